@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "app/GameRun.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "app/Register.h"
+#include "app/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Window.h"
+#include "engine/runtime/Dump.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/InputScript.h"
+
+namespace app {
+namespace {
+bool ReachedLimit(const Options& options) {
+    if (options.frames && engine::Time::FrameCount() >= *options.frames) return true;
+    if (options.seconds && engine::Time::Now() >= *options.seconds - 1e-6f) return true;
+    return false;
+}
+}  // namespace
+
+int RunGame(const Options& options) {
+    engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+    if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
+    engine::Prefs::Open(engine::Paths::DataDir());
+    RegisterAllComponents();
+
+    std::unique_ptr<engine::Window> window;
+    if (!options.headless) {
+        engine::WindowConfig config;
+        config.width = options.width;
+        config.height = options.height;
+        config.fullscreen = options.fullscreen;
+        std::string error;
+        window = engine::Window::Open(config, error);
+        if (!window) {
+            engine::Log::Error(error);
+            engine::Log::Error("app: cannot open a window; --headless runs without one");
+            return 1;
+        }
+    }
+
+    GameScenes scenes;
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    config.fixedStep = options.fixedStep;
+    config.seed = options.seed;
+    config.screenSize = window ? window->DrawableSize()
+                               : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
+    engine::Engine engine(scenes.Source(), config);
+    engine.Scenes().SetBuildList(scenes.BuildList());
+
+    std::optional<engine::InputScript> script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(options.inputFile, error);
+        if (!script) {
+            engine::Log::Error("input: " + error);
+            return 1;
+        }
+        script->Attach(engine);
+    }
+    std::optional<engine::DumpWriter> dump;
+    if (!options.dumpFile.empty()) {
+        dump.emplace(options.dumpFile, options.dumpAt);
+        engine.SetFrameEndHook([&](std::int64_t frame) { dump->OnFrameEnd(engine.GetScene(), frame); });
+    }
+
+    const std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
+    if (!engine.Scenes().LoadNow(first)) return 1;
+
+    bool running = true;
+    while (running && !ReachedLimit(options)) {
+        if (window) {
+            running = window->PollEvents();
+            engine.Frame(window->TakeFrameTime());
+            window->SwapBuffers();
+        } else {
+            engine.Frame();
+        }
+    }
+
+    int code = 0;
+    if (dump) {
+        dump->Finish(engine.GetScene());
+        std::string error;
+        if (!dump->Write(error)) {
+            engine::Log::Error("dump: " + error);
+            code = 1;
+        }
+    }
+    engine::Prefs::Shutdown();
+    return code;
+}
+
+}  // namespace app

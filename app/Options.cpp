@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+bool ParseFloat(const std::string& text, float& out) {
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage: gingerpaw [options]\n"
+           "       gingerpaw COMMAND [args]   (gingerpaw help lists the commands)\n"
+           "  --headless            no window, no GL, null sound\n"
+           "  --scene NAME          start in this scene\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of game time\n"
+           "  --fixed-step DT       seconds per frame (headless default 1/60)\n"
+           "  --seed N              random seed (default 1)\n"
+           "  --data-dir DIR        where settings and logs are kept\n"
+           "  --size WxH            screen size in pixels (default 1280x720)\n"
+           "  --input FILE          play a JSON input script\n"
+           "  --dump FILE           write scene snapshots as JSON\n"
+           "  --dump-at N,M,...     frames to snapshot (default: the last)\n"
+           "  --screenshot FILE     write a PNG of the last frame (windowed)\n"
+           "  --mute                no sound device\n"
+           "  --no-analytics        the analytics stand-ins write nothing\n"
+           "  --fullscreen          start fullscreen (F11 toggles)\n"
+           "  --verbose             debug lines in the log\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--mute") {
+            options.mute = true;
+        } else if (arg == "--no-analytics") {
+            options.noAnalytics = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) return std::nullopt;
+        } else if (arg == "--frames") {
+            std::int64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--frames expects a whole number from 1, found \"" + v + "\"";
+                return std::nullopt;
+            }
+            options.frames = n;
+        } else if (arg == "--seconds") {
+            float s = 0.0f;
+            if (!value(v)) return std::nullopt;
+            if (!ParseFloat(v, s) || !(s > 0.0f)) {
+                error = "--seconds expects a positive number, found \"" + v + "\"";
+                return std::nullopt;
+            }
+            options.seconds = s;
+        } else if (arg == "--fixed-step") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseFloat(v, options.fixedStep) || !(options.fixedStep > 0.0f) || options.fixedStep > 1.0f) {
+                error = "--fixed-step expects seconds between 0 and 1, found \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, options.seed)) {
+                error = "--seed expects a whole number, found \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) return std::nullopt;
+        } else if (arg == "--size") {
+            if (!value(v)) return std::nullopt;
+            const auto x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), options.width) ||
+                !ParseNumber(v.substr(x + 1), options.height) || options.width < 16 || options.height < 16 ||
+                options.width > 16384 || options.height > 16384) {
+                error = "--size expects WIDTHxHEIGHT in pixels, such as 1280x720, found \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--input") {
+            if (!value(options.inputFile)) return std::nullopt;
+        } else if (arg == "--dump") {
+            if (!value(options.dumpFile)) return std::nullopt;
+        } else if (arg == "--dump-at") {
+            if (!value(v)) return std::nullopt;
+            std::size_t start = 0;
+            while (start <= v.size()) {
+                const auto comma = v.find(',', start);
+                const std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::int64_t n = 0;
+                if (!ParseNumber(part, n) || n < 1) {
+                    error = "--dump-at expects frame numbers from 1 separated by commas, found \"" + v + "\"";
+                    return std::nullopt;
+                }
+                options.dumpAt.insert(n);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) return std::nullopt;
+        } else if (arg == "--help" || arg == "-h") {
+            error = "";
+            return std::nullopt;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    if (options.headless && options.fixedStep == 0.0f) options.fixedStep = 1.0f / 60.0f;
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#include "app/Register.h"
+
+#include "game/register.h"
+
+namespace app {
+void RegisterAllComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    game::RegisterComponents();
+}
+}  // namespace app

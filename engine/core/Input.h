@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+    int id = 0;                            // stable while the finger is down
+    Vec2 position{0.0f};                   // pixels, origin bottom-left
+    Vec2 delta{0.0f};                      // pixels moved since the previous frame
+    TouchPhase phase = TouchPhase::Began;  // this frame's phase
+};
+
+// Raw events as the platform (or an input script) delivers them between two frames.
+struct InputEvent {
+    enum class Kind { Touch, PointerPress, PointerRelease, PointerMove, Key, GamepadAxis, GamepadButton };
+    Kind kind = Kind::Touch;
+    TouchPhase touchPhase = TouchPhase::Began;  // Touch: Began, Moved, Ended or Cancelled
+    int id = 0;                                 // Touch: finger id; Gamepad: axis or button index
+    Vec2 position{0.0f};                        // pixels, origin bottom-left
+    std::string key;                            // Key: the SDL key name ("W", "Left Shift", "Space")
+    bool down = false;                          // Key and GamepadButton
+    float value = 0.0f;                         // GamepadAxis: -1..1
+};
+
+// This frame's input state, built once at the start of the frame (step 1) from the events queued since the
+// previous one. Everyone reads the same state for the whole frame. Headless runs and tests queue the same
+// events the platform would.
+class Input {
+public:
+    static Input& Current();
+
+    void Queue(const InputEvent& event) { _pending.push_back(event); }
+    // Turns the queued events into this frame's state. Touches without an event are Stationary; a touch that
+    // ended or was cancelled is reported once with that phase and is gone the frame after.
+    void BeginFrame();
+    // Drops all state (a new application or a test).
+    void Reset();
+
+    const std::vector<Touch>& Touches() const { return _touches; }
+    int TouchCount() const { return static_cast<int>(_touches.size()); }
+    const Touch* FindTouch(int id) const;
+
+    // The primary pointer: the mouse on desktop, the first finger on a touch screen.
+    bool PointerPressedThisFrame() const { return _pointerPressed; }
+    bool PointerReleasedThisFrame() const { return _pointerReleased; }
+    bool PointerHeld() const { return _pointerHeld; }
+    Vec2 PointerPosition() const { return _pointerPosition; }
+
+    bool GetKey(std::string_view name) const;      // held
+    bool GetKeyDown(std::string_view name) const;  // pressed this frame
+    bool GetKeyUp(std::string_view name) const;    // released this frame
+
+    float GamepadAxis(int axis) const;
+    bool GamepadButton(int button) const;
+
+    // Screen size in pixels, set by the platform or --size.
+    Vec2 ScreenSize() const { return _screenSize; }
+    void SetScreenSize(Vec2 size) { _screenSize = size; }
+
+private:
+    std::vector<InputEvent> _pending;
+    std::vector<Touch> _touches;
+    bool _pointerPressed = false;
+    bool _pointerReleased = false;
+    bool _pointerHeld = false;
+    Vec2 _pointerPosition{0.0f};
+    std::unordered_set<std::string> _keysHeld;
+    std::unordered_set<std::string> _keysDown;
+    std::unordered_set<std::string> _keysUp;
+    std::unordered_map<int, float> _axes;
+    std::unordered_set<int> _buttons;
+    Vec2 _screenSize{1280.0f, 720.0f};
+};
+
+}  // namespace engine

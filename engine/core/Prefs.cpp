@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: MIT
+#include "engine/core/Prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace engine {
+namespace {
+constexpr const char* kFormat = "gingerpaw-prefs";
+constexpr int kVersion = 1;
+
+struct Store {
+    std::filesystem::path dir;
+    std::filesystem::path file;
+    std::map<std::string, int, std::less<>> values;
+    bool dirty = false;
+};
+Store& RawStore() {
+    static Store store;
+    return store;
+}
+// The store opens itself in the user's data folder on first use unless the app opened it somewhere else.
+Store& TheStore() {
+    Store& store = RawStore();
+    if (store.file.empty()) Prefs::Open(Paths::DataDir());
+    return store;
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string ValuesText(const std::map<std::string, int, std::less<>>& values) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : values) object[key] = value;
+    return object.dump();
+}
+
+std::string Serialize(const std::map<std::string, int, std::less<>>& values) {
+    nlohmann::json document;
+    document["format"] = kFormat;
+    document["version"] = kVersion;
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : values) object[key] = value;
+    document["values"] = object;
+    document["crc32"] = Crc32(ValuesText(values));
+    return document.dump(2) + "\n";
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+// Writes `bytes` to `path` and syncs it to the disk before returning.
+bool WriteSynced(const std::filesystem::path& path, std::string_view bytes, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem = "cannot create " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            problem = "cannot write " + path.string() + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        problem = "cannot sync " + path.string() + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
+void SyncFolder(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Parses a stored file; on failure says what was wrong.
+bool Parse(const std::string& text, std::map<std::string, int, std::less<>>& values, std::string& problem) {
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        problem = "not valid JSON";
+        return false;
+    }
+    if (!document.is_object() || document.value("format", "") != kFormat) {
+        problem = "not a settings file (expected \"format\": \"gingerpaw-prefs\")";
+        return false;
+    }
+    if (!document.contains("values") || !document["values"].is_object()) {
+        problem = "no \"values\" object";
+        return false;
+    }
+    std::map<std::string, int, std::less<>> parsed;
+    for (const auto& [key, value] : document["values"].items()) {
+        if (!value.is_number_integer()) {
+            problem = "value of \"" + key + "\" is not an integer";
+            return false;
+        }
+        parsed[key] = value.get<int>();
+    }
+    if (!document.contains("crc32") || !document["crc32"].is_number_unsigned() ||
+        document["crc32"].get<std::uint32_t>() != Crc32(ValuesText(parsed))) {
+        problem = "checksum does not match its values";
+        return false;
+    }
+    values = std::move(parsed);
+    return true;
+}
+
+void SetAside(const std::filesystem::path& file) {
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        std::filesystem::path target = file;
+        target += ".damaged-" + std::to_string(n);
+        if (!std::filesystem::exists(target, error)) {
+            std::filesystem::rename(file, target, error);
+            Log::Warning("prefs: set aside damaged " + file.filename().string() + " as " +
+                         target.filename().string());
+            return;
+        }
+    }
+}
+}  // namespace
+
+bool Prefs::HasKey(std::string_view key) { return TheStore().values.find(key) != TheStore().values.end(); }
+
+int Prefs::GetInt(std::string_view key, int fallback) {
+    const auto it = TheStore().values.find(key);
+    return it == TheStore().values.end() ? fallback : it->second;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    Store& store = TheStore();
+    auto it = store.values.find(key);
+    if (it == store.values.end()) {
+        store.values.emplace(std::string(key), value);
+        store.dirty = true;
+    } else if (it->second != value) {
+        it->second = value;
+        store.dirty = true;
+    }
+}
+
+bool Prefs::LoadFrom(const std::filesystem::path& file, std::string& problem) {
+    std::string text;
+    if (!ReadFile(file, text)) {
+        problem = "missing";
+        return false;
+    }
+    return Parse(text, RawStore().values, problem);
+}
+
+void Prefs::Open(const std::filesystem::path& dir) {
+    Store& store = RawStore();
+    store = Store{};
+    store.dir = dir;
+    store.file = dir / "prefs.json";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+
+    // A temporary file means a flush was cut short; the file it was meant to replace is still whole.
+    std::filesystem::path temporary = store.file;
+    temporary += ".tmp";
+    if (std::filesystem::exists(temporary, error)) std::filesystem::remove(temporary, error);
+
+    std::filesystem::path backup = store.file;
+    backup += ".bak";
+    std::string problem;
+    if (LoadFrom(store.file, problem)) return;
+    if (problem != "missing") {
+        Log::Warning("prefs: " + store.file.string() + " is damaged (" + problem + ")");
+        SetAside(store.file);
+    }
+    std::string backupProblem;
+    if (LoadFrom(backup, backupProblem)) {
+        if (problem != "missing") Log::Warning("prefs: using the backup " + backup.filename().string());
+        store.dirty = true;
+        return;
+    }
+    if (backupProblem != "missing") Log::Warning("prefs: backup is damaged too (" + backupProblem + ")");
+    store.values.clear();
+    if (problem != "missing") Log::Warning("prefs: starting with default settings");
+}
+
+bool Prefs::Flush() {
+    Store& store = TheStore();
+    std::string problem;
+    std::filesystem::path temporary = store.file;
+    temporary += ".tmp";
+    std::filesystem::path backup = store.file;
+    backup += ".bak";
+    std::filesystem::path backupTemporary = backup;
+    backupTemporary += ".tmp";
+
+    if (!WriteSynced(temporary, Serialize(store.values), problem)) {
+        Log::Error("prefs: flush failed: " + problem);
+        return false;
+    }
+    // Keep the file being replaced as the backup, if it is a good one.
+    std::string previous;
+    std::map<std::string, int, std::less<>> previousValues;
+    std::string ignored;
+    if (ReadFile(store.file, previous) && Parse(previous, previousValues, ignored)) {
+        std::error_code error;
+        if (WriteSynced(backupTemporary, previous, ignored)) std::filesystem::rename(backupTemporary, backup, error);
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, store.file, error);
+    if (error) {
+        Log::Error("prefs: flush failed: cannot rename over " + store.file.string() + ": " + error.message());
+        return false;
+    }
+    SyncFolder(store.dir);
+    store.dirty = false;
+    return true;
+}
+
+void Prefs::Shutdown() {
+    if (RawStore().dirty && !RawStore().file.empty()) Flush();
+    RawStore() = Store{};
+}
+
+const std::filesystem::path& Prefs::File() { return TheStore().file; }
+
+const std::map<std::string, int, std::less<>>& Prefs::All() { return TheStore().values; }
+
+}  // namespace engine

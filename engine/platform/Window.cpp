@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SDL_GameController* pad = nullptr;
+    Uint64 lastCounter = 0;
+};
+
+namespace {
+// SDL measures from the top left; the engine's screen origin is the bottom left.
+Vec2 ToScreen(SDL_Window* window, int x, int y) {
+    int w = 0;
+    int h = 0;
+    int pw = 0;
+    int ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &pw, &ph);
+    const float sx = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy};
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = std::string("platform: SDL cannot start: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    auto window = std::unique_ptr<Window>(new Window());
+    window->_impl = std::make_unique<Impl>();
+    window->_impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             config.width, config.height, flags);
+    if (!window->_impl->window) {
+        error = std::string("platform: no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    window->_impl->context = SDL_GL_CreateContext(window->_impl->window);
+    if (!window->_impl->context) {
+        error = std::string("platform: no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    Log::Info(std::string("platform: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    window->_impl->lastCounter = SDL_GetPerformanceCounter();
+    Input::Current().SetScreenSize(window->DrawableSize());
+    return window;
+}
+
+Window::~Window() {
+    if (!_impl) return;
+    if (_impl->pad) SDL_GameControllerClose(_impl->pad);
+    if (_impl->context) SDL_GL_DeleteContext(_impl->context);
+    if (_impl->window) SDL_DestroyWindow(_impl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+bool Window::PollEvents() {
+    Input& input = Input::Current();
+    SDL_Event event;
+    bool keepRunning = true;
+    const Vec2 drawable = DrawableSize();
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: keepRunning = false; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.SetScreenSize(DrawableSize());
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                InputEvent e;
+                e.kind = InputEvent::Kind::Touch;
+                // Finger ids start at 1 so that the mouse can be touch 0.
+                e.id = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
+                e.position = {event.tfinger.x * drawable.x, (1.0f - event.tfinger.y) * drawable.y};
+                e.touchPhase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                               : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                            : TouchPhase::Moved;
+                input.Queue(e);
+                if (event.type != SDL_FINGERMOTION) {
+                    InputEvent pointer;
+                    pointer.kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerPress
+                                                                : InputEvent::Kind::PointerRelease;
+                    pointer.position = e.position;
+                    input.Queue(pointer);
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                InputEvent pointer;
+                pointer.kind = down ? InputEvent::Kind::PointerPress : InputEvent::Kind::PointerRelease;
+                pointer.position = ToScreen(_impl->window, event.button.x, event.button.y);
+                input.Queue(pointer);
+                if (_mouseAsTouch && !_relativeMouse) {
+                    InputEvent touch;
+                    touch.kind = InputEvent::Kind::Touch;
+                    touch.id = 0;
+                    touch.touchPhase = down ? TouchPhase::Began : TouchPhase::Ended;
+                    touch.position = pointer.position;
+                    input.Queue(touch);
+                }
+                _mouseDown = down;
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                if (_relativeMouse) {
+                    _relativeMotion += Vec2{static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)};
+                    break;
+                }
+                InputEvent move;
+                move.kind = InputEvent::Kind::PointerMove;
+                move.position = ToScreen(_impl->window, event.motion.x, event.motion.y);
+                input.Queue(move);
+                if (_mouseAsTouch && _mouseDown) {
+                    InputEvent touch;
+                    touch.kind = InputEvent::Kind::Touch;
+                    touch.id = 0;
+                    touch.touchPhase = TouchPhase::Moved;
+                    touch.position = move.position;
+                    input.Queue(touch);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat) break;
+                InputEvent key;
+                key.kind = InputEvent::Kind::Key;
+                key.key = SDL_GetKeyName(event.key.keysym.sym);
+                key.down = event.type == SDL_KEYDOWN;
+                input.Queue(key);
+                if (key.down && event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!_impl->pad) _impl->pad = SDL_GameControllerOpen(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                InputEvent axis;
+                axis.kind = InputEvent::Kind::GamepadAxis;
+                axis.id = event.caxis.axis;
+                axis.value = static_cast<float>(event.caxis.value) / 32767.0f;
+                input.Queue(axis);
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                InputEvent button;
+                button.kind = InputEvent::Kind::GamepadButton;
+                button.id = event.cbutton.button;
+                button.down = event.type == SDL_CONTROLLERBUTTONDOWN;
+                input.Queue(button);
+                break;
+            }
+            default: break;
+        }
+    }
+    return keepRunning;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(_impl->window); }
+
+Vec2 Window::DrawableSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(_impl->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_impl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+float Window::TakeFrameTime() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float seconds =
+        static_cast<float>(now - _impl->lastCounter) / static_cast<float>(SDL_GetPerformanceFrequency());
+    _impl->lastCounter = now;
+    return seconds;
+}
+
+void Window::SetRelativeMouse(bool enabled) {
+    _relativeMouse = enabled;
+    SDL_SetRelativeMouseMode(enabled ? SDL_TRUE : SDL_FALSE);
+}
+
+Vec2 Window::TakeRelativeMotion() {
+    const Vec2 motion = _relativeMotion;
+    _relativeMotion = Vec2{0.0f};
+    return motion;
+}
+
+}  // namespace engine

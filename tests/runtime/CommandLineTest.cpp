@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameRun.h"
+#include "app/Options.h"
+#include "tests/support/CapturingLog.h"
+#include "tests/support/TempDir.h"
+
+using testing_support::TempDir;
+
+TEST(CommandLine, ParsesTheHeadlessRunOptions) {
+    std::string error;
+    const auto options = app::ParseOptions({"--headless", "--scene", "Hello", "--frames", "12", "--seed", "9",
+                                            "--size", "800x600", "--dump", "out.json", "--dump-at", "3,7"},
+                                           error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->scene, "Hello");
+    EXPECT_EQ(*options->frames, 12);
+    EXPECT_EQ(options->seed, 9u);
+    EXPECT_EQ(options->width, 800);
+    EXPECT_EQ(options->height, 600);
+    EXPECT_FLOAT_EQ(options->fixedStep, 1.0f / 60.0f);
+    EXPECT_EQ(options->dumpAt, (std::set<std::int64_t>{3, 7}));
+}
+
+TEST(CommandLine, RefusesBadOptionsWithAClearMessage) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--frames", "0"}, "--frames expects a whole number from 1"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--size", "big"}, "--size expects WIDTHxHEIGHT"},
+        {{"--fixed-step", "-1"}, "--fixed-step expects seconds"},
+        {{"--dump-at", "1,,2"}, "--dump-at expects frame numbers"},
+        {{"--wat"}, "unknown option \"--wat\""},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(app::ParseOptions(args, error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, AHeadlessRunDumpsTheListedFrames) {
+    TempDir dir;
+    const auto dumpFile = dir.Path() / "dump.json";
+    std::string error;
+    auto options = app::ParseOptions({"--headless", "--frames", "5", "--data-dir", dir.Path().string(), "--dump",
+                                      dumpFile.string(), "--dump-at", "2,5"},
+                                     error);
+    ASSERT_TRUE(options) << error;
+    testing_support::CapturingLog log;
+    ASSERT_EQ(app::RunGame(*options), 0) << log.All();
+    std::ifstream in(dumpFile);
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    ASSERT_EQ(dump.size(), 2u);
+    EXPECT_EQ(dump[0]["frame"], 2);
+    EXPECT_EQ(dump[1]["frame"], 5);
+    EXPECT_NEAR(dump[1]["time"].get<double>(), 5.0 / 60.0, 1e-4);
+    EXPECT_FALSE(dump[1]["scene"].get<std::string>().empty());
+    ASSERT_FALSE(dump[1]["nodes"].empty());
+    const auto& node = dump[1]["nodes"][0];
+    for (const char* key : {"path", "active", "position", "rotation", "euler", "components"}) {
+        EXPECT_TRUE(node.contains(key)) << key;
+    }
+}
+
+TEST(CommandLine, AnUnknownStartSceneIsAnErrorNotACrash) {
+    TempDir dir;
+    std::string error;
+    auto options = app::ParseOptions({"--headless", "--frames", "2", "--scene", "NoSuchScene", "--data-dir",
+                                      dir.Path().string()},
+                                     error);
+    ASSERT_TRUE(options);
+    testing_support::CapturingLog log;
+    EXPECT_EQ(app::RunGame(*options), 1);
+    EXPECT_GE(log.Count("NoSuchScene"), 1);
+}
