@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Register.h"
 #include "engine/anim/AnimationClip.h"
 
 namespace testing_support {
@@ -43,6 +44,7 @@ engine::Node& BuildHumanoid(engine::Scene& scene, const std::string& name, engin
 }
 
 engine::AssetRef<engine::AnimatorController> ControllerFromText(const std::string& name, const std::string& text) {
+    app::RegisterAllComponents();
     engine::AssetSource source;
     source.name = name;
     source.file = name + ".controller.json";
@@ -52,6 +54,19 @@ engine::AssetRef<engine::AnimatorController> ControllerFromText(const std::strin
     EXPECT_TRUE(controller) << error;
     if (controller) engine::Assets::Put(name, controller);
     return controller;
+}
+
+engine::AssetRef<engine::AnimationClip> ClipFromText(const std::string& name, const std::string& text) {
+    app::RegisterAllComponents();
+    engine::AssetSource source;
+    source.name = name;
+    source.file = name + ".clip.json";
+    source.text = text;
+    std::string error;
+    std::shared_ptr<engine::AnimationClip> clip = engine::AnimationClip::Load(source, error);
+    EXPECT_TRUE(clip) << error;
+    if (clip) engine::Assets::Put(name, clip);
+    return clip;
 }
 
 std::string ControllerError(const std::string& text) {

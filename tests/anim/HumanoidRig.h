@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Skeleton.h"
@@ -17,6 +18,9 @@ engine::Node& BuildHumanoid(engine::Scene& scene, const std::string& name, engin
 
 // A controller read from `text` and stored under `name` as if it were content; the test fails on an error.
 engine::AssetRef<engine::AnimatorController> ControllerFromText(const std::string& name, const std::string& text);
+
+// A clip read from `text` and stored under `name` as if it were content; the test fails on an error.
+engine::AssetRef<engine::AnimationClip> ClipFromText(const std::string& name, const std::string& text);
 
 // The error a controller or clip text gives (empty when it loads).
 std::string ControllerError(const std::string& text);
