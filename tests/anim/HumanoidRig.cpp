@@ -5,34 +5,15 @@
 
 #include "app/Register.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/HumanoidRig.h"
 
 namespace testing_support {
-namespace {
-engine::Node& Bone(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec3 offset) {
-    engine::Node& node = scene.CreateNode(name, &parent);
-    node.GetTransform().SetLocalPosition(offset);
-    return node;
-}
-}  // namespace
 
 engine::Node& BuildHumanoid(engine::Scene& scene, const std::string& name, engine::Vec3 position,
                             const std::string& controllerName) {
     engine::Node& root = scene.CreateNode(name);
     root.GetTransform().SetPosition(position);
-    engine::Node& hips = Bone(scene, root, "Hips", {0.0f, 0.95f, 0.0f});
-    engine::Node& spine = Bone(scene, hips, "Spine", {0.0f, 0.1f, 0.0f});
-    engine::Node& chest = Bone(scene, spine, "Chest", {0.0f, 0.2f, 0.0f});
-    engine::Node& neck = Bone(scene, chest, "Neck", {0.0f, 0.25f, 0.0f});
-    Bone(scene, neck, "Head", {0.0f, 0.1f, 0.0f});
-    for (const float side : {-1.0f, 1.0f}) {
-        const bool left = side < 0.0f;
-        engine::Node& upperArm = Bone(scene, chest, left ? "LeftUpperArm" : "RightUpperArm", {0.2f * side, 0.2f, 0.0f});
-        engine::Node& lowerArm = Bone(scene, upperArm, left ? "LeftLowerArm" : "RightLowerArm", {0.0f, -0.3f, 0.0f});
-        Bone(scene, lowerArm, left ? "LeftHand" : "RightHand", {0.0f, -0.25f, 0.0f});
-        engine::Node& upperLeg = Bone(scene, hips, left ? "LeftUpperLeg" : "RightUpperLeg", {0.1f * side, -0.05f, 0.0f});
-        engine::Node& lowerLeg = Bone(scene, upperLeg, left ? "LeftLowerLeg" : "RightLowerLeg", {0.0f, -0.42f, 0.0f});
-        Bone(scene, lowerLeg, left ? "LeftFoot" : "RightFoot", {0.0f, -0.43f, 0.0f});
-    }
+    engine::BuildHumanoidRig(scene, root);
     root.AddComponent<engine::Skeleton>();
     auto& animator = root.AddComponent<engine::Animator>();
     if (!controllerName.empty()) {
