@@ -2,5 +2,7 @@
 #include "game/register.h"
 
 namespace game {
-void RegisterComponents() {}
+void RegisterServicesComponents();
+
+void RegisterComponents() { RegisterServicesComponents(); }
 }  // namespace game
