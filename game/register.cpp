@@ -2,7 +2,11 @@
 #include "game/register.h"
 
 namespace game {
+void RegisterPlayerComponents();
 void RegisterServicesComponents();
 
-void RegisterComponents() { RegisterServicesComponents(); }
+void RegisterComponents() {
+    RegisterPlayerComponents();
+    RegisterServicesComponents();
+}
 }  // namespace game
