@@ -45,7 +45,8 @@ struct Crowd {
             animators.push_back(&animator);
         }
         // Settle every state machine into its state before measuring.
-        for (int frame = 0; frame < 60; ++frame) scene.System<engine::AnimationSystem>().Animate(1.0f / 60.0f);
+        for (int frame = 0; frame < 60; ++frame)
+            scene.System<engine::AnimationSystem>().Animate(1.0f / 60.0f);
     }
 };
 

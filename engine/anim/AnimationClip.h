@@ -27,9 +27,9 @@ struct QuatKey {
 // The keys of one bone: its local position and rotation over the clip. An empty list leaves that part of the
 // bone at its rest pose.
 struct BoneTrack {
-    std::string bone;                 // the bone node's name below the animated character
-    std::vector<Vec3Key> positions;   // local positions, by time
-    std::vector<QuatKey> rotations;   // local rotations, by time, each in the hemisphere of the one before
+    std::string bone;                // the bone node's name below the animated character
+    std::vector<Vec3Key> positions;  // local positions, by time
+    std::vector<QuatKey> rotations;  // local rotations, by time, each in the hemisphere of the one before
 };
 
 // A named moment of a clip that calls an operation of the animated node's components (a footstep, the
@@ -54,13 +54,13 @@ struct ClipEvent {
 //   }
 class AnimationClip {
 public:
-    std::string name;                         // "Walk"
-    float length = 1.0f;                      // seconds of one play-through, above zero
+    std::string name;     // "Walk"
+    float length = 1.0f;  // seconds of one play-through, above zero
     Interpolation interpolation = Interpolation::Linear;
-    std::vector<BoneTrack> tracks;            // one per animated bone
-    std::vector<Vec3Key> rootPositions;       // root motion: the character's offset from its start, by time
-    std::vector<QuatKey> rootRotations;       // root motion: the character's turn from its start, by time
-    std::vector<ClipEvent> events;            // by time
+    std::vector<BoneTrack> tracks;       // one per animated bone
+    std::vector<Vec3Key> rootPositions;  // root motion: the character's offset from its start, by time
+    std::vector<QuatKey> rootRotations;  // root motion: the character's turn from its start, by time
+    std::vector<ClipEvent> events;       // by time
 
     bool HasRootMotion() const { return !rootPositions.empty() || !rootRotations.empty(); }
 

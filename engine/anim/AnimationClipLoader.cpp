@@ -25,8 +25,9 @@ void ReadKeys(ContentReader& reader, const json& list, const std::string& at, st
         Key key;
         if (!reader.Number(entry, here, "time", key.time, true)) continue;
         if (key.time < 0.0f || key.time <= previous) {
-            reader.Error(ContentReader::Join(here, "time"),
-                         "expected a time after the previous key's and not below 0, found " + json(key.time).dump());
+            reader.Error(
+                ContentReader::Join(here, "time"),
+                "expected a time after the previous key's and not below 0, found " + json(key.time).dump());
             continue;
         }
         const auto value = entry.find("value");
@@ -41,20 +42,21 @@ void ReadKeys(ContentReader& reader, const json& list, const std::string& at, st
     }
 }
 
-void ReadVec3Keys(ContentReader& reader, const json& object, const std::string& at, std::vector<Vec3Key>& keys,
-                  float& lastTime) {
+void ReadVec3Keys(ContentReader& reader, const json& object, const std::string& at,
+                  std::vector<Vec3Key>& keys, float& lastTime) {
     const json* list = reader.Array(object, at, "position");
     if (!list) return;
     ReadKeys(reader, *list, ContentReader::Join(at, "position"), keys, lastTime,
              [&](const json& v, const std::string& here, Vec3& out) { return reader.Vector(v, here, out); });
 }
 
-void ReadQuatKeys(ContentReader& reader, const json& object, const std::string& at, std::vector<QuatKey>& keys,
-                  float& lastTime) {
+void ReadQuatKeys(ContentReader& reader, const json& object, const std::string& at,
+                  std::vector<QuatKey>& keys, float& lastTime) {
     const json* list = reader.Array(object, at, "rotation");
     if (!list) return;
-    ReadKeys(reader, *list, ContentReader::Join(at, "rotation"), keys, lastTime,
-             [&](const json& v, const std::string& here, Quat& out) { return reader.Rotation(v, here, out); });
+    ReadKeys(
+        reader, *list, ContentReader::Join(at, "rotation"), keys, lastTime,
+        [&](const json& v, const std::string& here, Quat& out) { return reader.Rotation(v, here, out); });
     // Neighbouring keys in one hemisphere, so that interpolation turns the short way.
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (glm::dot(keys[i - 1].value, keys[i].value) < 0.0f) keys[i].value = -keys[i].value;
@@ -81,14 +83,16 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const AssetSource& source, st
 
     std::string interpolation = "linear";
     if (reader.Text(root, "", "interpolation", interpolation)) {
-        if (interpolation == "step") clip->interpolation = Interpolation::Step;
+        if (interpolation == "step")
+            clip->interpolation = Interpolation::Step;
         else if (interpolation != "linear")
             reader.Expected("/interpolation", "\"linear\" or \"step\"", interpolation);
     }
 
     float lastTime = 0.0f;
     if (const auto bones = root.find("bones"); bones != root.end()) {
-        if (!bones->is_object()) reader.Expected("/bones", "an object of bone names", *bones);
+        if (!bones->is_object())
+            reader.Expected("/bones", "an object of bone names", *bones);
         else {
             for (auto it = bones->begin(); it != bones->end(); ++it) {
                 const std::string at = ContentReader::Join("/bones", it.key());
@@ -106,7 +110,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const AssetSource& source, st
         }
     }
     if (const auto motion = root.find("rootMotion"); motion != root.end()) {
-        if (!motion->is_object()) reader.Expected("/rootMotion", "{\"position\": [...], \"rotation\": [...]}", *motion);
+        if (!motion->is_object())
+            reader.Expected("/rootMotion", "{\"position\": [...], \"rotation\": [...]}", *motion);
         else {
             reader.KnownKeys(*motion, "/rootMotion", {"position", "rotation"});
             ReadVec3Keys(reader, *motion, "/rootMotion", clip->rootPositions, lastTime);
@@ -120,8 +125,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const AssetSource& source, st
         reader.Error(root.contains("length") ? "/length" : "",
                      "expected a length above 0 seconds (give \"length\" or keys after time 0)");
     } else if (clip->length < lastTime) {
-        reader.Error("/length", "expected a length that covers every key (" + json(lastTime).dump() + " s), found " +
-                                    json(clip->length).dump());
+        reader.Error("/length", "expected a length that covers every key (" + json(lastTime).dump() +
+                                    " s), found " + json(clip->length).dump());
     }
 
     if (const json* events = reader.Array(root, "", "events")) {

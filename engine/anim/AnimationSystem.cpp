@@ -31,14 +31,14 @@ void AnimationSystem::Animate(float deltaTime) {
 
 void AnimationSystem::Add(Animator& animator) {
     if (_running) {
-        if (std::find(_joining.begin(), _joining.end(), &animator) == _joining.end()) _joining.push_back(&animator);
+        if (std::find(_joining.begin(), _joining.end(), &animator) == _joining.end())
+            _joining.push_back(&animator);
         return;
     }
     if (std::find(_animators.begin(), _animators.end(), &animator) != _animators.end()) return;
-    const auto at = std::upper_bound(_animators.begin(), _animators.end(), animator.Sequence(),
-                                     [](std::uint64_t sequence, const Animator* other) {
-                                         return sequence < other->Sequence();
-                                     });
+    const auto at = std::upper_bound(
+        _animators.begin(), _animators.end(), animator.Sequence(),
+        [](std::uint64_t sequence, const Animator* other) { return sequence < other->Sequence(); });
     _animators.insert(at, &animator);
 }
 

@@ -19,12 +19,16 @@ const FieldTable& Animator::Fields() {
             .Config("applyRootMotion", &Animator::applyRootMotion)
             .Config("keepStateOnDisable", &Animator::keepStateOnDisable)
             .Property<std::string>(
-                "currentState", [](const Animator& a) { return std::string(a.GetCurrentStateInfo().name); }, nullptr)
+                "currentState", [](const Animator& a) { return std::string(a.GetCurrentStateInfo().name); },
+                nullptr)
             .Property<float>(
-                "normalizedTime", [](const Animator& a) { return a.GetCurrentStateInfo().normalizedTime; }, nullptr)
+                "normalizedTime", [](const Animator& a) { return a.GetCurrentStateInfo().normalizedTime; },
+                nullptr)
             .Property<std::string>(
-                "nextState", [](const Animator& a) { return std::string(a.GetNextStateInfo().name); }, nullptr)
-            .Property<bool>("matchingTarget", [](const Animator& a) { return a.IsMatchingTarget(); }, nullptr);
+                "nextState", [](const Animator& a) { return std::string(a.GetNextStateInfo().name); },
+                nullptr)
+            .Property<bool>(
+                "matchingTarget", [](const Animator& a) { return a.IsMatchingTarget(); }, nullptr);
     return table;
 }
 
@@ -54,11 +58,14 @@ bool Animator::FirstReport(Problem problem, std::string_view key) const {
     return true;
 }
 
-void Animator::Warn(const std::string& message) const { Log::Warning("anim: " + GetNode().Path() + ": " + message); }
+void Animator::Warn(const std::string& message) const {
+    Log::Warning("anim: " + GetNode().Path() + ": " + message);
+}
 
 int Animator::Parameter(std::string_view name, ParameterType type, bool trigger) const {
     if (!Bound()) {
-        if (FirstReport(Problem::NoController, "")) Warn("has no animation controller; parameters are ignored");
+        if (FirstReport(Problem::NoController, ""))
+            Warn("has no animation controller; parameters are ignored");
         return -1;
     }
     const int index = _bound->FindParameter(name);
@@ -66,11 +73,11 @@ int Animator::Parameter(std::string_view name, ParameterType type, bool trigger)
     if (index < 0 || _bound->parameters[static_cast<std::size_t>(index)].type != wanted) {
         if (!FirstReport(Problem::Parameter, name)) return -1;
         Warn("the controller has no " +
-                            std::string(wanted == ParameterType::Trigger ? "trigger"
-                                        : wanted == ParameterType::Bool  ? "bool"
-                                        : wanted == ParameterType::Int   ? "int"
-                                                                         : "float") +
-                            " parameter named \"" + std::string(name) + "\"");
+             std::string(wanted == ParameterType::Trigger ? "trigger"
+                         : wanted == ParameterType::Bool  ? "bool"
+                         : wanted == ParameterType::Int   ? "int"
+                                                          : "float") +
+             " parameter named \"" + std::string(name) + "\"");
         return -1;
     }
     return index;
@@ -160,7 +167,9 @@ const AnimationClip* Animator::GetCurrentClip(int layer) const {
     return _bound->clips[static_cast<std::size_t>(state->clip)].get();
 }
 
-int Animator::LayerCount() const { return Bound() ? static_cast<int>(_layers.size()) : 0; }
+int Animator::LayerCount() const {
+    return Bound() ? static_cast<int>(_layers.size()) : 0;
+}
 
 bool Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (!Bound() && controller) Bind();
@@ -226,7 +235,8 @@ void Animator::Animate(float deltaTime) {
     UpdateMatch();
 
     for (int layer = 0; layer < static_cast<int>(_layers.size()); ++layer) {
-        if (_bound->layers[static_cast<std::size_t>(layer)].ikPass) GetScene().DispatchAnimatorIk(GetNode(), layer);
+        if (_bound->layers[static_cast<std::size_t>(layer)].ikPass)
+            GetScene().DispatchAnimatorIk(GetNode(), layer);
     }
     ApplyLookAt();
     _lookAt = LookAt{};

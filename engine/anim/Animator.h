@@ -19,18 +19,18 @@ class Transform;
 
 // What one layer is playing, as game code asks for it.
 struct AnimatorStateInfo {
-    std::string_view name;       // the state's name; empty when there is none
-    float normalizedTime = 0.0f; // play-throughs so far: 0.5 is half way, 2.25 a quarter into the third loop
-    float length = 0.0f;         // seconds of one play-through at speed 1 (1 for a state without a clip)
-    float speed = 1.0f;          // the state's speed times its speed parameter
-    bool loop = false;           // the state wraps at its end
+    std::string_view name;        // the state's name; empty when there is none
+    float normalizedTime = 0.0f;  // play-throughs so far: 0.5 is half way, 2.25 a quarter into the third loop
+    float length = 0.0f;          // seconds of one play-through at speed 1 (1 for a state without a clip)
+    float speed = 1.0f;           // the state's speed times its speed parameter
+    bool loop = false;            // the state wraps at its end
     bool IsName(std::string_view stateName) const { return !name.empty() && name == stateName; }
 };
 
 // Which parts of a target match count: per world axis for the position, one weight for the rotation.
 struct MatchTargetWeightMask {
-    Vec3 positionWeight{1.0f};   // 0..1 per axis; (1, 0, 1) matches only horizontally
-    float rotationWeight = 0.0f; // 0..1
+    Vec3 positionWeight{1.0f};    // 0..1 per axis; (1, 0, 1) matches only horizontally
+    float rotationWeight = 0.0f;  // 0..1
 };
 
 // Plays an animation state machine (a controller asset) on the character below its node: parameters set by
@@ -87,8 +87,9 @@ public:
     // `bone` reaches `matchPosition` (per axis, by the mask's weights) and `matchRotation` (by the rotation
     // weight) when the window ends. Ignored while a match runs, during a cross-fade, or when the window has
     // passed (a looping state then matches in its next loop). A state change ends the match.
-    void MatchTarget(Vec3 matchPosition, Quat matchRotation, HumanBone bone, const MatchTargetWeightMask& weightMask,
-                     float startNormalizedTime, float targetNormalizedTime = 1.0f);
+    void MatchTarget(Vec3 matchPosition, Quat matchRotation, HumanBone bone,
+                     const MatchTargetWeightMask& weightMask, float startNormalizedTime,
+                     float targetNormalizedTime = 1.0f);
     // A match was asked for and its window has not ended.
     bool IsMatchingTarget() const { return _match.active; }
     // Ends the match; with completeMatch the node jumps to where the match would have put it.
@@ -97,8 +98,8 @@ public:
     // The look-at of the IK pass: call from OnAnimatorIk. `weight` scales it all; `bodyWeight` how much spine
     // and chest take part, `headWeight` neck and head, `eyesWeight` the eyes; `clampWeight` 0 lets the head
     // turn all the way round, 1 not at all, 0.5 up to 90 degrees. Cleared after each pass.
-    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
-                         float clampWeight = 0.5f);
+    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
+                         float eyesWeight = 0.0f, float clampWeight = 0.5f);
     void SetLookAtPosition(Vec3 position);
 
     // One animation step of `deltaTime` seconds of game time (the animation system calls it each frame).
@@ -114,22 +115,22 @@ private:
 
     // One state being played.
     struct StatePlay {
-        int state = -1;            // index in its layer; -1: none
-        float time = 0.0f;         // normalized time now
-        float previousTime = 0.0f; // normalized time a step ago
+        int state = -1;             // index in its layer; -1: none
+        float time = 0.0f;          // normalized time now
+        float previousTime = 0.0f;  // normalized time a step ago
     };
     // One layer's play: its current state and, during a cross-fade, the one it moves to.
     struct LayerPlay {
         StatePlay current;
         StatePlay next;
-        bool fading = false;       // a cross-fade is under way
-        float fadeElapsed = 0.0f;  // animator seconds into it
-        float fadeDuration = 0.0f; // animator seconds it lasts
+        bool fading = false;        // a cross-fade is under way
+        float fadeElapsed = 0.0f;   // animator seconds into it
+        float fadeDuration = 0.0f;  // animator seconds it lasts
     };
     union ParameterValue {
         float f;
         int i;
-        bool b;                    // bools and triggers
+        bool b;  // bools and triggers
     };
     // A pose of the bound bones: local position and rotation per slot.
     struct Pose {
@@ -139,12 +140,12 @@ private:
     };
     struct Match {
         bool active = false;
-        int state = -1;            // the state matched; another state ends the match
+        int state = -1;  // the state matched; another state ends the match
         HumanBone bone = HumanBone::RightFoot;
         Vec3 position{0.0f};
         Quat rotation = kIdentity;
         MatchTargetWeightMask mask;
-        float start = 0.0f;        // window in the state's normalized time
+        float start = 0.0f;  // window in the state's normalized time
         float end = 1.0f;
     };
     struct LookAt {
@@ -179,7 +180,8 @@ private:
     void Advance(int layer, StatePlay& play, float deltaTime);
     bool TryTransitions(int layer);
     bool ConditionsHold(const StateTransition& transition) const;
-    bool ExitTimeReached(const StateTransition& transition, const AnimatorState& state, const StatePlay& play) const;
+    bool ExitTimeReached(const StateTransition& transition, const AnimatorState& state,
+                         const StatePlay& play) const;
     void Fire(int layer, const StateTransition& transition);
     void QueueEvents(int layer, const StatePlay& play);
     void DispatchEvents();
@@ -195,25 +197,25 @@ private:
     void ApplyMatch(float fraction);
     void ApplyLookAt();
 
-    Ref<Skeleton> _skeleton;                 // the humanoid map on this node
-    const AnimatorController* _bound = nullptr; // the controller the bindings below were made for
-    std::vector<ParameterValue> _parameters; // by the controller's parameter index
-    std::vector<LayerPlay> _layers;          // by layer index
-    std::vector<Ref<Node>> _bones;           // slot -> bone node
-    std::vector<std::string> _boneNames;     // slot -> bone name (binding only)
-    Pose _rest;                              // the bones' local pose when first bound
-    Pose _pose;                              // the pose written this frame
-    Pose _layerPose;                         // one layer's pose while blending
-    Pose _nextPose;                          // a cross-fade's destination pose
-    std::vector<int> _trackSlots;            // per clip track, flattened: the slot it drives, -1 for none
-    std::vector<int> _clipTrackStart;        // per clip: its first entry in _trackSlots
-    std::vector<char> _layerMask;            // per layer and slot: the layer's clips animate the slot
-    std::vector<PendingEvent> _pendingEvents; // clip events of this step, called after the IK pass
-    mutable std::vector<std::pair<Problem, std::string>> _reported; // problems already logged
-    Match _match;                            // the target match, if any
-    LookAt _lookAt;                          // the look-at asked for in this IK pass
-    Vec3 _headForward = kForward;            // the character's forward in the head's own axes, at rest
-    Vec3 _eyeForward[2] = {kForward, kForward}; // the same for the left and right eye
+    Ref<Skeleton> _skeleton;                     // the humanoid map on this node
+    const AnimatorController* _bound = nullptr;  // the controller the bindings below were made for
+    std::vector<ParameterValue> _parameters;     // by the controller's parameter index
+    std::vector<LayerPlay> _layers;              // by layer index
+    std::vector<Ref<Node>> _bones;               // slot -> bone node
+    std::vector<std::string> _boneNames;         // slot -> bone name (binding only)
+    Pose _rest;                                  // the bones' local pose when first bound
+    Pose _pose;                                  // the pose written this frame
+    Pose _layerPose;                             // one layer's pose while blending
+    Pose _nextPose;                              // a cross-fade's destination pose
+    std::vector<int> _trackSlots;                // per clip track, flattened: the slot it drives, -1 for none
+    std::vector<int> _clipTrackStart;            // per clip: its first entry in _trackSlots
+    std::vector<char> _layerMask;                // per layer and slot: the layer's clips animate the slot
+    std::vector<PendingEvent> _pendingEvents;    // clip events of this step, called after the IK pass
+    mutable std::vector<std::pair<Problem, std::string>> _reported;  // problems already logged
+    Match _match;                                                    // the target match, if any
+    LookAt _lookAt;                                                  // the look-at asked for in this IK pass
+    Vec3 _headForward = kForward;                // the character's forward in the head's own axes, at rest
+    Vec3 _eyeForward[2] = {kForward, kForward};  // the same for the left and right eye
 };
 
 }  // namespace engine

@@ -16,8 +16,9 @@ Node* FindBelow(const Node& node, std::string_view name) {
 }
 
 // The bones the look-at turns: they take part in every pose so that the turn never builds up over frames.
-constexpr HumanBone kIkChain[] = {HumanBone::Spine, HumanBone::Chest, HumanBone::UpperChest,
-                                  HumanBone::Neck,  HumanBone::Head,  HumanBone::LeftEye,  HumanBone::RightEye};
+constexpr HumanBone kIkChain[] = {HumanBone::Spine,   HumanBone::Chest, HumanBone::UpperChest,
+                                  HumanBone::Neck,    HumanBone::Head,  HumanBone::LeftEye,
+                                  HumanBone::RightEye};
 }  // namespace
 
 void Animator::Pose::Resize(std::size_t count) {
@@ -107,7 +108,8 @@ void Animator::Bind() {
         const Quat root = GetTransform().Rotation();
         const auto forwardIn = [&](HumanBone bone) {
             Node* node = skeleton->Bone(bone);
-            return node ? glm::normalize(glm::inverse(node->GetTransform().Rotation()) * (root * kForward)) : kForward;
+            return node ? glm::normalize(glm::inverse(node->GetTransform().Rotation()) * (root * kForward))
+                        : kForward;
         };
         _headForward = forwardIn(HumanBone::Head);
         _eyeForward[0] = forwardIn(HumanBone::LeftEye);
@@ -118,10 +120,18 @@ void Animator::Bind() {
     for (std::size_t i = 0; i < bound.parameters.size(); ++i) {
         const AnimatorParameter& parameter = bound.parameters[i];
         switch (parameter.type) {
-            case ParameterType::Float: _parameters[i].f = parameter.defaultFloat; break;
-            case ParameterType::Int: _parameters[i].i = parameter.defaultInt; break;
-            case ParameterType::Bool: _parameters[i].b = parameter.defaultBool; break;
-            case ParameterType::Trigger: _parameters[i].b = false; break;
+            case ParameterType::Float:
+                _parameters[i].f = parameter.defaultFloat;
+                break;
+            case ParameterType::Int:
+                _parameters[i].i = parameter.defaultInt;
+                break;
+            case ParameterType::Bool:
+                _parameters[i].b = parameter.defaultBool;
+                break;
+            case ParameterType::Trigger:
+                _parameters[i].b = false;
+                break;
         }
     }
     _pendingEvents.clear();

@@ -20,7 +20,8 @@ int AnimatorController::FindState(int layer, std::string_view name) const {
 }
 
 void AnimatorController::RegisterAssetKind() {
-    Assets::RegisterKind<AnimatorController>("animation controller", &AnimatorController::Load, ".controller.json");
+    Assets::RegisterKind<AnimatorController>("animation controller", &AnimatorController::Load,
+                                             ".controller.json");
 }
 
 }  // namespace engine

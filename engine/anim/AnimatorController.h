@@ -14,11 +14,11 @@ enum class ParameterType { Float, Int, Bool, Trigger };
 
 // A named value that game code sets and transitions test.
 struct AnimatorParameter {
-    std::string name;                        // "Speed", "Jump"
+    std::string name;  // "Speed", "Jump"
     ParameterType type = ParameterType::Float;
-    float defaultFloat = 0.0f;               // starting value of a float
-    int defaultInt = 0;                      // starting value of an int
-    bool defaultBool = false;                // starting value of a bool (triggers start unset)
+    float defaultFloat = 0.0f;  // starting value of a float
+    int defaultInt = 0;         // starting value of an int
+    bool defaultBool = false;   // starting value of a bool (triggers start unset)
 };
 
 enum class ConditionMode {
@@ -31,44 +31,44 @@ enum class ConditionMode {
 };
 
 struct TransitionCondition {
-    int parameter = 0;                       // index into the controller's parameters
+    int parameter = 0;  // index into the controller's parameters
     ConditionMode mode = ConditionMode::If;
-    float threshold = 0.0f;                  // for Greater, Less, Equals, NotEqual
+    float threshold = 0.0f;  // for Greater, Less, Equals, NotEqual
 };
 
 // A way out of a state (or of any state), taken when all its conditions hold and, with an exit time, once
 // the state's normalized time passes it. Triggers among the conditions are consumed when it fires.
 struct StateTransition {
-    int from = -1;                           // source state index; -1: from any state
-    int to = 0;                              // destination state index
+    int from = -1;  // source state index; -1: from any state
+    int to = 0;     // destination state index
     std::vector<TransitionCondition> conditions;
-    bool hasExitTime = false;                // wait for exitTime as well as the conditions
-    float exitTime = 1.0f;                   // normalized time of the source; below 1 it recurs every loop
-    float duration = 0.25f;                  // cross-fade, seconds of animator time; 0 is a cut
-    float offset = 0.0f;                     // normalized time the destination starts at
-    bool canTransitionToSelf = false;        // from-any-state only: may restart the current state
+    bool hasExitTime = false;          // wait for exitTime as well as the conditions
+    float exitTime = 1.0f;             // normalized time of the source; below 1 it recurs every loop
+    float duration = 0.25f;            // cross-fade, seconds of animator time; 0 is a cut
+    float offset = 0.0f;               // normalized time the destination starts at
+    bool canTransitionToSelf = false;  // from-any-state only: may restart the current state
 };
 
 // One state of a layer: a clip (or none) played at a speed, looping or held at its end.
 struct AnimatorState {
-    std::string name;                        // "Walk"
-    int clip = -1;                           // index into the controller's clips; -1: no clip
-    float speed = 1.0f;                      // playback rate of this state
-    int speedParameter = -1;                 // float parameter that multiplies the speed; -1: none
-    bool loop = true;                        // wraps at the clip's end; otherwise holds the last pose
-    std::vector<int> transitions;            // indexes into the layer's transitions, in check order
+    std::string name;              // "Walk"
+    int clip = -1;                 // index into the controller's clips; -1: no clip
+    float speed = 1.0f;            // playback rate of this state
+    int speedParameter = -1;       // float parameter that multiplies the speed; -1: none
+    bool loop = true;              // wraps at the clip's end; otherwise holds the last pose
+    std::vector<int> transitions;  // indexes into the layer's transitions, in check order
 };
 
 // A state machine over the skeleton. Layer 0 is the base; a later layer overrides the bones its clips
 // animate, by its weight.
 struct AnimatorLayer {
-    std::string name;                        // "Base"
-    float weight = 1.0f;                     // 0..1; layer 0 always counts fully
-    int defaultState = 0;                    // the state the layer starts in
-    bool ikPass = false;                     // the IK pass runs for this layer (default: layer 0 only)
+    std::string name;      // "Base"
+    float weight = 1.0f;   // 0..1; layer 0 always counts fully
+    int defaultState = 0;  // the state the layer starts in
+    bool ikPass = false;   // the IK pass runs for this layer (default: layer 0 only)
     std::vector<AnimatorState> states;
     std::vector<StateTransition> transitions;
-    std::vector<int> anyStateTransitions;    // transitions from any state, checked before the state's own
+    std::vector<int> anyStateTransitions;  // transitions from any state, checked before the state's own
 };
 
 // An animation state machine as content: parameters, layers of states with clips, and transitions.
@@ -89,8 +89,8 @@ struct AnimatorLayer {
 class AnimatorController {
 public:
     std::vector<AnimatorParameter> parameters;
-    std::vector<AnimatorLayer> layers;            // at least one
-    std::vector<AssetRef<AnimationClip>> clips;   // every clip the states play, each once
+    std::vector<AnimatorLayer> layers;           // at least one
+    std::vector<AssetRef<AnimationClip>> clips;  // every clip the states play, each once
 
     // Index of the parameter named `name`, or -1.
     int FindParameter(std::string_view name) const;

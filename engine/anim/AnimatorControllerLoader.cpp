@@ -12,12 +12,16 @@ using nlohmann::json;
 // Which condition modes a parameter of each type can be tested with.
 bool Fits(ParameterType type, ConditionMode mode) {
     switch (mode) {
-        case ConditionMode::If: return type == ParameterType::Trigger || type == ParameterType::Bool;
-        case ConditionMode::IfNot: return type == ParameterType::Bool;
+        case ConditionMode::If:
+            return type == ParameterType::Trigger || type == ParameterType::Bool;
+        case ConditionMode::IfNot:
+            return type == ParameterType::Bool;
         case ConditionMode::Greater:
-        case ConditionMode::Less: return type == ParameterType::Float || type == ParameterType::Int;
+        case ConditionMode::Less:
+            return type == ParameterType::Float || type == ParameterType::Int;
         case ConditionMode::Equals:
-        case ConditionMode::NotEqual: return type == ParameterType::Int;
+        case ConditionMode::NotEqual:
+            return type == ParameterType::Int;
     }
     return false;
 }
@@ -39,11 +43,13 @@ struct Builder {
             reader.KnownKeys(entry, at, {"name", "type", "default"});
             AnimatorParameter parameter;
             std::string type;
-            if (!reader.Text(entry, at, "name", parameter.name, true) || !reader.Text(entry, at, "type", type, true))
+            if (!reader.Text(entry, at, "name", parameter.name, true) ||
+                !reader.Text(entry, at, "type", type, true))
                 continue;
             if (controller.FindParameter(parameter.name) >= 0) {
-                reader.Error(ContentReader::Join(at, "name"), "expected a new name, found \"" + parameter.name +
-                                                                  "\", which an earlier parameter has");
+                reader.Error(
+                    ContentReader::Join(at, "name"),
+                    "expected a new name, found \"" + parameter.name + "\", which an earlier parameter has");
                 continue;
             }
             if (type == "float") {
@@ -58,7 +64,8 @@ struct Builder {
             } else if (type == "trigger") {
                 parameter.type = ParameterType::Trigger;
             } else {
-                reader.Expected(ContentReader::Join(at, "type"), "\"float\", \"int\", \"bool\" or \"trigger\"", type);
+                reader.Expected(ContentReader::Join(at, "type"),
+                                "\"float\", \"int\", \"bool\" or \"trigger\"", type);
                 continue;
             }
             controller.parameters.push_back(std::move(parameter));
@@ -97,9 +104,11 @@ struct Builder {
             reader.KnownKeys(entry, here, {"name", "clip", "speed", "speedParameter", "loop"});
             AnimatorState state;
             if (!reader.Text(entry, here, "name", state.name, true)) continue;
-            if (state.name.empty() || state.name == "*" || controller.FindState(layerIndex, state.name) >= 0) {
-                reader.Error(ContentReader::Join(here, "name"),
-                             "expected a new state name (not empty, not \"*\"), found \"" + state.name + "\"");
+            if (state.name.empty() || state.name == "*" ||
+                controller.FindState(layerIndex, state.name) >= 0) {
+                reader.Error(
+                    ContentReader::Join(here, "name"),
+                    "expected a new state name (not empty, not \"*\"), found \"" + state.name + "\"");
                 continue;
             }
             if (const auto clip = entry.find("clip"); clip != entry.end())
@@ -108,7 +117,8 @@ struct Builder {
             reader.Boolean(entry, here, "loop", state.loop);
             std::string speedParameter;
             if (reader.Text(entry, here, "speedParameter", speedParameter) && !speedParameter.empty()) {
-                state.speedParameter = FloatParameter(speedParameter, ContentReader::Join(here, "speedParameter"));
+                state.speedParameter =
+                    FloatParameter(speedParameter, ContentReader::Join(here, "speedParameter"));
             }
             layer.states.push_back(std::move(state));
         }
@@ -116,7 +126,8 @@ struct Builder {
 
     int FloatParameter(const std::string& name, const std::string& at) {
         const int index = controller.FindParameter(name);
-        if (index < 0 || controller.parameters[static_cast<std::size_t>(index)].type != ParameterType::Float) {
+        if (index < 0 ||
+            controller.parameters[static_cast<std::size_t>(index)].type != ParameterType::Float) {
             reader.Expected(at, "the name of a float parameter", name);
             return -1;
         }
@@ -128,7 +139,8 @@ struct Builder {
         if (!reader.Text(entry, at, key, name, true)) return -2;
         if (name == "*" && std::string_view(key) == "from") return -1;
         const int index = controller.FindState(layerIndex, name);
-        if (index < 0) reader.Expected(ContentReader::Join(at, key), "the name of a state of this layer", name);
+        if (index < 0)
+            reader.Expected(ContentReader::Join(at, key), "the name of a state of this layer", name);
         return index < 0 ? -2 : index;
     }
 
@@ -150,8 +162,9 @@ struct Builder {
         const ParameterType type = controller.parameters[static_cast<std::size_t>(condition.parameter)].type;
         const bool numeric = type == ParameterType::Float || type == ParameterType::Int;
         static constexpr std::pair<const char*, ConditionMode> kModes[] = {
-            {"if", ConditionMode::If},         {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
-            {"less", ConditionMode::Less},     {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual},
+            {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot},
+            {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
+            {"equals", ConditionMode::Equals},   {"notEqual", ConditionMode::NotEqual},
         };
         bool known = false;
         for (const auto& [modeName, value] : kModes) {
@@ -163,8 +176,9 @@ struct Builder {
         if (!fits) {
             const char* expected = type == ParameterType::Trigger ? "\"if\" (a trigger)"
                                    : type == ParameterType::Bool  ? "\"if\" or \"ifNot\" (a bool)"
-                                   : type == ParameterType::Float ? "\"greater\" or \"less\" (a float)"
-                                                                  : "\"greater\", \"less\", \"equals\" or \"notEqual\" (an int)";
+                                   : type == ParameterType::Float
+                                       ? "\"greater\" or \"less\" (a float)"
+                                       : "\"greater\", \"less\", \"equals\" or \"notEqual\" (an int)";
             reader.Expected(ContentReader::Join(at, "mode"), expected, mode);
             return false;
         }
@@ -182,8 +196,9 @@ struct Builder {
                 reader.Expected(here, "a transition {\"from\": ..., \"to\": ...}", entry);
                 continue;
             }
-            reader.KnownKeys(entry, here, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "offset",
-                                           "canTransitionToSelf"});
+            reader.KnownKeys(entry, here,
+                             {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "offset",
+                              "canTransitionToSelf"});
             StateTransition transition;
             transition.from = StateIndex(layerIndex, entry, here, "from");
             transition.to = StateIndex(layerIndex, entry, here, "to");
@@ -191,9 +206,12 @@ struct Builder {
             if (const json* conditions = reader.Array(entry, here, "conditions")) {
                 for (std::size_t c = 0; c < conditions->size(); ++c) {
                     TransitionCondition condition;
-                    const std::string conditionAt = ContentReader::Join(ContentReader::Join(here, "conditions"), c);
-                    if (Condition((*conditions)[c], conditionAt, condition)) transition.conditions.push_back(condition);
-                    else ok = false;
+                    const std::string conditionAt =
+                        ContentReader::Join(ContentReader::Join(here, "conditions"), c);
+                    if (Condition((*conditions)[c], conditionAt, condition))
+                        transition.conditions.push_back(condition);
+                    else
+                        ok = false;
                 }
             }
             ok = reader.Boolean(entry, here, "hasExitTime", transition.hasExitTime) && ok;
@@ -207,12 +225,15 @@ struct Builder {
                 continue;
             }
             if (!transition.hasExitTime && transition.conditions.empty()) {
-                reader.Error(here, "expected a condition or an exit time, found neither (it would fire every frame)");
+                reader.Error(
+                    here, "expected a condition or an exit time, found neither (it would fire every frame)");
                 continue;
             }
             const int index = static_cast<int>(layer.transitions.size());
-            if (transition.from < 0) layer.anyStateTransitions.push_back(index);
-            else layer.states[static_cast<std::size_t>(transition.from)].transitions.push_back(index);
+            if (transition.from < 0)
+                layer.anyStateTransitions.push_back(index);
+            else
+                layer.states[static_cast<std::size_t>(transition.from)].transitions.push_back(index);
             layer.transitions.push_back(std::move(transition));
         }
     }
@@ -228,7 +249,8 @@ struct Builder {
                 reader.Expected(at, "a layer {\"name\": ..., \"states\": [...]}", entry);
                 continue;
             }
-            reader.KnownKeys(entry, at, {"name", "weight", "defaultState", "ikPass", "states", "transitions"});
+            reader.KnownKeys(entry, at,
+                             {"name", "weight", "defaultState", "ikPass", "states", "transitions"});
             const int layerIndex = static_cast<int>(controller.layers.size());
             controller.layers.emplace_back();
             AnimatorLayer& layer = controller.layers.back();

@@ -30,7 +30,8 @@ void Animator::ApplyLookAt() {
     Skeleton* skeleton = _skeleton.Get();
     Node* headNode = skeleton ? skeleton->Bone(HumanBone::Head) : nullptr;
     if (!headNode) {
-        if (FirstReport(Problem::MissingBone, "Head")) Warn("cannot look at a point: the skeleton has no Head bone");
+        if (FirstReport(Problem::MissingBone, "Head"))
+            Warn("cannot look at a point: the skeleton has no Head bone");
         return;
     }
     Transform& head = headNode->GetTransform();
@@ -50,8 +51,9 @@ void Animator::ApplyLookAt() {
     const float body = _lookAt.weight * _lookAt.bodyWeight;
     const float headWeight = _lookAt.weight * _lookAt.headWeight;
     const Share chain[] = {
-        {HumanBone::Spine, 0.2f * body},      {HumanBone::Chest, 0.25f * body}, {HumanBone::UpperChest, 0.25f * body},
-        {HumanBone::Neck, 0.4f * headWeight}, {HumanBone::Head, headWeight},
+        {HumanBone::Spine, 0.2f * body},       {HumanBone::Chest, 0.25f * body},
+        {HumanBone::UpperChest, 0.25f * body}, {HumanBone::Neck, 0.4f * headWeight},
+        {HumanBone::Head, headWeight},
     };
     for (const Share& part : chain) {
         Node* node = skeleton->Bone(part.bone);
@@ -66,7 +68,8 @@ void Animator::ApplyLookAt() {
         Node* eye = skeleton->Bone(eyeBones[i]);
         if (!eye) continue;
         Transform& transform = eye->GetTransform();
-        TurnShare(transform, transform.Rotation() * _eyeForward[i], _lookAt.position - transform.Position(), eyes);
+        TurnShare(transform, transform.Rotation() * _eyeForward[i], _lookAt.position - transform.Position(),
+                  eyes);
     }
 }
 

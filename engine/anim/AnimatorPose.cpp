@@ -56,7 +56,8 @@ void Animator::SampleState(int layer, const StatePlay& play, Pose& out) const {
     if (!state || state->clip < 0) return;
     const AnimationClip& clip = *_bound->clips[static_cast<std::size_t>(state->clip)];
     const float time = ClipTime(play.time, clip.length, state->loop);
-    const std::size_t start = static_cast<std::size_t>(_clipTrackStart[static_cast<std::size_t>(state->clip)]);
+    const std::size_t start =
+        static_cast<std::size_t>(_clipTrackStart[static_cast<std::size_t>(state->clip)]);
     for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
         const int slot = _trackSlots[start + k];
         if (slot < 0) continue;
@@ -123,8 +124,10 @@ void Animator::ApplyRootMotion() {
         Motion next;
         const bool nextMoving = motionOf(play.next, next);
         const float w = play.fadeDuration > 0.0f ? Clamp01(play.fadeElapsed / play.fadeDuration) : 1.0f;
-        motion.position = glm::mix(moving ? motion.position : Vec3{0.0f}, nextMoving ? next.position : Vec3{0.0f}, w);
-        motion.rotation = glm::slerp(moving ? motion.rotation : kIdentity, nextMoving ? next.rotation : kIdentity, w);
+        motion.position =
+            glm::mix(moving ? motion.position : Vec3{0.0f}, nextMoving ? next.position : Vec3{0.0f}, w);
+        motion.rotation =
+            glm::slerp(moving ? motion.rotation : kIdentity, nextMoving ? next.rotation : kIdentity, w);
         if (!moving && !nextMoving) return;
     } else if (!moving) {
         return;

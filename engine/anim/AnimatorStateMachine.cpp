@@ -40,16 +40,29 @@ void Animator::AdvanceLayer(int layer, float deltaTime) {
 bool Animator::ConditionsHold(const StateTransition& transition) const {
     for (const TransitionCondition& condition : transition.conditions) {
         const ParameterValue& value = _parameters[static_cast<std::size_t>(condition.parameter)];
-        const bool isInt = _bound->parameters[static_cast<std::size_t>(condition.parameter)].type == ParameterType::Int;
+        const bool isInt =
+            _bound->parameters[static_cast<std::size_t>(condition.parameter)].type == ParameterType::Int;
         const float number = isInt ? static_cast<float>(value.i) : value.f;
         bool holds = false;
         switch (condition.mode) {
-            case ConditionMode::If: holds = value.b; break;
-            case ConditionMode::IfNot: holds = !value.b; break;
-            case ConditionMode::Greater: holds = number > condition.threshold; break;
-            case ConditionMode::Less: holds = number < condition.threshold; break;
-            case ConditionMode::Equals: holds = value.i == static_cast<int>(std::lround(condition.threshold)); break;
-            case ConditionMode::NotEqual: holds = value.i != static_cast<int>(std::lround(condition.threshold)); break;
+            case ConditionMode::If:
+                holds = value.b;
+                break;
+            case ConditionMode::IfNot:
+                holds = !value.b;
+                break;
+            case ConditionMode::Greater:
+                holds = number > condition.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = number < condition.threshold;
+                break;
+            case ConditionMode::Equals:
+                holds = value.i == static_cast<int>(std::lround(condition.threshold));
+                break;
+            case ConditionMode::NotEqual:
+                holds = value.i != static_cast<int>(std::lround(condition.threshold));
+                break;
         }
         if (!holds) return false;
     }
@@ -64,7 +77,8 @@ bool Animator::ExitTimeReached(const StateTransition& transition, const Animator
     // in any step that ran past an exit point whole.
     if (!state.loop || exit >= 1.0f) return play.time >= exit;
     const float fraction = play.time - std::floor(play.time);
-    const bool crossed = std::floor(play.time - exit) > std::floor(play.previousTime - exit) && play.time >= exit;
+    const bool crossed =
+        std::floor(play.time - exit) > std::floor(play.previousTime - exit) && play.time >= exit;
     return fraction >= exit || crossed;
 }
 
@@ -118,7 +132,8 @@ void Animator::QueueEvents(int layer, const StatePlay& play) {
     // A step covers [previous, now), so an event at the clip's start plays as the state begins.
     const float length = clip.length;
     const int firstLoop = state->loop ? static_cast<int>(std::floor(play.previousTime)) : 0;
-    const int lastLoop = state->loop ? std::min(static_cast<int>(std::floor(play.time)), firstLoop + kMaxEventLoops) : 0;
+    const int lastLoop =
+        state->loop ? std::min(static_cast<int>(std::floor(play.time)), firstLoop + kMaxEventLoops) : 0;
     for (int loop = firstLoop; loop <= lastLoop; ++loop) {
         for (std::size_t e = 0; e < clip.events.size(); ++e) {
             float at = clip.events[e].time / length;

@@ -55,8 +55,8 @@ void Animator::UpdateMatch() {
     // Each step takes its share of what is left, so that the bone is on the goal as the window closes
     // whatever the animation did to it on the way.
     const float from = std::max(play.previousTime, _match.start);
-    const float fraction = play.time >= _match.end || _match.end <= from ? 1.0f
-                                                                         : (play.time - from) / (_match.end - from);
+    const float fraction =
+        play.time >= _match.end || _match.end <= from ? 1.0f : (play.time - from) / (_match.end - from);
     ApplyMatch(Clamp01(fraction));
     if (play.time >= _match.end) _match.active = false;
 }
@@ -71,9 +71,11 @@ void Animator::ApplyMatch(float fraction) {
         const Quat toGoal = glm::normalize(_match.rotation * glm::inverse(bone->Rotation()));
         const Quat step = glm::slerp(kIdentity, toGoal, turn);
         const Vec3 pivot = bone->Position();
-        root.SetPositionAndRotation(pivot + step * (root.Position() - pivot), glm::normalize(step * root.Rotation()));
+        root.SetPositionAndRotation(pivot + step * (root.Position() - pivot),
+                                    glm::normalize(step * root.Rotation()));
     }
-    const Vec3 error = (_match.position - bone->Position()) * glm::clamp(_match.mask.positionWeight, 0.0f, 1.0f);
+    const Vec3 error =
+        (_match.position - bone->Position()) * glm::clamp(_match.mask.positionWeight, 0.0f, 1.0f);
     root.SetPosition(root.Position() + error * fraction);
 }
 

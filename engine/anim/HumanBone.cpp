@@ -5,10 +5,10 @@ namespace engine {
 
 const std::array<const char*, kHumanBoneCount>& HumanBoneNames() {
     static const std::array<const char*, kHumanBoneCount> names = {
-        "Hips",          "Spine",         "Chest",         "UpperChest",   "Neck",         "Head",
-        "LeftEye",       "RightEye",      "LeftShoulder",  "LeftUpperArm", "LeftLowerArm", "LeftHand",
-        "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",    "LeftUpperLeg", "LeftLowerLeg",
-        "LeftFoot",      "LeftToes",      "RightUpperLeg", "RightLowerLeg", "RightFoot",   "RightToes",
+        "Hips",          "Spine",         "Chest",         "UpperChest",    "Neck",         "Head",
+        "LeftEye",       "RightEye",      "LeftShoulder",  "LeftUpperArm",  "LeftLowerArm", "LeftHand",
+        "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",     "LeftUpperLeg", "LeftLowerLeg",
+        "LeftFoot",      "LeftToes",      "RightUpperLeg", "RightLowerLeg", "RightFoot",    "RightToes",
     };
     return names;
 }

@@ -22,10 +22,13 @@ Node& BuildHumanoidRig(Scene& scene, Node& root, const HumanoidProportions& p) {
         const bool left = side < 0.0f;
         Node& upperArm = Bone(scene, chest, left ? "LeftUpperArm" : "RightUpperArm",
                               {p.shoulderWidth * side, p.shoulderHeight, 0.0f});
-        Node& lowerArm = Bone(scene, upperArm, left ? "LeftLowerArm" : "RightLowerArm", {0.0f, -p.upperArm, 0.0f});
+        Node& lowerArm =
+            Bone(scene, upperArm, left ? "LeftLowerArm" : "RightLowerArm", {0.0f, -p.upperArm, 0.0f});
         Bone(scene, lowerArm, left ? "LeftHand" : "RightHand", {0.0f, -p.lowerArm, 0.0f});
-        Node& upperLeg = Bone(scene, hips, left ? "LeftUpperLeg" : "RightUpperLeg", {p.hipWidth * side, -0.05f, 0.0f});
-        Node& lowerLeg = Bone(scene, upperLeg, left ? "LeftLowerLeg" : "RightLowerLeg", {0.0f, -p.upperLeg, 0.0f});
+        Node& upperLeg =
+            Bone(scene, hips, left ? "LeftUpperLeg" : "RightUpperLeg", {p.hipWidth * side, -0.05f, 0.0f});
+        Node& lowerLeg =
+            Bone(scene, upperLeg, left ? "LeftLowerLeg" : "RightLowerLeg", {0.0f, -p.upperLeg, 0.0f});
         Bone(scene, lowerLeg, left ? "LeftFoot" : "RightFoot", {0.0f, -p.lowerLeg, 0.0f});
     }
     return hips;

@@ -41,7 +41,9 @@ const FieldTable& Skeleton::Fields() {
     return table;
 }
 
-Ref<Node>& Skeleton::Slot(HumanBone bone) { return this->*Members()[static_cast<int>(bone)]; }
+Ref<Node>& Skeleton::Slot(HumanBone bone) {
+    return this->*Members()[static_cast<int>(bone)];
+}
 
 Node* Skeleton::Bone(HumanBone bone) {
     const int index = static_cast<int>(bone);
@@ -58,7 +60,9 @@ Node* Skeleton::Bone(HumanBone bone) {
     return slot.Get();
 }
 
-Node* Skeleton::FindBone(std::string_view name) const { return FindBelow(GetNode(), name); }
+Node* Skeleton::FindBone(std::string_view name) const {
+    return FindBelow(GetNode(), name);
+}
 
 void Skeleton::Rebind() {
     for (int i = 0; i < kHumanBoneCount; ++i) {

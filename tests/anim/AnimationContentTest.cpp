@@ -38,7 +38,9 @@ struct BadContent {
     const char* expected;  // a piece of the error: the JSON pointer and what was wrong
 };
 
-void PrintTo(const BadContent& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadContent& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadAnimationContent : public ::testing::TestWithParam<BadContent> {};
 
@@ -46,7 +48,8 @@ TEST_P(BadAnimationContent, IsRefusedWithTheFileThePlaceAndTheExpectation) {
     app::RegisterAllComponents();
     const BadContent& bad = GetParam();
     const std::string error = bad.controller ? ControllerError(bad.text) : ClipError(bad.text);
-    EXPECT_NE(error.find(bad.controller ? "tests/bad.controller.json" : "tests/bad.clip.json"), std::string::npos)
+    EXPECT_NE(error.find(bad.controller ? "tests/bad.controller.json" : "tests/bad.clip.json"),
+              std::string::npos)
         << error;
     EXPECT_NE(error.find(bad.expected), std::string::npos) << error;
 }
@@ -55,9 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     Animation, BadAnimationContent,
     ::testing::Values(
         BadContent{"NotJson", false, "{", "is not valid JSON"},
-        BadContent{"KeysOutOfOrder", false,
-                   R"({"bones": {"Head": {"rotation": [{"time": 0.5, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 0, 0]}]}}})",
-                   "/bones/Head/rotation/1/time: expected a time after the previous key's"},
+        BadContent{
+            "KeysOutOfOrder", false,
+            R"({"bones": {"Head": {"rotation": [{"time": 0.5, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 0, 0]}]}}})",
+            "/bones/Head/rotation/1/time: expected a time after the previous key's"},
         BadContent{"RotationNotARotation", false,
                    R"({"bones": {"Head": {"rotation": [{"time": 0, "value": "up"}]}}, "length": 1})",
                    "/bones/Head/rotation/0/value: expected Euler degrees"},
@@ -66,24 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "/events/0/time: expected a time within the clip"},
         BadContent{"MisspeltKey", false, R"({"length": 1, "bonez": {}})", "/bonez: unknown key"},
         BadContent{"NoLayers", true, R"({"parameters": []})", "expected a list under \"layers\""},
-        BadContent{"UnknownClip", true, R"({"layers": [{"states": [{"name": "A", "clip": "anim/nothing_here"}]}]})",
+        BadContent{"UnknownClip", true,
+                   R"({"layers": [{"states": [{"name": "A", "clip": "anim/nothing_here"}]}]})",
                    "/layers/0/states/0/clip: expected an animation clip"},
-        BadContent{"UnknownState", true,
-                   R"({"parameters": [{"name": "Go", "type": "trigger"}], "layers": [{"states": [{"name": "A"}],
+        BadContent{
+            "UnknownState", true,
+            R"({"parameters": [{"name": "Go", "type": "trigger"}], "layers": [{"states": [{"name": "A"}],
                       "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "if"}]}]}]})",
-                   "/layers/0/transitions/0/to: expected the name of a state of this layer, found \"B\""},
-        BadContent{"WrongModeForAFloat", true,
-                   R"({"parameters": [{"name": "Speed", "type": "float"}], "layers": [{"states": [{"name": "A"}],
+            "/layers/0/transitions/0/to: expected the name of a state of this layer, found \"B\""},
+        BadContent{
+            "WrongModeForAFloat", true,
+            R"({"parameters": [{"name": "Speed", "type": "float"}], "layers": [{"states": [{"name": "A"}],
                       "transitions": [{"from": "*", "to": "A", "conditions": [{"parameter": "Speed", "mode": "if"}]}]}]})",
-                   "/layers/0/transitions/0/conditions/0/mode: expected \"greater\" or \"less\" (a float)"},
-        BadContent{"TransitionThatAlwaysFires", true, R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
+            "/layers/0/transitions/0/conditions/0/mode: expected \"greater\" or \"less\" (a float)"},
+        BadContent{"TransitionThatAlwaysFires", true,
+                   R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
                       "transitions": [{"from": "A", "to": "B"}]}]})",
                    "/layers/0/transitions/0: expected a condition or an exit time"},
         BadContent{"DuplicateState", true, R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})",
                    "/layers/0/states/1/name: expected a new state name"},
-        BadContent{"UnknownParameterType", true,
-                   R"({"parameters": [{"name": "X", "type": "double"}], "layers": [{"states": [{"name": "A"}]}]})",
-                   "/parameters/0/type: expected \"float\", \"int\", \"bool\" or \"trigger\""}),
+        BadContent{
+            "UnknownParameterType", true,
+            R"({"parameters": [{"name": "X", "type": "double"}], "layers": [{"states": [{"name": "A"}]}]})",
+            "/parameters/0/type: expected \"float\", \"int\", \"bool\" or \"trigger\""}),
     [](const ::testing::TestParamInfo<BadContent>& param) { return std::string(param.param.name); });
 
 TEST(AnimationContent, EveryProblemOfAFileIsListedAtOnce) {

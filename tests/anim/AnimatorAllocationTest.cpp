@@ -21,8 +21,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t /*size*/) noexcept {
+    std::free(p);
+}
 
 namespace {
 class Looker final : public engine::Component {
@@ -51,7 +55,8 @@ TEST(AnimatorAllocation, AnAnimationFrameAllocatesNothing) {
     engine::ComponentRegistry::Add<Looker>("AllocationLooker");
     testing_support::SceneFixture scene([](engine::Scene& s) {
         for (int i = 0; i < 3; ++i) {
-            engine::Node& root = testing_support::BuildHumanoid(s, "C" + std::to_string(i), {1.0f * i, 0.0f, 0.0f});
+            engine::Node& root =
+                testing_support::BuildHumanoid(s, "C" + std::to_string(i), {1.0f * i, 0.0f, 0.0f});
             root.AddComponent<Looker>();
             root.GetComponent<engine::Animator>()->applyRootMotion = true;
         }

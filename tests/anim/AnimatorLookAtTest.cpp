@@ -34,12 +34,16 @@ private:
 };
 
 struct LookAt : ::testing::Test {
-    SceneFixture scene{[](engine::Scene& s) { BuildHumanoid(s, "Granny", {0.0f, 0.0f, 0.0f}).AddComponent<Watcher>(); }};
+    SceneFixture scene{[](engine::Scene& s) {
+        BuildHumanoid(s, "Granny", {0.0f, 0.0f, 0.0f}).AddComponent<Watcher>();
+    }};
     Animator& animator = *scene.Find<Animator>("/Granny");
     Watcher& watcher = *scene.Find<Watcher>("/Granny");
     engine::Transform& head = *animator.GetBoneTransform(HumanBone::Head);
 
-    float HeadAngleTo(Vec3 point) const { return engine::AngleBetween(head.Forward(), point - head.Position()); }
+    float HeadAngleTo(Vec3 point) const {
+        return engine::AngleBetween(head.Forward(), point - head.Position());
+    }
 };
 }  // namespace
 
@@ -56,8 +60,10 @@ TEST_F(LookAt, NeckAndSpineTakeALittleOfTheTurn) {
     watcher.target = {-2.0f, 1.6f, 1.0f};
     watcher.bodyWeight = 1.0f;
     scene.Step();
-    const float spine = engine::AngleBetween(animator.GetBoneTransform(HumanBone::Spine)->Rotation(), engine::kIdentity);
-    const float neck = engine::AngleBetween(animator.GetBoneTransform(HumanBone::Neck)->Rotation(), engine::kIdentity);
+    const float spine =
+        engine::AngleBetween(animator.GetBoneTransform(HumanBone::Spine)->Rotation(), engine::kIdentity);
+    const float neck =
+        engine::AngleBetween(animator.GetBoneTransform(HumanBone::Neck)->Rotation(), engine::kIdentity);
     EXPECT_GT(spine, 3.0f);
     EXPECT_GT(neck, spine);
     EXPECT_LT(HeadAngleTo(watcher.target), 1.0f);
@@ -76,10 +82,12 @@ TEST_F(LookAt, WithoutALookAtTheHeadGoesBackToTheAnimatedPose) {
     watcher.active = false;
     scene.Step();
     // Neck and head are not animated: they carry the chest's breathing only.
-    EXPECT_LT(engine::AngleBetween(head.Rotation(), animator.GetBoneTransform(HumanBone::Chest)->Rotation()), 0.01f);
+    EXPECT_LT(engine::AngleBetween(head.Rotation(), animator.GetBoneTransform(HumanBone::Chest)->Rotation()),
+              0.01f);
 }
 
 TEST_F(LookAt, BonesAreFoundByRoleAndUnmappedOnesAreNull) {
-    EXPECT_EQ(animator.GetBoneTransform(HumanBone::RightFoot), &scene.Find("/Granny/Hips/RightUpperLeg/RightLowerLeg/RightFoot")->GetTransform());
+    EXPECT_EQ(animator.GetBoneTransform(HumanBone::RightFoot),
+              &scene.Find("/Granny/Hips/RightUpperLeg/RightLowerLeg/RightFoot")->GetTransform());
     EXPECT_EQ(animator.GetBoneTransform(HumanBone::LeftToes), nullptr);
 }

@@ -20,9 +20,10 @@ public:
     void PlayFootstepSound() { ++footsteps; }
     void Landed() { ++landings; }
     static const engine::FieldTable& Fields() {
-        static const engine::FieldTable table = engine::FieldTable::Of<StepCounter>()
-                                                    .Operation("PlayFootstepSound", &StepCounter::PlayFootstepSound)
-                                                    .Operation("Landed", &StepCounter::Landed);
+        static const engine::FieldTable table =
+            engine::FieldTable::Of<StepCounter>()
+                .Operation("PlayFootstepSound", &StepCounter::PlayFootstepSound)
+                .Operation("Landed", &StepCounter::Landed);
         return table;
     }
 };
@@ -44,7 +45,9 @@ void PutPoseClips() {
                                      "duration": 1.0}]}]})");
 }
 
-float YawOf(const engine::Transform& t) { return engine::SignedAngle(engine::kForward, t.LocalRotation() * engine::kForward, engine::kUp); }
+float YawOf(const engine::Transform& t) {
+    return engine::SignedAngle(engine::kForward, t.LocalRotation() * engine::kForward, engine::kUp);
+}
 }  // namespace
 
 TEST(AnimatorPose, RotationKeysAreInterpolatedOnTheShortWay) {
@@ -56,7 +59,8 @@ TEST(AnimatorPose, RotationKeysAreInterpolatedOnTheShortWay) {
     const engine::Transform& thigh = scene.Find("/Cat/Hips/LeftUpperLeg")->GetTransform();
     const Vec3 down = thigh.LocalRotation() * Vec3{0.0f, -1.0f, 0.0f};
     const float t = animator.GetCurrentStateInfo().normalizedTime;  // one loop is one second
-    EXPECT_NEAR(engine::SignedAngle(Vec3{0.0f, -1.0f, 0.0f}, down, engine::kRight), -25.0f + 100.0f * t, 0.3f);
+    EXPECT_NEAR(engine::SignedAngle(Vec3{0.0f, -1.0f, 0.0f}, down, engine::kRight), -25.0f + 100.0f * t,
+                0.3f);
     EXPECT_NEAR(scene.Find("/Cat/Hips")->GetTransform().LocalPosition().y, 0.95f + 0.12f * t, 1e-4f);
 }
 
@@ -103,7 +107,9 @@ TEST(AnimatorPose, ABoneAStateDoesNotAnimateGoesBackToItsRestPose) {
 
 TEST(AnimatorPose, ClipEventsCallTheNodesOperationsOncePerPass) {
     engine::ComponentRegistry::Add<StepCounter>("StepCounter");
-    SceneFixture scene([](engine::Scene& s) { BuildHumanoid(s, "Granny", {0.0f, 0.0f, 0.0f}).AddComponent<StepCounter>(); });
+    SceneFixture scene([](engine::Scene& s) {
+        BuildHumanoid(s, "Granny", {0.0f, 0.0f, 0.0f}).AddComponent<StepCounter>();
+    });
     auto& animator = *scene.Find<Animator>("/Granny");
     auto& counter = *scene.Find<StepCounter>("/Granny");
     animator.SetFloat("Speed", 1.0f);
@@ -156,6 +162,7 @@ TEST(AnimatorPose, ALaterLayerOverridesOnlyItsOwnBonesByItsWeight) {
     scene.StepSeconds(0.25f);
     EXPECT_NEAR(YawOf(scene.Find("/Cat/Hips/Spine/Chest/RightUpperArm")->GetTransform()), 40.0f, 2.0f);
     const engine::Transform& shin = scene.Find("/Cat/Hips/LeftUpperLeg/LeftLowerLeg")->GetTransform();
-    EXPECT_GT(engine::AngleBetween(shin.LocalRotation(), engine::kIdentity), 20.0f) << "the base layer still walks";
+    EXPECT_GT(engine::AngleBetween(shin.LocalRotation(), engine::kIdentity), 20.0f)
+        << "the base layer still walks";
     EXPECT_EQ(scene.Find<Animator>("/Cat")->LayerCount(), 2);
 }

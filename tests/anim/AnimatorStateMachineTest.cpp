@@ -23,7 +23,8 @@ TEST_F(Granny, TriggerFiresItsTransitionAndTheStateChangesAfterTheCrossFade) {
     animator.SetTrigger("Jump");
     scene.Step();
     EXPECT_TRUE(animator.IsInTransition());
-    EXPECT_TRUE(animator.GetCurrentStateInfo().IsName("Idle")) << "the source is current during the cross-fade";
+    EXPECT_TRUE(animator.GetCurrentStateInfo().IsName("Idle"))
+        << "the source is current during the cross-fade";
     EXPECT_TRUE(animator.GetNextStateInfo().IsName("Jump"));
 
     scene.StepSeconds(0.2f);  // the cross-fade lasts 0.25 s
@@ -67,7 +68,8 @@ TEST_F(Granny, AnExitTimeTransitionWaitsForItsNormalizedTime) {
 }
 
 TEST_F(Granny, AnExitTimeWithAConditionWaitsForBoth) {
-    // FistThreat (no clip, 1 s a loop) goes back to Idle when GoodMood is true, at normalized time 0.5 of a loop.
+    // FistThreat (no clip, 1 s a loop) goes back to Idle when GoodMood is true, at normalized time 0.5 of a
+    // loop.
     animator.SetBool("GoodMood", false);
     scene.Step();
     ASSERT_TRUE(animator.GetCurrentStateInfo().IsName("FistThreat"));
@@ -126,7 +128,9 @@ struct ConditionCase {
     const char* expected;
 };
 
-void PrintTo(const ConditionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ConditionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Conditions : public ::testing::TestWithParam<ConditionCase> {};
 
@@ -144,19 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
     Animator, Conditions,
     ::testing::Values(
         ConditionCase{"FloatGreaterFires", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, "Idle", "Walk"},
-        ConditionCase{"FloatAtThresholdIsNotGreater", [](Animator& a) { a.SetFloat("Speed", 0.1f); }, "Idle", "Idle"},
+        ConditionCase{"FloatAtThresholdIsNotGreater", [](Animator& a) { a.SetFloat("Speed", 0.1f); }, "Idle",
+                      "Idle"},
         ConditionCase{"FloatLessFires", [](Animator& a) { a.SetFloat("Speed", 0.0f); }, "Walk", "Idle"},
         ConditionCase{"FloatNotLessStays", [](Animator& a) { a.SetFloat("Speed", 1.0f); }, "Walk", "Walk"},
-        ConditionCase{"BoolTrueFires", [](Animator& a) {
+        ConditionCase{"BoolTrueFires",
+                      [](Animator& a) {
                           a.SetFloat("Speed", 1.0f);
                           a.SetBool("Run", true);
-                      }, "Walk",
-                      "Run"},
-        ConditionCase{"BoolFalseStays", [](Animator& a) {
+                      },
+                      "Walk", "Run"},
+        ConditionCase{"BoolFalseStays",
+                      [](Animator& a) {
                           a.SetFloat("Speed", 1.0f);
                           a.SetBool("Run", false);
-                      }, "Walk",
-                      "Walk"},
+                      },
+                      "Walk", "Walk"},
         ConditionCase{"BoolIfNotFires",
                       [](Animator& a) {
                           a.SetFloat("Speed", 1.0f);
@@ -164,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "Run", "Walk"},
         ConditionCase{"IntEqualsFires", [](Animator& a) { a.SetInteger("Mode", 1); }, "Sitting", "Idle"},
-        ConditionCase{"IntOtherValueStays", [](Animator& a) { a.SetInteger("Mode", 2); }, "Sitting", "Sitting"},
+        ConditionCase{"IntOtherValueStays", [](Animator& a) { a.SetInteger("Mode", 2); }, "Sitting",
+                      "Sitting"},
         ConditionCase{"AnyStateTriggerFires", [](Animator& a) { a.SetTrigger("Hit"); }, "Sitting", "Hit"}),
     [](const ::testing::TestParamInfo<ConditionCase>& param) { return std::string(param.param.name); });
 

@@ -19,8 +19,8 @@ struct Matching : ::testing::Test {
     engine::Node& granny = *scene.Find("/Granny");
 
     // Steps until the match ends (at most `seconds`), asking for it every frame as game code does.
-    void StepMatching(Vec3 goal, engine::Quat rotation, HumanBone bone, MatchTargetWeightMask mask, float start,
-                      float end, float seconds = 3.0f) {
+    void StepMatching(Vec3 goal, engine::Quat rotation, HumanBone bone, MatchTargetWeightMask mask,
+                      float start, float end, float seconds = 3.0f) {
         for (float t = 0.0f; t < seconds; t += SceneFixture::kStep) {
             animator.MatchTarget(goal, rotation, bone, mask, start, end);
             scene.Step();
@@ -61,14 +61,14 @@ TEST_F(Matching, TheRotationWeightTurnsTheBoneToTheGoalRotation) {
 TEST_F(Matching, AMatchRunsOverItsWindowOnlyAndIgnoresRepeatedCalls) {
     animator.Play("Hit");
     const Vec3 start = granny.GetTransform().Position();
-    animator.MatchTarget({3.0f, 0.0f, 2.0f}, engine::kIdentity, HumanBone::RightHand, {Vec3{1.0f, 0.0f, 1.0f}, 0.0f},
-                         0.4f, 0.54f);
+    animator.MatchTarget({3.0f, 0.0f, 2.0f}, engine::kIdentity, HumanBone::RightHand,
+                         {Vec3{1.0f, 0.0f, 1.0f}, 0.0f}, 0.4f, 0.54f);
     scene.StepSeconds(0.3f);
     EXPECT_TRUE(animator.IsMatchingTarget());
     EXPECT_EQ(granny.GetTransform().Position(), start) << "nothing moves before the window";
     // A different goal asked for during the match changes nothing.
-    animator.MatchTarget({-3.0f, 0.0f, 2.0f}, engine::kIdentity, HumanBone::RightHand, {Vec3{1.0f, 0.0f, 1.0f}, 0.0f},
-                         0.4f, 0.54f);
+    animator.MatchTarget({-3.0f, 0.0f, 2.0f}, engine::kIdentity, HumanBone::RightHand,
+                         {Vec3{1.0f, 0.0f, 1.0f}, 0.0f}, 0.4f, 0.54f);
     scene.StepSeconds(0.3f);
     EXPECT_FALSE(animator.IsMatchingTarget());
     EXPECT_NEAR(animator.GetBoneTransform(HumanBone::RightHand)->Position().x, 3.0f, 0.2f);
@@ -76,7 +76,8 @@ TEST_F(Matching, AMatchRunsOverItsWindowOnlyAndIgnoresRepeatedCalls) {
 
 TEST_F(Matching, AStateChangeEndsTheMatch) {
     animator.Play("Hit");
-    animator.MatchTarget({3.0f, 0.0f, 2.0f}, engine::kIdentity, HumanBone::RightHand, {Vec3{1.0f}, 0.0f}, 0.4f, 0.54f);
+    animator.MatchTarget({3.0f, 0.0f, 2.0f}, engine::kIdentity, HumanBone::RightHand, {Vec3{1.0f}, 0.0f},
+                         0.4f, 0.54f);
     scene.Step();
     animator.Play("Idle");
     scene.Step();
@@ -86,8 +87,8 @@ TEST_F(Matching, AStateChangeEndsTheMatch) {
 TEST_F(Matching, ALoopingStatePastTheWindowMatchesInItsNextLoop) {
     animator.SetFloat("Speed", 1.0f);
     animator.Play("Walk", 0, 0.7f);
-    animator.MatchTarget({1.0f, 0.0f, 4.0f}, engine::kIdentity, HumanBone::LeftFoot, {Vec3{1.0f, 0.0f, 1.0f}, 0.0f},
-                         0.2f, 0.5f);
+    animator.MatchTarget({1.0f, 0.0f, 4.0f}, engine::kIdentity, HumanBone::LeftFoot,
+                         {Vec3{1.0f, 0.0f, 1.0f}, 0.0f}, 0.2f, 0.5f);
     EXPECT_TRUE(animator.IsMatchingTarget());
     scene.StepSeconds(0.4f);  // into the next loop, before its window
     EXPECT_TRUE(animator.IsMatchingTarget());
@@ -102,6 +103,7 @@ TEST_F(Matching, NoMatchStartsDuringACrossFade) {
     animator.SetTrigger("Jump");
     scene.Step();
     ASSERT_TRUE(animator.IsInTransition());
-    animator.MatchTarget({3.0f, 0.0f, 2.0f}, engine::kIdentity, HumanBone::RightHand, {Vec3{1.0f}, 0.0f}, 0.0f, 1.0f);
+    animator.MatchTarget({3.0f, 0.0f, 2.0f}, engine::kIdentity, HumanBone::RightHand, {Vec3{1.0f}, 0.0f},
+                         0.0f, 1.0f);
     EXPECT_FALSE(animator.IsMatchingTarget());
 }

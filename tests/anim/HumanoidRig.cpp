@@ -24,7 +24,8 @@ engine::Node& BuildHumanoid(engine::Scene& scene, const std::string& name, engin
     return root;
 }
 
-engine::AssetRef<engine::AnimatorController> ControllerFromText(const std::string& name, const std::string& text) {
+engine::AssetRef<engine::AnimatorController> ControllerFromText(const std::string& name,
+                                                                const std::string& text) {
     app::RegisterAllComponents();
     engine::AssetSource source;
     source.name = name;

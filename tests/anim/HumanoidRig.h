@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/scene/Scene.h"
 
@@ -17,7 +17,8 @@ engine::Node& BuildHumanoid(engine::Scene& scene, const std::string& name, engin
                             const std::string& controllerName = "anim/humanoid");
 
 // A controller read from `text` and stored under `name` as if it were content; the test fails on an error.
-engine::AssetRef<engine::AnimatorController> ControllerFromText(const std::string& name, const std::string& text);
+engine::AssetRef<engine::AnimatorController> ControllerFromText(const std::string& name,
+                                                                const std::string& text);
 
 // A clip read from `text` and stored under `name` as if it were content; the test fails on an error.
 engine::AssetRef<engine::AnimationClip> ClipFromText(const std::string& name, const std::string& text);

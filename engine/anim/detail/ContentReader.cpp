@@ -43,7 +43,8 @@ void ContentReader::Error(const std::string& pointer, const std::string& message
     _errors.push_back(_file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
 }
 
-void ContentReader::Expected(const std::string& pointer, std::string_view expected, const nlohmann::json& found) {
+void ContentReader::Expected(const std::string& pointer, std::string_view expected,
+                             const nlohmann::json& found) {
     Error(pointer, "expected " + std::string(expected) + ", found " + Found(found));
 }
 
@@ -59,14 +60,19 @@ std::string ContentReader::Errors() const {
 std::string ContentReader::Join(const std::string& at, std::string_view key) {
     std::string escaped;
     for (char c : key) {
-        if (c == '~') escaped += "~0";
-        else if (c == '/') escaped += "~1";
-        else escaped += c;
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
     }
     return at + "/" + escaped;
 }
 
-std::string ContentReader::Join(const std::string& at, std::size_t index) { return at + "/" + std::to_string(index); }
+std::string ContentReader::Join(const std::string& at, std::size_t index) {
+    return at + "/" + std::to_string(index);
+}
 
 bool ContentReader::Number(const nlohmann::json& object, const std::string& at, const char* key, float& out,
                            bool required) {
@@ -105,8 +111,8 @@ bool ContentReader::Integer(const nlohmann::json& object, const std::string& at,
     return true;
 }
 
-bool ContentReader::Text(const nlohmann::json& object, const std::string& at, const char* key, std::string& out,
-                         bool required) {
+bool ContentReader::Text(const nlohmann::json& object, const std::string& at, const char* key,
+                         std::string& out, bool required) {
     const auto it = object.find(key);
     if (it == object.end()) {
         if (required) Error(at, std::string("expected a string under \"") + key + "\", found none");
@@ -132,8 +138,8 @@ bool ContentReader::Rotation(const nlohmann::json& value, const std::string& at,
     return true;
 }
 
-const nlohmann::json* ContentReader::Array(const nlohmann::json& object, const std::string& at, const char* key,
-                                           bool required) {
+const nlohmann::json* ContentReader::Array(const nlohmann::json& object, const std::string& at,
+                                           const char* key, bool required) {
     const auto it = object.find(key);
     if (it == object.end()) {
         if (required) Error(at, std::string("expected a list under \"") + key + "\", found none");

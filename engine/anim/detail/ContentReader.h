@@ -39,7 +39,8 @@ public:
     const nlohmann::json* Array(const nlohmann::json& object, const std::string& at, const char* key,
                                 bool required = false);
     // Warns of keys of `object` that are not in `known`: a misspelt key must not pass unnoticed.
-    void KnownKeys(const nlohmann::json& object, const std::string& at, std::initializer_list<const char*> known);
+    void KnownKeys(const nlohmann::json& object, const std::string& at,
+                   std::initializer_list<const char*> known);
 
     static std::string Join(const std::string& at, std::string_view key);
     static std::string Join(const std::string& at, std::size_t index);
