@@ -2,6 +2,7 @@
 #include "app/Register.h"
 
 #include "engine/anim/Register.h"
+#include "engine/physics/PhysicsRegister.h"
 #include "game/register.h"
 
 namespace app {
@@ -9,6 +10,7 @@ void RegisterAllComponents() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::RegisterPhysicsComponents();
     engine::RegisterAnimation();
     game::RegisterComponents();
 }
