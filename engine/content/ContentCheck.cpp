@@ -117,12 +117,16 @@ CheckReport CheckContent(const std::vector<fs::path>& paths) {
         }
     }
     for (const auto& [root, files] : byRoot) {
-        // Scenes last, after the files they are made of, so that the messages read bottom-up.
+        // Scenes last, after the prefabs and parts they are made of: an error in a prefab is listed where it
+        // is written first.
         std::vector<std::string> ordered(files.begin(), files.end());
         std::stable_partition(ordered.begin(), ordered.end(),
                               [](const std::string& f) { return !StartsWith(f, "scenes/"); });
         CheckRoot(root, ordered, report);
     }
+    // A prefab's error shows again in each scene that uses it; list it once.
+    std::set<std::string> seen;
+    std::erase_if(report.errors, [&seen](const std::string& error) { return !seen.insert(error).second; });
     return report;
 }
 

@@ -76,9 +76,9 @@ const SceneLoader::Document* SceneBuild::OpenFile(const std::string& file, const
 }
 
 bool SceneBuild::Enter(const std::string& file, const Place& from, const std::string& what) {
-    if (std::find(_stack.begin(), _stack.end(), file) != _stack.end()) {
+    if (const auto first = std::find(_stack.begin(), _stack.end(), file); first != _stack.end()) {
         std::string chain;
-        for (const std::string& outer : _stack) chain += outer + " > ";
+        for (auto it = first; it != _stack.end(); ++it) chain += *it + " > ";
         Error(from, "expected " + what + " that does not contain itself, found " + file +
                         ", which is already being built (" + chain + file + ")");
         return false;
