@@ -20,8 +20,8 @@ public:
     const std::vector<std::string>& BuildList() const { return _buildList; }
 
 private:
-    engine::DiskContentFiles _files;    // the shipped content folder
-    engine::JsonSceneSource _source;    // builds scenes from it
+    engine::DiskContentFiles _files;      // the shipped content folder
+    engine::JsonSceneSource _source;      // builds scenes from it
     std::vector<std::string> _buildList;  // scene names in build order
 };
 

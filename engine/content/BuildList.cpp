@@ -28,15 +28,19 @@ bool BuildList::Load(ContentFiles& files, std::vector<std::string>& errors) {
         return false;
     }
     for (const auto& [key, value] : json->items()) {
-        if (key != "scenes") error("/" + PointerToken(key), "expected only \"scenes\", found " + FoundText(key));
+        if (key != "scenes")
+            error(std::string("/").append(PointerToken(key)),
+                  "expected only \"scenes\", found " + FoundText(key));
     }
     const nlohmann::json& scenes = (*json)["scenes"];
-    if (scenes.empty()) error("/scenes", "expected at least one scene (the first is where the game starts), found none");
+    if (scenes.empty())
+        error("/scenes", "expected at least one scene (the first is where the game starts), found none");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const std::string at = "/scenes/" + std::to_string(i);
         const nlohmann::json& entry = scenes[i];
         if (!entry.is_object()) {
-            error(at, "expected {\"name\": \"SceneName\", \"file\": \"scene_file\"}, found " + FoundText(entry));
+            error(at,
+                  "expected {\"name\": \"SceneName\", \"file\": \"scene_file\"}, found " + FoundText(entry));
             continue;
         }
         for (const auto& [key, value] : entry.items()) {
@@ -62,7 +66,8 @@ bool BuildList::Load(ContentFiles& files, std::vector<std::string>& errors) {
                       (file == entry.end() ? "none" : FoundText(*file)));
             ok = false;
         }
-        if (ok) _entries.push_back({name->get<std::string>(), "scenes/" + file->get<std::string>() + ".json"});
+        if (ok)
+            _entries.push_back({name->get<std::string>(), "scenes/" + file->get<std::string>() + ".json"});
     }
     return errors.size() == before;
 }

@@ -27,7 +27,9 @@ fs::path ContentRootOf(const fs::path& file) {
     return {};
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 std::string Stem(const std::string& relative, const std::string& folder) {
     return relative.substr(folder.size(), relative.size() - folder.size() - 5);
@@ -57,9 +59,9 @@ void CheckRoot(const fs::path& root, const std::vector<std::string>& files, Chec
             for (std::size_t i = 0; i < list.Entries().size(); ++i) {
                 const std::string& file = list.Entries()[i].file;
                 if (!content.Read(file)) {
-                    errors.push_back(content.ErrorAt(BuildList::kFile, "/scenes/" + std::to_string(i) + "/file",
-                                                     "expected a scene file, found no file " +
-                                                         content.DisplayName(file)));
+                    errors.push_back(
+                        content.ErrorAt(BuildList::kFile, "/scenes/" + std::to_string(i) + "/file",
+                                        "expected a scene file, found no file " + content.DisplayName(file)));
                 }
             }
         } else if (json && StartsWith(relative, "scenes/")) {
@@ -101,16 +103,18 @@ CheckReport CheckContent(const std::vector<fs::path>& paths) {
         } else if (fs::is_regular_file(given, error)) {
             files.push_back(given);
         } else {
-            report.errors.push_back(given.string() + ": expected a content file or folder, found nothing there");
+            report.errors.push_back(given.string() +
+                                    ": expected a content file or folder, found nothing there");
             continue;
         }
         for (const fs::path& found : files) {
             const fs::path file = fs::absolute(found, error).lexically_normal();
             const fs::path root = ContentRootOf(file);
             if (root.empty()) {
-                report.errors.push_back(found.string() +
-                                        ": expected a file inside a content folder (one that holds build_list.json), "
-                                        "found none above it");
+                report.errors.push_back(
+                    found.string() +
+                    ": expected a file inside a content folder (one that holds build_list.json), "
+                    "found none above it");
                 continue;
             }
             byRoot[root].insert(file.lexically_relative(root).generic_string());
@@ -136,7 +140,8 @@ int RunContentCheck(const std::vector<std::string>& args, std::ostream& out) {
     const CheckReport report = CheckContent(paths);
     for (const std::string& error : report.errors) out << error << "\n";
     out << "check: " << report.checked << " file(s) checked, " << report.errors.size() << " error(s)";
-    if (!report.skipped.empty()) out << ", " << report.skipped.size() << " file(s) of no content kind skipped";
+    if (!report.skipped.empty())
+        out << ", " << report.skipped.size() << " file(s) of no content kind skipped";
     out << "\n";
     return report.errors.empty() ? 0 : 1;
 }

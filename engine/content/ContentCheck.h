@@ -9,9 +9,9 @@ namespace engine {
 
 // What a check found.
 struct CheckReport {
-    int checked = 0;                    // files loaded and checked
-    std::vector<std::string> skipped;   // files no loader claims (notes, docs), by path
-    std::vector<std::string> errors;    // "file:/pointer: expected ..., found ...", every one found
+    int checked = 0;                   // files loaded and checked
+    std::vector<std::string> skipped;  // files no loader claims (notes, docs), by path
+    std::vector<std::string> errors;   // "file:/pointer: expected ..., found ...", every one found
 };
 
 // The content checker: loads every content file it is given, or every file under the folders it is given,

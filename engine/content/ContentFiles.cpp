@@ -13,14 +13,16 @@ bool ContentFiles::IsContentName(std::string_view name) {
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = name.find('/', start);
-        const std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        const std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
     }
 }
 
-std::string ContentFiles::ErrorAt(std::string_view file, std::string_view pointer, std::string_view message) const {
+std::string ContentFiles::ErrorAt(std::string_view file, std::string_view pointer,
+                                  std::string_view message) const {
     return DisplayName(file) + ":" + (pointer.empty() ? std::string("/") : std::string(pointer)) + ": " +
            std::string(message);
 }
@@ -49,7 +51,9 @@ std::optional<std::string> DiskContentFiles::Read(std::string_view file) {
     return text.str();
 }
 
-std::string DiskContentFiles::DisplayName(std::string_view file) const { return _display + std::string(file); }
+std::string DiskContentFiles::DisplayName(std::string_view file) const {
+    return _display + std::string(file);
+}
 
 std::optional<std::string> MemoryContentFiles::Read(std::string_view file) {
     const auto it = _files.find(file);

@@ -42,7 +42,9 @@ private:
 // Content files held in memory, by name.
 class MemoryContentFiles final : public ContentFiles {
 public:
-    void Put(std::string file, std::string text) { _files.insert_or_assign(std::move(file), std::move(text)); }
+    void Put(std::string file, std::string text) {
+        _files.insert_or_assign(std::move(file), std::move(text));
+    }
     std::optional<std::string> Read(std::string_view file) override;
 
 private:

@@ -11,8 +11,8 @@ namespace engine {
 // (copies, dumps, the loader's own walk) recurses without bound.
 inline constexpr int kMaxContentJsonDepth = 64;
 
-// Parses a content file's text. On failure returns none and sets `error` to "expected ..., found ..." with the
-// line and column.
+// Parses a content file's text. On failure returns none and sets `error` to "expected ..., found ..." with
+// the line and column.
 std::optional<nlohmann::json> ParseContentJson(std::string_view text, std::string& error);
 
 // One reference token of a JSON pointer ("a/b" -> "a~1b", "~" -> "~0").

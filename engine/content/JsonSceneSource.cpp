@@ -33,9 +33,9 @@ bool JsonSceneSource::Build(std::string_view name, Scene& scene, std::vector<std
     if (!entry) {
         std::string names;
         for (const std::string& known : _buildList.Names()) names += (names.empty() ? "" : ", ") + known;
-        errors.push_back(_files->ErrorAt(BuildList::kFile, "/scenes",
-                                         "expected a scene named \"" + std::string(name) + "\" in the list (" +
-                                             names + "), found none"));
+        errors.push_back(_files->ErrorAt(
+            BuildList::kFile, "/scenes",
+            "expected a scene named \"" + std::string(name) + "\" in the list (" + names + "), found none"));
         return false;
     }
     if (_loader.BuildScene(entry->file, scene, errors)) return true;

@@ -27,14 +27,17 @@ bool LayerTable::Load(ContentFiles& files, std::vector<std::string>& errors) {
         return false;
     }
     for (const auto& [key, value] : json->items()) {
-        if (key != "layers") error("/" + PointerToken(key), "expected only \"layers\", found " + FoundText(key));
+        if (key != "layers")
+            error(std::string("/").append(PointerToken(key)),
+                  "expected only \"layers\", found " + FoundText(key));
     }
     std::map<int, std::string> named;
     for (const auto& [name, index] : (*json)["layers"].items()) {
         const std::string at = "/layers/" + PointerToken(name);
-        const bool isIndex = index.is_number_integer() && !index.is_number_unsigned()
-                                 ? index.get<long long>() >= 0 && index.get<long long>() < Layers::kCount
-                                 : index.is_number_unsigned() && index.get<unsigned long long>() < Layers::kCount;
+        const bool isIndex =
+            index.is_number_integer() && !index.is_number_unsigned()
+                ? index.get<long long>() >= 0 && index.get<long long>() < Layers::kCount
+                : index.is_number_unsigned() && index.get<unsigned long long>() < Layers::kCount;
         if (!isIndex) {
             error(at, "expected a layer number 0 to 31, found " + FoundText(index));
             continue;

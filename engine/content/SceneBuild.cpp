@@ -27,7 +27,9 @@ bool IsKeyOf(std::string_view key, std::string_view list) {
     return false;
 }
 
-std::string Quoted(std::string_view text) { return FoundText(json(std::string(text))); }
+std::string Quoted(std::string_view text) {
+    return FoundText(json(std::string(text)));
+}
 }  // namespace
 
 SceneBuild::SceneBuild(SceneLoader& loader, SceneLoaderLimits limits, engine::Scene& scene,
@@ -104,7 +106,8 @@ void SceneBuild::Part(const std::string& name) {
     _topFile = SceneLoader::PartFile(name);
     const Place top{&_topFile, ""};
     if (!Enter(_topFile, top, "a part")) return;
-    if (const SceneLoader::Document* document = OpenFile(_topFile, top, "a part file")) SceneShaped(*document);
+    if (const SceneLoader::Document* document = OpenFile(_topFile, top, "a part file"))
+        SceneShaped(*document);
     Leave();
 }
 
@@ -126,7 +129,8 @@ void SceneBuild::SceneShaped(const SceneLoader::Document& document) {
         return;
     }
     for (const auto& [key, value] : j.items()) {
-        if (key != "nodes") Error(top.Child(key), "expected only \"nodes\" at the top of the file, found " + Quoted(key));
+        if (key != "nodes")
+            Error(top.Child(key), "expected only \"nodes\" at the top of the file, found " + Quoted(key));
     }
     const auto nodes = j.find("nodes");
     if (nodes == j.end()) {
@@ -160,7 +164,8 @@ Node* SceneBuild::BuildNode(const json& j, const Place& place, Node* parent) {
     if (j.contains("prefab")) return Instance(j, place, parent);
     if (++_nodeCount > _limits.maxNodes) {
         _tooManyNodes = true;
-        Error(place, "expected at most " + std::to_string(_limits.maxNodes) + " nodes in one build, found more");
+        Error(place,
+              "expected at most " + std::to_string(_limits.maxNodes) + " nodes in one build, found more");
         return nullptr;
     }
     const auto name = j.find("name");
@@ -172,15 +177,18 @@ Node* SceneBuild::BuildNode(const json& j, const Place& place, Node* parent) {
 
 void SceneBuild::Keys(Node& node, const json& j, const Place& place, NodeKind kind) {
     if (!j.is_object()) {
-        Error(place, "expected an object of node keys (" + std::string(kPatchKeys) + "), found " + FoundText(j));
+        Error(place,
+              "expected an object of node keys (" + std::string(kPatchKeys) + "), found " + FoundText(j));
         return;
     }
-    const char* allowed = kind == NodeKind::Plain ? kNodeKeys : kind == NodeKind::Instance ? kInstanceKeys : kPatchKeys;
+    const char* allowed = kind == NodeKind::Plain      ? kNodeKeys
+                          : kind == NodeKind::Instance ? kInstanceKeys
+                                                       : kPatchKeys;
     for (const auto& [key, value] : j.items()) {
         if (!IsKeyOf(key, allowed)) {
             Error(place.Child(key), "expected a key of " +
-                                        std::string(kind == NodeKind::Patch ? "an override" : "a node") + " (" +
-                                        allowed + "), found " + Quoted(key));
+                                        std::string(kind == NodeKind::Patch ? "an override" : "a node") +
+                                        " (" + allowed + "), found " + Quoted(key));
         }
     }
     // A fixed order, whatever the file's: the node's own components are created before its children's.
@@ -208,21 +216,24 @@ void SceneBuild::Keys(Node& node, const json& j, const Place& place, NodeKind ki
             node.SetActive(it->get<bool>());
         }
     }
-    if (const auto it = j.find("transform"); it != j.end()) TransformKeys(node, *it, place.Child("transform"));
+    if (const auto it = j.find("transform"); it != j.end())
+        TransformKeys(node, *it, place.Child("transform"));
     if (const auto it = j.find("components"); it != j.end()) Components(node, *it, place.Child("components"));
     if (kind != NodeKind::Plain) {
         if (const auto it = j.find("fields"); it != j.end()) FieldOverrides(node, *it, place.Child("fields"));
     }
     if (const auto it = j.find("children"); it != j.end()) NodeList(*it, place.Child("children"), &node);
     if (kind == NodeKind::Instance) {
-        if (const auto it = j.find("overrides"); it != j.end()) Overrides(node, *it, place.Child("overrides"));
+        if (const auto it = j.find("overrides"); it != j.end())
+            Overrides(node, *it, place.Child("overrides"));
     }
 }
 
 void SceneBuild::Layer(Node& node, const json& j, const Place& place) {
     if (j.is_number_integer()) {
-        const bool inRange = j.is_number_unsigned() ? j.get<unsigned long long>() < Layers::kCount
-                                                    : j.get<long long>() >= 0 && j.get<long long>() < Layers::kCount;
+        const bool inRange = j.is_number_unsigned()
+                                 ? j.get<unsigned long long>() < Layers::kCount
+                                 : j.get<long long>() >= 0 && j.get<long long>() < Layers::kCount;
         if (inRange) {
             node.SetLayer(static_cast<int>(j.get<long long>()));
             return;
@@ -281,9 +292,13 @@ Node* SceneBuild::Context::FindNode(std::string_view path) {
     return node;
 }
 
-void SceneBuild::Context::Error(std::string message) { _held.emplace_back(_places.back(), std::move(message)); }
+void SceneBuild::Context::Error(std::string message) {
+    _held.emplace_back(_places.back(), std::move(message));
+}
 
-void SceneBuild::Context::PushPlace(std::string_view token) { _places.push_back(_places.back().Child(token)); }
+void SceneBuild::Context::PushPlace(std::string_view token) {
+    _places.push_back(_places.back().Child(token));
+}
 
 void SceneBuild::Context::PopPlace() {
     if (_places.size() > 1) _places.pop_back();

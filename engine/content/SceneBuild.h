@@ -52,9 +52,9 @@ public:
 
     private:
         SceneBuild& _build;
-        Node* _base;                                        // relative paths start here
-        std::vector<Place> _places;                         // the field's place, then the parts stepped into
-        std::vector<std::pair<Place, std::string>> _held;   // errors not yet reported
+        Node* _base;                                       // relative paths start here
+        std::vector<Place> _places;                        // the field's place, then the parts stepped into
+        std::vector<std::pair<Place, std::string>> _held;  // errors not yet reported
         bool _missedOutside = false;
     };
 
@@ -71,7 +71,8 @@ private:
     };
     enum class NodeKind { Plain, Instance, Patch };
 
-    const SceneLoader::Document* OpenFile(const std::string& file, const Place& from, const std::string& what);
+    const SceneLoader::Document* OpenFile(const std::string& file, const Place& from,
+                                          const std::string& what);
     bool Enter(const std::string& file, const Place& from, const std::string& what);
     void Leave() { _stack.pop_back(); }
 
@@ -97,7 +98,7 @@ private:
     std::vector<std::string> _stack;            // files being built, outermost first (include cycles)
     std::vector<PendingReference> _pending;     // reference fields, in file order
     std::map<std::pair<const Component*, const Field*>, std::size_t> _pendingIndex;  // an override replaces
-    std::string _topFile;                       // the file the build started from
+    std::string _topFile;  // the file the build started from
     int _nodeCount = 0;
     bool _tooManyNodes = false;
     bool _allowOutsidePaths = false;

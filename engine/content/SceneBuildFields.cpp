@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
-std::string Quoted(std::string_view text) { return FoundText(json(std::string(text))); }
+std::string Quoted(std::string_view text) {
+    return FoundText(json(std::string(text)));
+}
 
 std::string RegisteredTypes() {
     const std::vector<std::string> names = ComponentRegistry::Names();
@@ -36,12 +38,14 @@ void SceneBuild::Components(Node& node, const json& list, const Place& place) {
         const json& entry = list[i];
         const Place at = place.Child(i);
         if (!entry.is_object()) {
-            Error(at, "expected a component {\"type\": \"Name\", \"fields\": {...}}, found " + FoundText(entry));
+            Error(at,
+                  "expected a component {\"type\": \"Name\", \"fields\": {...}}, found " + FoundText(entry));
             continue;
         }
         for (const auto& [key, value] : entry.items()) {
             if (key != "type" && key != "enabled" && key != "fields") {
-                Error(at.Child(key), "expected a component key (type, enabled, fields), found " + Quoted(key));
+                Error(at.Child(key),
+                      "expected a component key (type, enabled, fields), found " + Quoted(key));
             }
         }
         const auto type = entry.find("type");
@@ -51,15 +55,16 @@ void SceneBuild::Components(Node& node, const json& list, const Place& place) {
                       (type == entry.end() ? std::string("none") : FoundText(*type)));
             continue;
         }
-        const ComponentRegistry::Entry* registered = ComponentRegistry::Find(type->get_ref<const std::string&>());
+        const ComponentRegistry::Entry* registered =
+            ComponentRegistry::Find(type->get_ref<const std::string&>());
         if (!registered) {
-            Error(at.Child("type"),
-                  "expected a registered component type (" + RegisteredTypes() + "), found " + FoundText(*type));
+            Error(at.Child("type"), "expected a registered component type (" + RegisteredTypes() +
+                                        "), found " + FoundText(*type));
             continue;
         }
         if (!registered->create) {
-            Error(at.Child("type"), "expected a component type that content can create, found " + FoundText(*type) +
-                                        ", which cannot be made without arguments");
+            Error(at.Child("type"), "expected a component type that content can create, found " +
+                                        FoundText(*type) + ", which cannot be made without arguments");
             continue;
         }
         Component& component = node.AddComponent(registered->create(), InternFieldName(registered->name));
@@ -87,8 +92,8 @@ void SceneBuild::Fields(Component& component, const json& fields, const Place& p
         const Place at = place.Child(key);
         const Field* field = table.Find(key);
         if (!field) {
-            Error(at, "expected a field of " + std::string(component.TypeName()) + " (" + ConfigFields(table) +
-                          "), found " + Quoted(key));
+            Error(at, "expected a field of " + std::string(component.TypeName()) + " (" +
+                          ConfigFields(table) + "), found " + Quoted(key));
             continue;
         }
         if (!field->config || !field->load) {
@@ -128,8 +133,8 @@ void SceneBuild::FieldOverrides(Node& node, const json& j, const Place& place) {
         }
         if (!target) {
             Error(place.Child(type), "expected the type of a component of " + node.Path() + " (" +
-                                         (present.empty() ? std::string("it has none") : present) + "), found " +
-                                         Quoted(type));
+                                         (present.empty() ? std::string("it has none") : present) +
+                                         "), found " + Quoted(type));
             continue;
         }
         Fields(*target, fields, place.Child(type));

@@ -17,7 +17,8 @@ Node* SceneBuild::Instance(const json& j, const Place& place, Node* parent) {
     std::string name;
     const Place at = place.Child("prefab");
     if (!ReadName(j["prefab"], name)) {
-        Error(at, "expected the name of a prefab under prefabs/ (\"flower_pot\"), found " + FoundText(j["prefab"]));
+        Error(at, "expected the name of a prefab under prefabs/ (\"flower_pot\"), found " +
+                      FoundText(j["prefab"]));
         return nullptr;
     }
     const std::string file = SceneLoader::PrefabFile(name);
@@ -53,8 +54,8 @@ void SceneBuild::Include(const json& j, const Place& place, Node* parent) {
         } else {
             for (const auto& [key, value] : part.items()) {
                 if (key != "nodes") {
-                    Error(top.Child(key), "expected only \"nodes\" at the top of the file, found " +
-                                              FoundText(json(key)));
+                    Error(top.Child(key),
+                          "expected only \"nodes\" at the top of the file, found " + FoundText(json(key)));
                 }
             }
             NodeList(part["nodes"], top.Child("nodes"), parent);

@@ -26,9 +26,9 @@ struct SceneLoaderLimits {
 // A scene file (scenes/NAME.json) is {"nodes": [NODE, ...]}; a part (parts/NAME.json) has the same shape and
 // is spliced into a node list by {"include": "NAME"}; a prefab (prefabs/NAME.json) is one NODE. A NODE:
 //   {"name": "Pot", "tag": "ActionObject", "layer": 8 or "Player", "active": true,
-//    "transform": {"position": [x, y, z], "rotation": [x, y, z] degrees or [x, y, z, w], "scale": [x, y, z] or s},
-//    "components": [{"type": "Breakable", "enabled": true, "fields": {"minSpeed": 2.0}}],
-//    "children": [NODE or {"include": "NAME"}, ...]}
+//    "transform": {"position": [x, y, z], "rotation": [x, y, z] degrees or [x, y, z, w], "scale": [x, y, z]
+//    or s}, "components": [{"type": "Breakable", "enabled": true, "fields": {"minSpeed": 2.0}}], "children":
+//    [NODE or {"include": "NAME"}, ...]}
 // A prefab instance is a NODE with "prefab": "NAME"; its name, tag, layer, active and transform keys replace
 // the prefab root's, its components and children are added to the root, "fields" overrides fields of the
 // root's components by type ({"Breakable": {"minSpeed": 3.0}}), and "overrides" patches nodes inside it by

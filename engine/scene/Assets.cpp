@@ -65,7 +65,7 @@ std::shared_ptr<const void> Assets::GetErased(std::type_index type, std::string_
     Kind& kind = it->second;
     if (auto cached = kind.cache.find(name); cached != kind.cache.end()) return cached->second;
     if (!SafeName(name)) {
-        error = "\"" + std::string(name) + "\" is not a content name (a relative path such as \"sounds/click\")";
+        error = std::string("\"").append(name) + "\" is not a content name (a relative path such as \"sounds/click\")";
         return nullptr;
     }
     if (!kind.loader) {
@@ -84,8 +84,9 @@ std::optional<std::string> Assets::CheckFile(std::string_view file, std::string&
     error.clear();
     for (auto& [type, kind] : Kinds()) {
         if (kind.folder.empty() || !kind.loader) continue;
-        const std::string prefix = kind.folder + "/";
-        if (file.size() <= prefix.size() + kind.extension.size() || file.substr(0, prefix.size()) != prefix ||
+        const std::string_view folder = kind.folder;
+        if (file.size() <= folder.size() + 1 + kind.extension.size() || file.substr(0, folder.size()) != folder ||
+            file[folder.size()] != '/' ||
             file.substr(file.size() - kind.extension.size()) != kind.extension) {
             continue;
         }

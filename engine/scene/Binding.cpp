@@ -86,7 +86,8 @@ bool FieldTraits<Binding>::Load(const nlohmann::json& j, Binding& v, FieldContex
         }
         context.PushPlace("call");
         context.Error("expected an operation that a component of " + node->Path() + " offers (" +
-                      (offered.empty() ? std::string("it offers none") : offered) + "), found " + FoundText(call));
+                      (offered.empty() ? std::string("it offers none") : offered) + "), found " +
+                      FoundText(call));
         context.PopPlace();
         return false;
     }

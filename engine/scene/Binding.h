@@ -8,7 +8,8 @@
 namespace engine {
 
 // A named operation bound in content: a node and the name of an operation that a component on it offers
-// (its field table's Operation list). Buttons, animation events and timeline signals hold one and call Invoke.
+// (its field table's Operation list). Buttons, animation events and timeline signals hold one and call
+// Invoke.
 //
 //   "onClick": {"node": "/UI/HideButton", "call": "HideInBox"}
 //
@@ -26,8 +27,8 @@ public:
     // Something is bound (it may have been destroyed since).
     bool IsBound() const { return !_call.empty(); }
     // Calls the operation on its target, whether or not the target is live (a signal may wake a sleeping
-    // object). A missing reference inside the operation ends the operation only, as in any hook. Returns false
-    // for an empty binding. Throws MissingReference when the target has been destroyed, which ends the
+    // object). A missing reference inside the operation ends the operation only, as in any hook. Returns
+    // false for an empty binding. Throws MissingReference when the target has been destroyed, which ends the
     // caller's step like any empty reference.
     bool Invoke() const;
 
@@ -47,7 +48,9 @@ template <>
 struct FieldTraits<Binding> {
     static constexpr FieldKind kKind = FieldKind::Binding;
     static constexpr bool kReference = true;
-    static std::string Expected() { return "a binding {\"node\": \"/Path\", \"call\": \"Operation\"} or null"; }
+    static std::string Expected() {
+        return "a binding {\"node\": \"/Path\", \"call\": \"Operation\"} or null";
+    }
     static nlohmann::json Save(const Binding& v);
     static bool Load(const nlohmann::json& j, Binding& v, FieldContext& context);
     static void BindName(Binding& v, const std::string& name) { v.SetFieldName(InternFieldName(name)); }

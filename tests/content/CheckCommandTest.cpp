@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "app/GameRun.h"
 #include "app/Options.h"
@@ -58,9 +58,10 @@ TEST(CheckCommand, OneBrokenFieldFailsWithItsFileAndPlace) {
     Replace(content / "scenes/hello.json", R"("position": [0, 0, 1])", R"("position": [0, "up", 1])");
     std::string output;
     EXPECT_EQ(Check({content.string()}, output), 1);
-    EXPECT_NE(output.find("scenes/hello.json:/nodes/0/children/1/transform/position: expected [x, y, z], found "
-                          "[0,\"up\",1]"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("scenes/hello.json:/nodes/0/children/1/transform/position: expected [x, y, z], found "
+                    "[0,\"up\",1]"),
+        std::string::npos)
         << output;
     EXPECT_NE(output.find("1 error(s)"), std::string::npos) << output;
 }
@@ -96,8 +97,8 @@ TEST(CheckCommand, TheExecutableExitsWithOneAndPrintsThePlace) {
     const fs::path content = CopyContent(dir);
     Replace(content / "scenes/sandbox_scene.json", R"("layer": "Player")", R"("layer": "Cat")");
     const fs::path out = dir.Path() / "out.txt";
-    const std::string command = std::string(GP_GINGERPAW_EXE) + " check " + content.string() + " > " +
-                                out.string() + " 2>&1";
+    const std::string command =
+        std::string(GP_GINGERPAW_EXE) + " check " + content.string() + " > " + out.string() + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -108,8 +109,8 @@ TEST(CheckCommand, TheExecutableExitsWithOneAndPrintsThePlace) {
               std::string::npos)
         << text.str();
 
-    const std::string clean = std::string(GP_GINGERPAW_EXE) + " check " + engine::Paths::ContentDir().string() +
-                              " > " + out.string() + " 2>&1";
+    const std::string clean = std::string(GP_GINGERPAW_EXE) + " check " +
+                              engine::Paths::ContentDir().string() + " > " + out.string() + " 2>&1";
     const int cleanStatus = std::system(clean.c_str());
     ASSERT_TRUE(WIFEXITED(cleanStatus));
     EXPECT_EQ(WEXITSTATUS(cleanStatus), 0);
@@ -120,7 +121,8 @@ TEST(CheckCommand, TheGameRefusesToStartOnABrokenSceneWithTheSameMessage) {
     const fs::path content = CopyContent(dir);
     Replace(content / "scenes/cut_scene_3.json", R"("name": "Stage")", R"("name": "Stage", "active": "no")");
     std::string error;
-    auto options = app::ParseOptions({"--headless", "--frames", "2", "--data-dir", (dir.Path() / "data").string()}, error);
+    auto options = app::ParseOptions(
+        {"--headless", "--frames", "2", "--data-dir", (dir.Path() / "data").string()}, error);
     ASSERT_TRUE(options) << error;
     const fs::path previous = engine::Paths::ContentDir();
     engine::Paths::SetContentDir(content);
@@ -128,6 +130,8 @@ TEST(CheckCommand, TheGameRefusesToStartOnABrokenSceneWithTheSameMessage) {
     const int code = app::RunGame(*options);
     engine::Paths::SetContentDir(previous);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(log.Count("scenes/cut_scene_3.json:/nodes/0/children/1/active: expected true or false, found \"no\""), 1)
+    EXPECT_EQ(
+        log.Count("scenes/cut_scene_3.json:/nodes/0/children/1/active: expected true or false, found \"no\""),
+        1)
         << log.All();
 }

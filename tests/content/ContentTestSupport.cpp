@@ -7,25 +7,25 @@ namespace content_tests {
 
 const engine::FieldTable& Gadget::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<Gadget>()
-        .Config("flag", &Gadget::flag)
-        .Config("count", &Gadget::count)
-        .Config("speed", &Gadget::speed)
-        .Config("label", &Gadget::label)
-        .Enum("mood", &Gadget::mood, {"Calm", "Angry", "Sleepy"})
-        .Config("size", &Gadget::size)
-        .Config("offset", &Gadget::offset)
-        .Config("turn", &Gadget::turn)
-        .Config("tint", &Gadget::tint)
-        .Config("target", &Gadget::target)
-        .Config("partner", &Gadget::partner)
-        .Config("tune", &Gadget::tune)
-        .Config("onPoke", &Gadget::onPoke)
-        .Config("weights", &Gadget::weights)
-        .Config("waypoints", &Gadget::waypoints)
-        .Config("signals", &Gadget::signals)
-        .State("pokes", &Gadget::pokes)
-        .State("targetSetAtCreate", &Gadget::targetSetAtCreate)
-        .Operation("Poke", &Gadget::Poke);
+                                                .Config("flag", &Gadget::flag)
+                                                .Config("count", &Gadget::count)
+                                                .Config("speed", &Gadget::speed)
+                                                .Config("label", &Gadget::label)
+                                                .Enum("mood", &Gadget::mood, {"Calm", "Angry", "Sleepy"})
+                                                .Config("size", &Gadget::size)
+                                                .Config("offset", &Gadget::offset)
+                                                .Config("turn", &Gadget::turn)
+                                                .Config("tint", &Gadget::tint)
+                                                .Config("target", &Gadget::target)
+                                                .Config("partner", &Gadget::partner)
+                                                .Config("tune", &Gadget::tune)
+                                                .Config("onPoke", &Gadget::onPoke)
+                                                .Config("weights", &Gadget::weights)
+                                                .Config("waypoints", &Gadget::waypoints)
+                                                .Config("signals", &Gadget::signals)
+                                                .State("pokes", &Gadget::pokes)
+                                                .State("targetSetAtCreate", &Gadget::targetSetAtCreate)
+                                                .Operation("Poke", &Gadget::Poke);
     return table;
 }
 
@@ -51,7 +51,9 @@ void RegisterTestKinds() {
     engine::Assets::Put("tunes/hum", std::make_shared<Tune>(Tune{"do re mi"}));
 }
 
-InlineContent::InlineContent() : _loader(_files), _scene(std::make_unique<engine::Scene>()) { RegisterTestKinds(); }
+InlineContent::InlineContent() : _loader(_files), _scene(std::make_unique<engine::Scene>()) {
+    RegisterTestKinds();
+}
 
 InlineContent& InlineContent::File(const std::string& name, const std::string& text) {
     _files.Put(name, text);

@@ -45,8 +45,8 @@ std::string SceneFromDump(const json& snapshot) {
             for (const engine::Field& field : registered->fields->Fields()) {
                 if (field.config) fields[field.name] = component["fields"][field.name];
             }
-            entry["components"].push_back({{"type", component["type"]}, {"enabled", component["enabled"]},
-                                           {"fields", fields}});
+            entry["components"].push_back(
+                {{"type", component["type"]}, {"enabled", component["enabled"]}, {"fields", fields}});
         }
         world["children"].push_back(entry);
     }
@@ -110,7 +110,8 @@ TEST(FieldRoundTrip, TheOtherSpellingsOfRotationColourAndEnumLoadTheSameValue) {
         for (int i = 0; i < 2; ++i) {
             InlineContent content;
             content.File("scenes/test.json", R"({"nodes": [{"name": "World", "children": [{"name": "A",
-                "components": [{"type": "Gadget", "fields": {)" + (i == 0 ? a : b) + R"(}}]}, {"name": "B"}]}]})");
+                "components": [{"type": "Gadget", "fields": {)" +
+                                                 (i == 0 ? a : b) + R"(}}]}, {"name": "B"}]}]})");
             ASSERT_TRUE(content.Load()) << content.AllErrors();
             dumps[i] = FieldsAt(engine::SnapshotScene(content.GetScene()), "/World/A");
         }

@@ -41,7 +41,8 @@ TEST(Prefabs, InstancesTakeTheirOverridesAndLeaveThePrefabAlone) {
     EXPECT_EQ(plain->Tag(), "Crate");
     EXPECT_FLOAT_EQ(plain->GetComponent<Gadget>()->speed, 1.0f);
     EXPECT_TRUE(content.Find("/World/Crate/Lid/Knob")->IsActiveSelf());
-    EXPECT_EQ(content.Find("/World/Crate/Lid")->GetTransform().LocalPosition(), engine::Vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(content.Find("/World/Crate/Lid")->GetTransform().LocalPosition(),
+              engine::Vec3(0.0f, 1.0f, 0.0f));
 }
 
 TEST(Prefabs, RelativeReferencesResolveInsideEachInstance) {
@@ -72,7 +73,8 @@ TEST(Prefabs, AnOverriddenReferenceReplacesThePrefabsOwn) {
 TEST(Prefabs, NestedPrefabsCanBeOverriddenThroughTheOuterOne) {
     InlineContent content;
     content.File("prefabs/crate.json", kCrate);
-    content.File("prefabs/shelf.json", R"({"name": "Shelf", "children": [{"prefab": "crate", "name": "Top"}]})");
+    content.File("prefabs/shelf.json",
+                 R"({"name": "Shelf", "children": [{"prefab": "crate", "name": "Top"}]})");
     content.File("scenes/test.json", R"({"nodes": [{"prefab": "shelf",
         "overrides": {"Top/Lid": {"active": false}, "Top": {"fields": {"Gadget": {"count": 3}}}}}]})");
     ASSERT_TRUE(content.Load()) << content.AllErrors();

@@ -43,32 +43,34 @@ public:
     void Poke() { ++pokes; }
 
     static const engine::FieldTable& Fields() {
-        static const engine::FieldTable table = engine::FieldTable::Of<Everything>()
-            .Config("flag", &Everything::flag)
-            .Config("count", &Everything::count)
-            .Config("speed", &Everything::speed)
-            .Config("label", &Everything::label)
-            .Enum("mood", &Everything::mood, {"Calm", "Angry", "Sleepy"})
-            .Config("size", &Everything::size)
-            .Config("offset", &Everything::offset)
-            .Config("turn", &Everything::turn)
-            .Config("tint", &Everything::tint)
-            .Config("target", &Everything::target)
-            .Config("other", &Everything::other)
-            .Config("note", &Everything::note)
-            .Config("onPoke", &Everything::onPoke)
-            .Config("weights", &Everything::weights)
-            .Config("waypoints", &Everything::waypoints)
-            .Config("signals", &Everything::signals)
-            .State("pokes", &Everything::pokes)
-            .Operation("Poke", &Everything::Poke);
+        static const engine::FieldTable table =
+            engine::FieldTable::Of<Everything>()
+                .Config("flag", &Everything::flag)
+                .Config("count", &Everything::count)
+                .Config("speed", &Everything::speed)
+                .Config("label", &Everything::label)
+                .Enum("mood", &Everything::mood, {"Calm", "Angry", "Sleepy"})
+                .Config("size", &Everything::size)
+                .Config("offset", &Everything::offset)
+                .Config("turn", &Everything::turn)
+                .Config("tint", &Everything::tint)
+                .Config("target", &Everything::target)
+                .Config("other", &Everything::other)
+                .Config("note", &Everything::note)
+                .Config("onPoke", &Everything::onPoke)
+                .Config("weights", &Everything::weights)
+                .Config("waypoints", &Everything::waypoints)
+                .Config("signals", &Everything::signals)
+                .State("pokes", &Everything::pokes)
+                .Operation("Poke", &Everything::Poke);
         return table;
     }
 };
 
 class Plain final : public engine::Component {};
 
-constexpr const char* kBox = R"({"name": "Box", "components": [{"type": "Everything", "fields": {"target": "Lid"}}],
+constexpr const char* kBox =
+    R"({"name": "Box", "components": [{"type": "Everything", "fields": {"target": "Lid"}}],
     "children": [{"name": "Lid", "transform": {"position": [0, 1, 0]}}]})";
 constexpr const char* kRoom = R"({"nodes": [{"name": "Room", "children": [{"prefab": "box"}]}]})";
 
@@ -77,7 +79,10 @@ bool Setup() {
     engine::ComponentRegistry::Add<Everything>("Everything");
     engine::ComponentRegistry::Add<Plain>("Plain");
     engine::Assets::RegisterKind<std::string>(
-        "note", [](const engine::AssetSource& source, std::string&) { return std::make_shared<std::string>(source.text); },
+        "note",
+        [](const engine::AssetSource& source, std::string&) {
+            return std::make_shared<std::string>(source.text);
+        },
         ".json", "notes");
     return true;
 }
