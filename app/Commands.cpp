@@ -2,6 +2,10 @@
 #include "app/Commands.h"
 
 #include <cstdio>
+#include <iostream>
+
+#include "app/Register.h"
+#include "engine/content/ContentCheck.h"
 
 namespace app {
 namespace {
@@ -11,11 +15,16 @@ int Help(const std::vector<std::string>& /*args*/) {
     std::printf("Without a command, gingerpaw starts the game (gingerpaw --help for its options).\n");
     return 0;
 }
+int Check(const std::vector<std::string>& args) {
+    RegisterAllComponents();
+    return engine::RunContentCheck(args, std::cout);
+}
 }  // namespace
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"help", "list the commands", Help},
+        {"check", "check content files: check [PATH...] (default: all of content/)", Check},
     };
     return commands;
 }

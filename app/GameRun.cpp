@@ -49,6 +49,7 @@ int RunGame(const Options& options) {
     }
 
     GameScenes scenes;
+    if (!scenes.Open()) return 1;
     engine::EngineConfig config;
     config.headless = options.headless;
     config.fixedStep = options.fixedStep;
