@@ -102,8 +102,8 @@ void CatHead(Pen& pen, const CatColours& k) {
     pen.Circle(-0.3f, 0.03f, 0.035f, Color{1.0f, 1.0f, 1.0f, k.eyes.a});
     pen.Circle(0.38f, 0.03f, 0.035f, Color{1.0f, 1.0f, 1.0f, k.eyes.a});
     pen.Tri(-0.11f, -0.3f, 0.11f, -0.3f, 0.0f, -0.42f, 0.03f, k.nose);
-    pen.Line(0.0f, -0.42f, -0.12f, -0.52f, 0.025f, k.stripes);
-    pen.Line(0.0f, -0.42f, 0.12f, -0.52f, 0.025f, k.stripes);
+    pen.Arc(-0.08f, -0.42f, 0.08f, 0.045f, 80.0f, -90.0f, k.stripes);
+    pen.Arc(0.08f, -0.42f, 0.08f, 0.045f, 80.0f, -90.0f, k.stripes);
 }
 
 void Speaker(Pen& pen, Color c) {

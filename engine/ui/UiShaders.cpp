@@ -35,8 +35,8 @@ in vec4 vB;
 in vec4 vC;
 out vec4 fragColor;
 
-float RoundBox(vec2 p, vec2 half, float r) {
-    vec2 q = abs(p) - half + r;
+float RoundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 float Segment(vec2 p, vec2 a, vec2 b) {
