@@ -8,7 +8,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -80,14 +79,19 @@ std::shared_ptr<const Font> Font::Default() {
 }
 
 std::shared_ptr<const Font> Font::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff length = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    auto font = std::shared_ptr<Font>(new Font());
+    font->_path = path;
+    if (length > 0) {
+        font->_fontData.resize(static_cast<std::size_t>(length));
+        file.seekg(0);
+        file.read(reinterpret_cast<char*>(font->_fontData.data()), length);
+    }
+    if (length <= 0 || !file) {
         error = "cannot read the font " + path;
         return nullptr;
     }
-    auto font = std::shared_ptr<Font>(new Font());
-    font->_path = path;
-    font->_fontData.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     auto info = std::make_shared<stbtt_fontinfo>();
     const unsigned char* data = font->_fontData.data();
     if (font->_fontData.empty() || !stbtt_InitFont(info.get(), data, stbtt_GetFontOffsetForIndex(data, 0))) {
