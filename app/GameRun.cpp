@@ -16,6 +16,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputScript.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/services/LocalAnalytics.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,7 @@ int RunGame(const Options& options) {
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     engine::Prefs::Open(engine::Paths::DataDir());
+    game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     RegisterAllComponents();
 
     std::unique_ptr<engine::Window> window;

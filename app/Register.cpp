@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/Register.h"
 
+#include "engine/anim/Register.h"
+#include "engine/physics/PhysicsRegister.h"
 #include "engine/ui/Register.h"
 #include "game/register.h"
 
@@ -9,6 +11,8 @@ void RegisterAllComponents() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAnimation();
     engine::RegisterUiComponents();
     game::RegisterComponents();
 }

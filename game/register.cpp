@@ -2,5 +2,11 @@
 #include "game/register.h"
 
 namespace game {
-void RegisterComponents() {}
+void RegisterPlayerComponents();
+void RegisterServicesComponents();
+
+void RegisterComponents() {
+    RegisterPlayerComponents();
+    RegisterServicesComponents();
+}
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "engine/flow/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Time.h"
@@ -114,13 +115,11 @@ void Scheduler::Run(const std::function<void(Component&, const std::function<voi
     const std::int64_t frame = Time::FrameCount();
 
     // Delayed calls that are due now, in due order; those added while they run wait for a later frame.
-    std::vector<Call> due;
-    for (Call& c : _calls) {
-        if (!c.cancelled && c.dueTime <= now) {
-            due.push_back(std::move(c));
-            c.cancelled = true;
-        }
-    }
+    const auto firstDue = std::stable_partition(_calls.begin(), _calls.end(), [now](const Call& c) {
+        return c.cancelled || c.dueTime > now;
+    });
+    std::vector<Call> due(std::make_move_iterator(firstDue), std::make_move_iterator(_calls.end()));
+    _calls.erase(firstDue, _calls.end());
     std::erase_if(_calls, [](const Call& c) { return c.cancelled; });
     std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
         return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.order < b.order;

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -92,8 +93,23 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// Waits until `condition` holds; it is checked once a frame at step 5.
+//
+// GCC 12 destroys a lambda written inside a co_await expression twice. A lambda that captures only
+// trivially destructible things (this, pointers, numbers) is safe; one that captures a shared_ptr or a
+// string must be put in a named std::function first:
+//     std::function<bool()> done = [request] { return request->IsDone(); };
+//     co_await WaitUntil(done);
 struct WaitUntil {
     std::function<bool()> condition;
+
+    explicit WaitUntil(const std::function<bool()>& named) : condition(named) {}
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<bool()>>>>
+    explicit WaitUntil(F&& lambda) : condition(std::forward<F>(lambda)) {
+        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "capture only trivially destructible values in a WaitUntil lambda, or name it first "
+                      "(see the comment on WaitUntil)");
+    }
     bool await_ready() const { return condition && condition(); }
     void await_suspend(std::coroutine_handle<> handle) const;
     void await_resume() const noexcept {}

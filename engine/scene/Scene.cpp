@@ -146,7 +146,11 @@ void Scene::DispatchMoverHit(Node& node, const MoverHit& hit) {
 }
 
 void Scene::DispatchAnimatorIk(Node& node, int layer) {
-    for (Component* c : node.GetComponents<Component>()) {
+    // Runs every frame for every animator: walk the node's own list rather than copy it. A component added
+    // by a hook joins from the next pass.
+    const std::size_t count = node._components.size();
+    for (std::size_t i = 0; i < count && i < node._components.size(); ++i) {
+        Component* c = node._components[i].get();
         if (c->_live) Call(*c, "OnAnimatorIk", [&] { c->OnAnimatorIk(layer); });
     }
 }

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A box collider, axis-aligned in its node's frame.
+//
+// Scene keys: those of every collider, and
+//   size  [x, y, z]  full edge lengths before the node's scale, units   = [1, 1, 1]
+class BoxCollider final : public Collider {
+public:
+    Vec3 size{1.0f};  // edge lengths in the node's frame, units
+
+    static const FieldTable& Fields();
+
+    void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+    std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) override;
+};
+
+}  // namespace engine

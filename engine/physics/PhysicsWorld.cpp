@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include "engine/physics/PhysicsWorld.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/WorldState.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// Pairs take the mean of their two surfaces, so a bouncy ball bounces on a dead floor, less.
+btScalar MeanFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
+}  // namespace
+
+namespace detail {
+
+int FilterMaskOf(int group) {
+    switch (group) {
+        case kGroupStatic:
+        case kGroupKinematic: return kGroupDynamic | kGroupTrigger | kGroupMover;
+        case kGroupTrigger: return kGroupDynamic | kGroupKinematic | kGroupMover;
+        case kGroupMover: return kGroupDynamic | kGroupKinematic | kGroupTrigger | kGroupMover;
+        default: return kGroupAll;
+    }
+}
+
+btTransform PhysicsObject::NodeToWorld() const {
+    const Transform& t = node->GetTransform();
+    const Quat rotation = t.Rotation();
+    return ToBt(t.Position() + rotation * offset, rotation);
+}
+
+bool PhysicsObject::NodeMoved(Vec3& position, Quat& rotation) const {
+    const Transform& t = node->GetTransform();
+    position = t.Position();
+    rotation = t.Rotation();
+    return position != syncedPosition || rotation != syncedRotation;
+}
+
+}  // namespace detail
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(&scene), _state(std::make_unique<detail::WorldState>()) {
+    gCalculateCombinedFrictionCallback = &MeanFriction;
+    gCalculateCombinedRestitutionCallback = &MeanRestitution;
+    _state->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static objects are kept asleep and their bounds refreshed only when they move.
+    _state->world.setForceUpdateAllAabbs(false);
+    _state->queryObject.setCollisionShape(&_state->querySphere);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave before the world goes; whatever is still in it is taken out first.
+    for (RigidBody* body : std::vector<RigidBody*>(_state->bodies)) Remove(*body);
+    for (Collider* collider : std::vector<Collider*>(_state->standalone)) Remove(*collider);
+}
+
+Vec3 PhysicsWorld::Gravity() const { return detail::FromBt(_state->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    _state->world.setGravity(detail::ToBt(gravity));
+    for (RigidBody* body : _state->bodies) {
+        if (body->_object) {
+            auto* rb = btRigidBody::upcast(body->_object->object.get());
+            rb->setGravity(body->useGravity ? detail::ToBt(gravity) : btVector3(0, 0, 0));
+            rb->activate();
+        }
+    }
+}
+
+void PhysicsWorld::OnFramePhase(FramePhase phase) {
+    if (phase == FramePhase::Physics) Simulate(Time::DeltaTime());
+}
+
+void PhysicsWorld::Simulate(float seconds) {
+    _accumulator += seconds;
+    // A hair of slack keeps float rounding from skipping a step that is due.
+    constexpr float kSlack = 1e-5f;
+    int steps = 0;
+    while (_accumulator + kSlack >= Time::kFixedStep && steps < kMaxStepsPerFrame) {
+        Step();
+        _accumulator -= Time::kFixedStep;
+        ++steps;
+    }
+    // Time the world could not catch up with is dropped rather than carried into a spiral.
+    if (_accumulator >= Time::kFixedStep) _accumulator = std::fmod(_accumulator, Time::kFixedStep);
+    if (_accumulator < 0.0f) _accumulator = 0.0f;
+}
+
+void PhysicsWorld::Step() {
+    Refresh();
+    BeforeStep();
+    _state->world.stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
+    ++_stepCount;
+    AfterStep();
+    CollectContacts();
+    DispatchContacts();
+}
+
+void PhysicsWorld::BeforeStep() {
+    for (RigidBody* body : _state->bodies) {
+        if (body->_object) body->BeforeStep();
+    }
+    // Static colliders, triggers and movers follow their nodes when code moves them.
+    for (Collider* collider : _state->standalone) {
+        detail::PhysicsObject& object = *collider->_object;
+        Vec3 position;
+        Quat rotation;
+        if (!object.NodeMoved(position, rotation)) continue;
+        object.object->setWorldTransform(object.NodeToWorld());
+        object.object->setInterpolationWorldTransform(object.object->getWorldTransform());
+        object.syncedPosition = position;
+        object.syncedRotation = rotation;
+        _state->world.updateSingleAabb(object.object.get());
+        WakeTouching(*object.object);
+    }
+}
+
+void PhysicsWorld::AfterStep() {
+    for (RigidBody* body : _state->bodies) {
+        if (!body->_object || body->isKinematic) continue;
+        detail::PhysicsObject& object = *body->_object;
+        const btCollisionObject& bt = *object.object;
+        if (!bt.isActive()) continue;
+        const btTransform& pose = bt.getWorldTransform();
+        const Quat rotation = detail::FromBt(pose.getRotation());
+        Transform& transform = object.node->GetTransform();
+        transform.SetPositionAndRotation(detail::FromBt(pose.getOrigin()) - rotation * object.offset, rotation);
+        // Read back what the node holds, so that only a move by code counts as one.
+        object.syncedPosition = transform.Position();
+        object.syncedRotation = transform.Rotation();
+        transform.ClearChanged();
+    }
+}
+
+PhysicsWorld& Physics::World(Scene& scene) { return scene.System<PhysicsWorld>(); }
+
+}  // namespace engine

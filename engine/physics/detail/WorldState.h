@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Contact.h"
+#include "engine/physics/detail/PhysicsObject.h"
+
+namespace engine {
+class Collider;
+class RigidBody;
+}  // namespace engine
+
+namespace engine::detail {
+
+// Two colliders touching after a step, with where they touched (for the contact that begins).
+struct TouchPair {
+    Collider* a = nullptr;  // the lower address of the two (the pair's key)
+    Collider* b = nullptr;
+    btVector3 pointOnA{0, 0, 0};
+    btVector3 pointOnB{0, 0, 0};
+    btVector3 normalOnB{0, 1, 0};  // from b toward a
+    const PhysicsObject* objectA = nullptr;
+    const PhysicsObject* objectB = nullptr;
+    float distance = 0.0f;  // the deepest point's distance (negative: overlapping)
+
+    bool operator<(const TouchPair& other) const { return a != other.a ? a < other.a : b < other.b; }
+    bool SameKey(const TouchPair& other) const { return a == other.a && b == other.b; }
+};
+
+// Everything Bullet of one world, and the lists the world keeps.
+struct WorldState {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<RigidBody*> bodies;      // live rigid bodies (built or waiting)
+    std::vector<Collider*> standalone;   // colliders with an object of their own: static, triggers, movers
+    std::vector<Collider*> dirtyColliders;
+    std::vector<RigidBody*> dirtyBodies;
+
+    std::vector<TouchPair> touching;     // pairs touching after the last step, sorted by key
+    std::vector<TouchPair> current;      // being collected for this step (reused)
+    std::vector<Contact> events;         // contacts that began in this step, waiting to be sent (reused)
+    std::vector<Node*> eventNodes;       // the node each event goes to, parallel to `events`
+
+    // Query scratch objects, reshaped for each query.
+    btSphereShape querySphere{0.5f};
+    btCollisionObject queryObject;
+};
+
+}  // namespace engine::detail

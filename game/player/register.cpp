@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "engine/scene/ComponentRegistry.h"
+#include "game/player/TovrinInputs.h"
+
+namespace game {
+void RegisterPlayerComponents() { engine::ComponentRegistry::Add<TovrinInputs>("TovrinInputs"); }
+}  // namespace game

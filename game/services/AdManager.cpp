@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#include "game/services/AdManager.h"
+
+#include <charconv>
+
+#include "engine/scene/Node.h"
+
+namespace game {
+
+const engine::FieldTable& AdManager::Fields() {
+    static const engine::FieldTable table = engine::FieldTable::Of<AdManager>()
+                                                .Operation("DisableAbs", &AdManager::DisableAbs)
+                                                .Build();
+    return table;
+}
+
+void AdManager::OnCreate() {
+    if (Instance && Instance != this) {
+        GetNode().Destroy();
+        return;
+    }
+    Instance = this;
+    _owner = true;
+    GetNode().MarkPersistent();
+    // The service may outlive this gate (tests end the game while it is still starting): hold it weakly.
+    AdMediation::Current().Initialize([link = Link()] {
+        if (link->target) static_cast<AdManager*>(link->target)->OnMediationReady();
+    });
+}
+
+void AdManager::OnStart() { DisableAbs(); }
+
+void AdManager::OnUpdate() { AdMediation::Current().Poll(); }
+
+void AdManager::OnDestroy() {
+    if (_owner && Instance == this) Instance = nullptr;
+}
+
+void AdManager::OnMediationReady() {
+    if (auto* primary = Analytics::Primary()) primary->Start();
+    for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded}) {
+        AdMediation::Current().SubscribeImpressions(
+            kind, [kind](const AdImpression& impression) { ReportImpression(kind, impression); });
+    }
+}
+
+void AdManager::ShowInterstitial(const std::function<void()>& action) {
+    if (action) action();
+}
+
+void AdManager::ShowRewarded(const std::function<void(bool)>& action) {
+    if (action) action(true);
+}
+
+void AdManager::DisableAbs() { AdMediation::Current().SetBannerActive(false); }
+
+std::string AdManager::RevenueText(double revenue) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, revenue);
+    return std::string(buffer, result.ptr);
+}
+
+void AdManager::ReportImpression(AdKind kind, const AdImpression& impression) {
+    static const char* kRevenueKey[] = {"bannerRevenue", "interstitialRevenue", "rewardedRevenue"};
+    if (auto* primary = Analytics::Primary()) {
+        primary->AdEvent(kind, impression.network, impression.unitId, impression.revenue);
+        primary->CustomEvent("adRevenue", {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
+    }
+    if (auto* secondary = Analytics::Secondary()) {
+        AdRevenueReport report;
+        report.revenue = impression.revenue;
+        report.currency = "USD";
+        report.kind = kind;
+        report.network = impression.network;
+        report.unitId = impression.unitId;
+        secondary->AdRevenue(report);
+        secondary->SendBuffered();
+    }
+}
+
+void BannerActivator::OnStart() {
+    // With no gate in the game there is no banner to hide.
+    if (AdManager::Instance) AdManager::Instance->DisableAbs();
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "game/services/ReviewRequestManager.h"
+
+#include "engine/core/Prefs.h"
+#include "engine/scene/Node.h"
+#include "game/services/ReviewService.h"
+
+namespace game {
+
+const engine::FieldTable& ReviewRequestManager::Fields() {
+    static const engine::FieldTable table = engine::FieldTable::Of<ReviewRequestManager>()
+                                                .Operation("ShowReviewRequest", &ReviewRequestManager::ShowReviewRequest)
+                                                .Build();
+    return table;
+}
+
+void ReviewRequestManager::OnCreate() {
+    if (Instance && Instance != this) {
+        GetNode().Destroy();
+        return;
+    }
+    Instance = this;
+    _owner = true;
+    GetNode().MarkPersistent();
+}
+
+void ReviewRequestManager::OnDestroy() {
+    if (_owner && Instance == this) Instance = nullptr;
+}
+
+bool ReviewRequestManager::HasShownReviewRequest(const std::string& /*platform*/) const {
+    return engine::Prefs::HasKey("reviewRequested");
+}
+
+engine::Task ReviewRequestManager::ShowRatePopUp() {
+    ReviewService& service = ReviewService::Current();
+    const auto request = service.RequestReviewFlow();
+    const std::function<bool()> requested = [request] { return request->IsDone(); };
+    co_await engine::WaitUntil(requested);
+    if (request->Error() != ReviewError::None) co_return;
+
+    const auto launch = service.LaunchReviewFlow();
+    const std::function<bool()> launched = [launch] { return launch->IsDone(); };
+    co_await engine::WaitUntil(launched);
+    if (launch->Error() != ReviewError::None) co_return;
+    engine::Prefs::SetInt("reviewRequested", 1);
+    engine::Prefs::Flush();
+}
+
+void ReviewRequestManager::ShowReviewRequest() { StartTask(ShowRatePopUp()); }
+
+}  // namespace game

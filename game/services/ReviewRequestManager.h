@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "engine/flow/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
+
+namespace game {
+
+// Asks the player once for a store review, through the in-app review service, and records in the stored
+// settings ("reviewRequested") that it was done, so it is never asked again on this device. A long-lived
+// service: the first one keeps the role, a later duplicate destroys its own node. No fields.
+class ReviewRequestManager final : public engine::Component {
+public:
+    static inline ReviewRequestManager* Instance = nullptr;
+
+    // True once "reviewRequested" is stored. `platform` ("android", "iphone") does not change the answer.
+    bool HasShownReviewRequest(const std::string& platform) const;
+    // The review request, as a frame-spanning task: ask for a flow, launch it, store the key if it launched.
+    engine::Task ShowRatePopUp();
+    // Starts ShowRatePopUp on this manager (for a button).
+    void ShowReviewRequest();
+
+    static const engine::FieldTable& Fields();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    bool _owner = false;
+};
+
+}  // namespace game

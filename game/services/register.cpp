@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "engine/scene/ComponentRegistry.h"
+#include "game/services/AdManager.h"
+#include "game/services/ReviewRequestManager.h"
+
+namespace game {
+void RegisterServicesComponents() {
+    engine::ComponentRegistry::Add<AdManager>("AdManager");
+    engine::ComponentRegistry::Add<BannerActivator>("BannerActivator");
+    engine::ComponentRegistry::Add<ReviewRequestManager>("ReviewRequestManager");
+}
+}  // namespace game
