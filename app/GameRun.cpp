@@ -15,6 +15,7 @@
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputScript.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/services/LocalAnalytics.h"
 
 namespace app {
@@ -73,6 +74,20 @@ int RunGame(const Options& options) {
     if (!options.dumpFile.empty()) {
         dump.emplace(options.dumpFile, options.dumpAt);
         engine.SetFrameEndHook([&](std::int64_t frame) { dump->OnFrameEnd(engine.GetScene(), frame); });
+    }
+
+    // The canvases draw last, over the 3D scene.
+    std::unique_ptr<engine::UiRenderer> ui;
+    if (window) {
+        ui = std::make_unique<engine::UiRenderer>();
+        std::string error;
+        if (ui->Init(error)) {
+            engine.AddPhaseHook(engine::FramePhase::Render,
+                                [&] { ui->Draw(engine.GetScene(), window->DrawableSize()); });
+        } else {
+            engine::Log::Error(error);
+            ui.reset();
+        }
     }
 
     const std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;

@@ -3,6 +3,7 @@
 
 #include "engine/anim/Register.h"
 #include "engine/physics/PhysicsRegister.h"
+#include "engine/ui/Register.h"
 #include "game/register.h"
 
 namespace app {
@@ -12,6 +13,7 @@ void RegisterAllComponents() {
     done = true;
     engine::RegisterPhysicsComponents();
     engine::RegisterAnimation();
+    engine::RegisterUiComponents();
     game::RegisterComponents();
 }
 }  // namespace app
