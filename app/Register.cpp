@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Register.h"
 
+#include "engine/audio/Register.h"
 #include "game/register.h"
 
 namespace app {
@@ -8,6 +9,7 @@ void RegisterAllComponents() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::RegisterAudio();
     game::RegisterComponents();
 }
 }  // namespace app
