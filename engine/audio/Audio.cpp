@@ -58,6 +58,11 @@ audio_detail::AlDevice* Audio::Device() {
     return s.device.get();
 }
 
+float Audio::LastMixPeak() {
+    const audio_detail::AlDevice* device = Global().device.get();
+    return device ? device->LastMixPeak() : 0.0f;
+}
+
 int Audio::DeviceGeneration() { return Global().generation; }
 
 void Audio::SetMasterVolume(float volume) {

@@ -40,6 +40,10 @@ public:
     static AudioSource* PlayClipAtPoint(Scene& scene, const AssetRef<SoundClip>& clip, Vec3 position,
                                         float volume = 1.0f);
 
+    // The loudest sample the null device mixed in the last frame: what the game would have sounded like
+    // (tests hear levels, distance and the master volume with it). 0 on hardware.
+    static float LastMixPeak();
+
     // The open device, opening the null device on first use; null only when OpenAL cannot open even that
     // (logged once; every source is then silent and stopped). Engine code only.
     static audio_detail::AlDevice* Device();

@@ -192,9 +192,11 @@ void AlDevice::Advance(float seconds) {
     _pendingSamples += static_cast<double>(seconds) * kNullRate;
     auto frames = static_cast<long>(_pendingSamples);
     _pendingSamples -= static_cast<double>(frames);
+    _lastPeak = 0.0f;
     while (frames > 0) {
         const int chunk = static_cast<int>(std::min<long>(frames, kScratchFrames));
         reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(static_cast<ALCdevice*>(_device), _scratch.data(), chunk);
+        for (int i = 0; i < chunk; ++i) _lastPeak = std::max(_lastPeak, std::fabs(_scratch[static_cast<std::size_t>(i)]));
         frames -= chunk;
     }
 }

@@ -58,6 +58,8 @@ public:
     void SetMasterGain(float gain);
     // The null device mixes `seconds` of sound, which moves every voice on; the hardware plays by itself.
     void Advance(float seconds);
+    // The loudest sample of the null device's last Advance (0 on hardware): what the frame would have sounded.
+    float LastMixPeak() const { return _lastPeak; }
     // Voices made and not destroyed (tests, leaks).
     int VoiceCount() const { return _voices; }
 
@@ -79,6 +81,7 @@ private:
     double _pendingSamples = 0.0;                   // fractions of a sample not mixed yet
     std::unordered_map<std::uint64_t, Buffer> _buffers;  // by clip id
     int _voices = 0;                                // live voices
+    float _lastPeak = 0.0f;                         // loudest sample of the last Advance
 };
 
 }  // namespace engine::audio_detail
