@@ -22,6 +22,24 @@ public:
         _a3 = g * _a2;
     }
 
+    // Filters `count` samples in place, with the state held in registers for the run.
+    void ProcessBlock(float* samples, long count) {
+        float ic1 = _ic1;
+        float ic2 = _ic2;
+        const float a1 = _a1, a2 = _a2, a3 = _a3, k = _k;
+        for (long i = 0; i < count; ++i) {
+            const float v0 = samples[i];
+            const float v3 = v0 - ic2;
+            const float v1 = a1 * ic1 + a2 * v3;
+            const float v2 = ic2 + a2 * ic1 + a3 * v3;
+            ic1 = 2.0f * v1 - ic1;
+            ic2 = 2.0f * v2 - ic2;
+            samples[i] = _type == FilterType::LowPass ? v2 : _type == FilterType::HighPass ? v0 - k * v1 - v2 : k * v1;
+        }
+        _ic1 = ic1;
+        _ic2 = ic2;
+    }
+
     float Process(float v0) {
         const float v3 = v0 - _ic2;
         const float v1 = _a1 * _ic1 + _a2 * v3;

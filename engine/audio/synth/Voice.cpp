@@ -29,7 +29,7 @@ void RenderVoice(const Layer& layer, const VoiceParams& params, std::vector<floa
     filters.reserve(layer.filters.size());
     for (const FilterSpec& spec : layer.filters) {
         filters.emplace_back(spec.type, spec.q);
-        filters.back().SetCutoff(spec.cutoff.At(0.0f));
+        filters.back().SetCutoff(spec.cutoff.At(0.0f) * params.freqScale);
     }
     std::vector<StateVariableFilter> formants;
     formants.reserve(layer.formants.size());
@@ -57,20 +57,35 @@ void RenderVoice(const Layer& layer, const VoiceParams& params, std::vector<floa
             blockGain *= 1.0f - layer.tremoloDepth * (0.5f + 0.5f * SineCycles(layer.tremoloRate * t));
         }
         if (sweepingFilters) {
-            for (std::size_t i = 0; i < filters.size(); ++i) filters[i].SetCutoff(layer.filters[i].cutoff.At(t));
-        }
-        const long blockEnd = std::min(length, blockStart + kControlBlock);
-        for (long i = blockStart; i < blockEnd; ++i) {
-            const float offset = fm ? index * modulator.Next(modIncrement, 0.0f) : 0.0f;
-            float s = carrier.Next(increment, offset);
-            for (StateVariableFilter& filter : filters) s = filter.Process(s);
-            if (!formants.empty()) {
-                float sum = 0.0f;
-                for (std::size_t f = 0; f < formants.size(); ++f) sum += formants[f].Process(s) * layer.formants[f].gain;
-                s = sum;
+            for (std::size_t i = 0; i < filters.size(); ++i) {
+                filters[i].SetCutoff(layer.filters[i].cutoff.At(t) * params.freqScale);
             }
-            dst[i] += s * envelope.Next() * blockGain;
         }
+        // Each stage runs over the whole block in a tight loop of its own.
+        const long count = std::min(length, blockStart + kControlBlock) - blockStart;
+        float block[kControlBlock];
+        if (fm) {
+            float offsets[kControlBlock];
+            modulator.Render(offsets, count, modIncrement, nullptr);
+            for (long i = 0; i < count; ++i) offsets[i] *= index;
+            carrier.Render(block, count, increment, offsets);
+        } else {
+            carrier.Render(block, count, increment, nullptr);
+        }
+        for (StateVariableFilter& filter : filters) filter.ProcessBlock(block, count);
+        if (!formants.empty()) {
+            float bank[kControlBlock] = {};
+            for (std::size_t f = 0; f < formants.size(); ++f) {
+                float band[kControlBlock];
+                std::copy(block, block + count, band);
+                formants[f].ProcessBlock(band, count);
+                const float level = layer.formants[f].gain;
+                for (long i = 0; i < count; ++i) bank[i] += band[i] * level;
+            }
+            std::copy(bank, bank + count, block);
+        }
+        float* to = dst + blockStart;
+        for (long i = 0; i < count; ++i) to[i] += block[i] * envelope.Next() * blockGain;
     }
 }
 

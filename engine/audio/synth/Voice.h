@@ -11,7 +11,7 @@ namespace engine::synth {
 struct VoiceParams {
     long startSample = 0;      // where the voice begins in the output
     float gateSeconds = 0.1f;  // how long its gate stays open
-    float freqScale = 1.0f;    // the layer's pitch curve times this (a note, a scattered shard)
+    float freqScale = 1.0f;    // the layer's pitch, filter cutoffs and formants times this (a note, a shard)
     float gain = 1.0f;         // times the layer's own gain
     std::uint32_t seed = 1;    // its noise
 };
