@@ -13,6 +13,8 @@ public:
     EnvelopeGenerator(const Envelope& envelope, long gateSamples);
 
     float Next();
+    // The next `count` levels into `out`; the held part of the gate runs in a loop of its own.
+    void Render(float* out, long count);
     // The last sample this envelope can be above silence; the voice stops there.
     long Length() const { return _length; }
 
@@ -75,6 +77,27 @@ inline float EnvelopeGenerator::Next() {
     // The last tenth fades in a straight line so the voice ends on zero, not on -60 dB.
     const float remaining = static_cast<float>(_releaseSamples - r) / static_cast<float>(_releaseSamples);
     return remaining < 0.1f ? _releaseLevel * remaining * 10.0f : _releaseLevel;
+}
+
+inline void EnvelopeGenerator::Render(float* out, long count) {
+    long i = 0;
+    while (i < count) {
+        const long n = count - i;
+        if (_t >= _attackSamples && _t + n <= _gate) {
+            float above = _aboveSustain;
+            const float factor = _decayFactor;
+            const float sustain = _sustain;
+            for (long k = 0; k < n; ++k) {
+                above *= factor;
+                out[i + k] = sustain + (1.0f - sustain) * above;
+            }
+            _aboveSustain = above;
+            _level = out[i + n - 1];
+            _t += n;
+            return;
+        }
+        out[i++] = Next();
+    }
 }
 
 }  // namespace engine::synth

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/audio/synth/Recipe.h"
@@ -28,14 +30,15 @@ private:
 // sin(2 pi phase) for a phase in [0, 1) cycles: folded to a quarter wave and a ninth-order polynomial
 // (error below -100 dB), several times cheaper than the library's sine in the voice loop.
 inline float SineUnit(float phase) {
-    float y = phase - 0.5f;  // sin(2 pi phase) = -sin(2 pi y), y in [-0.5, 0.5)
-    if (y > 0.25f) y = 0.5f - y;
-    if (y < -0.25f) y = -0.5f - y;
-    const float z = y * 6.28318531f;
+    // sin(2 pi phase) = -sin(2 pi y) for y = phase - 0.5, and sin(2 pi |y|) = sin(2 pi (0.5 - |y|)): the
+    // quarter wave, reached with min and abs only, so a loop of these vectorizes.
+    const float y = phase - 0.5f;
+    const float a = std::fabs(y);
+    const float z = std::min(a, 0.5f - a) * 6.28318531f;
     const float z2 = z * z;
     const float s =
         z * (1.0f + z2 * (-1.0f / 6.0f + z2 * (1.0f / 120.0f + z2 * (-1.0f / 5040.0f + z2 * (1.0f / 362880.0f)))));
-    return -s;
+    return std::copysign(s, -y);
 }
 // The same for any phase.
 inline float SineCycles(float phase) {

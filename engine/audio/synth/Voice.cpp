@@ -84,8 +84,10 @@ void RenderVoice(const Layer& layer, const VoiceParams& params, std::vector<floa
             }
             std::copy(bank, bank + count, block);
         }
+        float levels[kControlBlock];
+        envelope.Render(levels, count);
         float* to = dst + blockStart;
-        for (long i = 0; i < count; ++i) to[i] += block[i] * envelope.Next() * blockGain;
+        for (long i = 0; i < count; ++i) to[i] += block[i] * levels[i] * blockGain;
     }
 }
 
