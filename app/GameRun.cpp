@@ -7,6 +7,7 @@
 
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
@@ -20,6 +21,17 @@
 
 namespace app {
 namespace {
+// The sound device lives from the start of the run until after the engine and its scene are gone.
+struct AudioSession {
+    explicit AudioSession(const Options& options) {
+        const bool silent = options.headless || options.mute;
+        engine::Audio::Open(silent ? engine::Audio::DeviceKind::Null : engine::Audio::DeviceKind::Hardware);
+    }
+    ~AudioSession() { engine::Audio::Close(); }
+    AudioSession(const AudioSession&) = delete;
+    AudioSession& operator=(const AudioSession&) = delete;
+};
+
 bool ReachedLimit(const Options& options) {
     if (options.frames && engine::Time::FrameCount() >= *options.frames) return true;
     if (options.seconds && engine::Time::Now() >= *options.seconds - 1e-6f) return true;
@@ -49,6 +61,7 @@ int RunGame(const Options& options) {
         }
     }
 
+    const AudioSession audio(options);
     GameScenes scenes;
     if (!scenes.Open()) return 1;
     engine::EngineConfig config;

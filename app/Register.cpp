@@ -4,6 +4,7 @@
 #include "engine/anim/Register.h"
 #include "engine/physics/PhysicsRegister.h"
 #include "engine/ui/Register.h"
+#include "engine/audio/Register.h"
 #include "game/register.h"
 
 namespace app {
@@ -14,6 +15,7 @@ void RegisterAllComponents() {
     engine::RegisterPhysicsComponents();
     engine::RegisterAnimation();
     engine::RegisterUiComponents();
+    engine::RegisterAudio();
     game::RegisterComponents();
 }
 }  // namespace app
