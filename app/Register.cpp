@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Register.h"
 
+#include "engine/nav/NavRegister.h"
 #include "engine/physics/PhysicsRegister.h"
 #include "game/register.h"
 
@@ -10,6 +11,7 @@ void RegisterAllComponents() {
     if (done) return;
     done = true;
     engine::RegisterPhysicsComponents();
+    engine::RegisterNavComponents();
     game::RegisterComponents();
 }
 }  // namespace app
