@@ -2,9 +2,10 @@
 #include "app/Register.h"
 
 #include "engine/anim/Register.h"
+#include "engine/audio/Register.h"
+#include "engine/nav/NavRegister.h"
 #include "engine/physics/PhysicsRegister.h"
 #include "engine/ui/Register.h"
-#include "engine/audio/Register.h"
 #include "game/register.h"
 
 namespace app {
@@ -13,9 +14,10 @@ void RegisterAllComponents() {
     if (done) return;
     done = true;
     engine::RegisterPhysicsComponents();
+    engine::RegisterNavComponents();
     engine::RegisterAnimation();
-    engine::RegisterUiComponents();
     engine::RegisterAudio();
+    engine::RegisterUiComponents();
     game::RegisterComponents();
 }
 }  // namespace app

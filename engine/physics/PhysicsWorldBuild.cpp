@@ -188,9 +188,10 @@ void PhysicsWorld::RefreshBody(RigidBody& body) {
     btVector3 linear(0, 0, 0);
     btVector3 angular(0, 0, 0);
     if (body._object) {
-        const auto* old = btRigidBody::upcast(body._object->object.get());
-        linear = old->getLinearVelocity();
-        angular = old->getAngularVelocity();
+        if (const auto* old = btRigidBody::upcast(body._object->object.get())) {
+            linear = old->getLinearVelocity();
+            angular = old->getAngularVelocity();
+        }
         RemoveObject(*body._object);
     }
 
