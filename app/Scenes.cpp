@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Scenes.h"
 
+#include "engine/render/ShowcaseScene.h"
 #include "engine/scene/Scene.h"
 
 namespace app {
@@ -10,6 +11,7 @@ GameScenes::GameScenes() {
         engine::Node& world = scene.CreateNode("World");
         scene.CreateNode("Floor", &world);
     });
+    _source.Add(engine::ShowcaseScene::kName, engine::ShowcaseScene::Build);
     _buildList = {"Hello"};
 }
 

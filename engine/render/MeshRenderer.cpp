@@ -47,6 +47,7 @@ void MeshRenderer::SetBlendShapeWeight(int index, float weight) {
     blendShapeWeights[index] = weight;
     _morphDirty = true;
     ++_morphVersion;
+    if (isStatic) ++_staticVersion;
 }
 
 float MeshRenderer::GetBlendShapeWeight(int index) const {
