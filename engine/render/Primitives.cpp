@@ -139,6 +139,26 @@ float SignedArea(const std::vector<Vec2>& points) {
 
 float Cross2(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
+bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    const float d1 = Cross2(a, b, c);
+    const float d2 = Cross2(a, b, d);
+    const float d3 = Cross2(c, d, a);
+    const float d4 = Cross2(c, d, b);
+    return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) && ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
+}
+
+// No two edges that do not share a corner cross.
+bool IsSimple(const std::vector<Vec2>& points) {
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            if (SegmentsCross(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n])) return false;
+        }
+    }
+    return true;
+}
+
 bool BuildExtrusion(Mesh& mesh, std::vector<Vec2> outline, float depth, std::string& error) {
     if (SignedArea(outline) < 0.0f) std::reverse(outline.begin(), outline.end());
     std::vector<int> triangles;
@@ -167,7 +187,7 @@ bool BuildExtrusion(Mesh& mesh, std::vector<Vec2> outline, float depth, std::str
 bool TriangulateOutline(const std::vector<Vec2>& outline, std::vector<int>& triangles) {
     triangles.clear();
     const int n = static_cast<int>(outline.size());
-    if (n < 3) return false;
+    if (n < 3 || !IsSimple(outline)) return false;
     std::vector<int> ring(n);
     for (int i = 0; i < n; ++i) ring[i] = i;
     if (SignedArea(outline) < 0.0f) std::reverse(ring.begin(), ring.end());

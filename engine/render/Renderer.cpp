@@ -62,18 +62,26 @@ int Renderer::AddOverlay(std::function<void(Vec2 viewport)> draw) {
 
 void Renderer::RemoveOverlay(int id) { TheOverlays().draws.erase(id); }
 
+std::vector<std::uint8_t> Renderer::ReadPixels() const {
+    const int w = static_cast<int>(_viewport.x);
+    const int h = static_cast<int>(_viewport.y);
+    if (w <= 0 || h <= 0) return {};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 bool Renderer::WriteScreenshot(const std::filesystem::path& file, std::string& error) const {
     const int w = static_cast<int>(_viewport.x);
     const int h = static_cast<int>(_viewport.y);
-    if (w <= 0 || h <= 0) {
+    const std::vector<std::uint8_t> pixels = ReadPixels();
+    if (pixels.empty()) {
         error = "render: no frame has been drawn to take a screenshot of";
         return false;
     }
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL's rows run bottom-up; PNG's top-down.
-    std::vector<unsigned char> flipped(pixels.size());
+    std::vector<std::uint8_t> flipped(pixels.size());
     for (int y = 0; y < h; ++y) {
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w * 4, w * 4,
                     flipped.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w * 4);

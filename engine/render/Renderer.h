@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -45,6 +47,10 @@ public:
     static int AddOverlay(std::function<void(Vec2 viewport)> draw);
     static void RemoveOverlay(int id);
 
+    // The frame just drawn (before the swap), RGBA, rows bottom-up as the screen's origin; empty before the
+    // first frame.
+    std::vector<std::uint8_t> ReadPixels() const;
+    Vec2 ViewportSize() const { return _viewport; }
     // Reads the frame just drawn (before the swap) and writes it as a PNG. False with `error` on failure.
     bool WriteScreenshot(const std::filesystem::path& file, std::string& error) const;
 
