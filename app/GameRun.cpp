@@ -13,6 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputScript.h"
@@ -73,6 +74,19 @@ int RunGame(const Options& options) {
     engine::Engine engine(scenes.Source(), config);
     engine.Scenes().SetBuildList(scenes.BuildList());
 
+    // Windowed: the renderer draws the scene, then the overlays, at the render step; the loop swaps.
+    std::unique_ptr<engine::Renderer> renderer;
+    if (window) {
+        std::string error;
+        renderer = engine::Renderer::Create(error);
+        if (!renderer) {
+            engine::Log::Error(error);
+            return 1;
+        }
+        engine.AddPhaseHook(engine::FramePhase::Render,
+                            [&] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
+    }
+
     std::optional<engine::InputScript> script;
     if (!options.inputFile.empty()) {
         std::string error;
@@ -107,17 +121,28 @@ int RunGame(const Options& options) {
     if (!engine.Scenes().LoadNow(first)) return 1;
 
     bool running = true;
+    bool screenshotFailed = false;
     while (running && !ReachedLimit(options)) {
         if (window) {
             running = window->PollEvents();
             engine.Frame(window->TakeFrameTime());
+            // The screenshot reads the back buffer, so it is taken before the last swap.
+            if (!options.screenshot.empty() && ReachedLimit(options)) {
+                std::string error;
+                if (!renderer->WriteScreenshot(options.screenshot, error)) {
+                    engine::Log::Error(error);
+                    screenshotFailed = true;
+                } else {
+                    engine::Log::Info("render: screenshot written to " + options.screenshot);
+                }
+            }
             window->SwapBuffers();
         } else {
             engine.Frame();
         }
     }
 
-    int code = 0;
+    int code = screenshotFailed ? 1 : 0;
     if (dump) {
         dump->Finish(engine.GetScene());
         std::string error;

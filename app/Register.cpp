@@ -5,6 +5,7 @@
 #include "engine/audio/Register.h"
 #include "engine/nav/NavRegister.h"
 #include "engine/physics/PhysicsRegister.h"
+#include "engine/render/RegisterRender.h"
 #include "engine/ui/Register.h"
 #include "game/register.h"
 
@@ -18,6 +19,7 @@ void RegisterAllComponents() {
     engine::RegisterAnimation();
     engine::RegisterAudio();
     engine::RegisterUiComponents();
+    engine::RegisterRender();
     game::RegisterComponents();
 }
 }  // namespace app
