@@ -4,9 +4,11 @@
 namespace game {
 void RegisterPlayerComponents();
 void RegisterServicesComponents();
+void RegisterObjectsComponents();
 
 void RegisterComponents() {
     RegisterPlayerComponents();
     RegisterServicesComponents();
+    RegisterObjectsComponents();
 }
 }  // namespace game
