@@ -11,7 +11,8 @@
 
 namespace engine::render_detail {
 namespace {
-Vec3 Linear(Color c) { return glm::pow(Vec3(c), Vec3(2.2f)); }
+// The shaders' gamma is 2 (see Shaders.h).
+Vec3 Linear(Color c) { return Vec3(c) * Vec3(c); }
 
 // The sun's view: an orthographic box around the part of the scene in front of the camera, moved in whole
 // texels so that shadow edges do not crawl as the camera moves.
@@ -99,7 +100,6 @@ void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) 
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    SkyPass(view, settings, stats);
     MeshPass(view, lights, settings, stats);
     ParticlePass(scene, view, stats);
     LinePass(view, stats);
@@ -108,7 +108,8 @@ void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) 
 }
 
 void RendererState::SkyPass(const FrameView& view, const RenderSettings& settings, Renderer::Stats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -122,6 +123,8 @@ void RendererState::SkyPass(const FrameView& view, const RenderSettings& setting
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 }  // namespace engine::render_detail
