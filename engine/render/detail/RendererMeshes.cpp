@@ -156,7 +156,7 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     lit.Use();
     lit.Set("uViewProj", view.viewProjection);
     lit.Set("uLightViewProj", lights.lightViewProjection);
-    lit.Set("uShadowNormalOffset", 1.5f * 1.2f * settings.shadowDistance / static_cast<float>(shadowSize));
+    lit.Set("uShadowNormalOffset", 1.5f * 1.35f * settings.shadowDistance / static_cast<float>(shadowSize));
     lit.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize));
     lit.Set("uShadowStrength", lights.hasSun && lights.sunShadows ? std::clamp(settings.shadowStrength, 0.0f, 1.0f) : 0.0f);
     lit.Set("uSunDirection", lights.sunDirection);
