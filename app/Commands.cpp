@@ -2,6 +2,16 @@
 #include "app/Commands.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Register.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/audio/SoundStats.h"
+#include "engine/audio/Wav.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/scene/Assets.h"
 
 namespace app {
 namespace {
@@ -11,11 +21,51 @@ int Help(const std::vector<std::string>& /*args*/) {
     std::printf("Without a command, gingerpaw starts the game (gingerpaw --help for its options).\n");
     return 0;
 }
+int Check(const std::vector<std::string>& args) {
+    RegisterAllComponents();
+    return engine::RunContentCheck(args, std::cout);
+}
+
+// NAME is a sound's content name ("sounds/pot_break", or just "pot_break") or a recipe file's path.
+int RenderSound(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: gingerpaw render-sound NAME FILE.wav\n");
+        return 2;
+    }
+    RegisterAllComponents();
+    std::string name = args[0];
+    std::string error;
+    engine::AssetRef<engine::SoundClip> clip;
+    if (name.size() > 5 && name.ends_with(".json")) {
+        std::ifstream in(name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in) clip = engine::RenderSoundClip(text.str(), name, name, error);
+        if (!in) error = "cannot read " + name;
+    } else {
+        if (name.find('/') == std::string::npos) name = "sounds/" + name;
+        clip = engine::Assets::Get<engine::SoundClip>(name, error);
+    }
+    if (!clip) {
+        std::fprintf(stderr, "gingerpaw: %s\n", error.c_str());
+        return 1;
+    }
+    if (!engine::WriteWav(args[1], clip->Samples(), clip->SampleRate(), error)) {
+        std::fprintf(stderr, "gingerpaw: %s\n", error.c_str());
+        return 1;
+    }
+    const engine::SoundStats stats = engine::Measure(clip->Samples(), clip->SampleRate());
+    std::printf("%s: %.3f s, peak %.2f dBFS, rms %.2f dBFS, dc %.6f%s\n", name.c_str(), stats.seconds,
+                stats.peakDb, stats.rmsDb, stats.dcOffset, clip->IsLoop() ? ", loops" : "");
+    return 0;
+}
 }  // namespace
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"help", "list the commands", Help},
+        {"check", "check content files: check [PATH...] (default: all of content/)", Check},
+        {"render-sound", "NAME FILE.wav: render a sound recipe to a WAV file", RenderSound},
     };
     return commands;
 }

@@ -7,18 +7,32 @@
 
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputScript.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/services/LocalAnalytics.h"
 
 namespace app {
 namespace {
+// The sound device lives from the start of the run until after the engine and its scene are gone.
+struct AudioSession {
+    explicit AudioSession(const Options& options) {
+        const bool silent = options.headless || options.mute;
+        engine::Audio::Open(silent ? engine::Audio::DeviceKind::Null : engine::Audio::DeviceKind::Hardware);
+    }
+    ~AudioSession() { engine::Audio::Close(); }
+    AudioSession(const AudioSession&) = delete;
+    AudioSession& operator=(const AudioSession&) = delete;
+};
+
 bool ReachedLimit(const Options& options) {
     if (options.frames && engine::Time::FrameCount() >= *options.frames) return true;
     if (options.seconds && engine::Time::Now() >= *options.seconds - 1e-6f) return true;
@@ -48,7 +62,9 @@ int RunGame(const Options& options) {
         }
     }
 
+    const AudioSession audio(options);
     GameScenes scenes;
+    if (!scenes.Open()) return 1;
     engine::EngineConfig config;
     config.headless = options.headless;
     config.fixedStep = options.fixedStep;
@@ -57,6 +73,19 @@ int RunGame(const Options& options) {
                                : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
     engine::Engine engine(scenes.Source(), config);
     engine.Scenes().SetBuildList(scenes.BuildList());
+
+    // Windowed: the renderer draws the scene, then the overlays, at the render step; the loop swaps.
+    std::unique_ptr<engine::Renderer> renderer;
+    if (window) {
+        std::string error;
+        renderer = engine::Renderer::Create(error);
+        if (!renderer) {
+            engine::Log::Error(error);
+            return 1;
+        }
+        engine.AddPhaseHook(engine::FramePhase::Render,
+                            [&] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
+    }
 
     std::optional<engine::InputScript> script;
     if (!options.inputFile.empty()) {
@@ -74,21 +103,46 @@ int RunGame(const Options& options) {
         engine.SetFrameEndHook([&](std::int64_t frame) { dump->OnFrameEnd(engine.GetScene(), frame); });
     }
 
+    // The canvases draw last, over the 3D scene.
+    std::unique_ptr<engine::UiRenderer> ui;
+    if (window) {
+        ui = std::make_unique<engine::UiRenderer>();
+        std::string error;
+        if (ui->Init(error)) {
+            engine.AddPhaseHook(engine::FramePhase::Render,
+                                [&] { ui->Draw(engine.GetScene(), window->DrawableSize()); });
+        } else {
+            engine::Log::Error(error);
+            ui.reset();
+        }
+    }
+
     const std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
     if (!engine.Scenes().LoadNow(first)) return 1;
 
     bool running = true;
+    bool screenshotFailed = false;
     while (running && !ReachedLimit(options)) {
         if (window) {
             running = window->PollEvents();
             engine.Frame(window->TakeFrameTime());
+            // The screenshot reads the back buffer, so it is taken before the last swap.
+            if (!options.screenshot.empty() && ReachedLimit(options)) {
+                std::string error;
+                if (!renderer->WriteScreenshot(options.screenshot, error)) {
+                    engine::Log::Error(error);
+                    screenshotFailed = true;
+                } else {
+                    engine::Log::Info("render: screenshot written to " + options.screenshot);
+                }
+            }
             window->SwapBuffers();
         } else {
             engine.Frame();
         }
     }
 
-    int code = 0;
+    int code = screenshotFailed ? 1 : 0;
     if (dump) {
         dump->Finish(engine.GetScene());
         std::string error;

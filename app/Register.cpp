@@ -2,7 +2,11 @@
 #include "app/Register.h"
 
 #include "engine/anim/Register.h"
+#include "engine/audio/Register.h"
+#include "engine/nav/NavRegister.h"
 #include "engine/physics/PhysicsRegister.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/ui/Register.h"
 #include "game/register.h"
 
 namespace app {
@@ -11,7 +15,11 @@ void RegisterAllComponents() {
     if (done) return;
     done = true;
     engine::RegisterPhysicsComponents();
+    engine::RegisterNavComponents();
     engine::RegisterAnimation();
+    engine::RegisterAudio();
+    engine::RegisterUiComponents();
+    engine::RegisterRender();
     game::RegisterComponents();
 }
 }  // namespace app

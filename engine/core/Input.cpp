@@ -28,6 +28,7 @@ void Input::BeginFrame() {
     }
     _pointerPressed = false;
     _pointerReleased = false;
+    _pointerDelta = Vec2{0.0f};
     _keysDown.clear();
     _keysUp.clear();
 
@@ -71,6 +72,9 @@ void Input::BeginFrame() {
                 break;
             case InputEvent::Kind::PointerMove:
                 _pointerPosition = event.position;
+                break;
+            case InputEvent::Kind::PointerDelta:
+                _pointerDelta += event.position;
                 break;
             case InputEvent::Kind::Key:
                 if (event.down) {

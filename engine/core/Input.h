@@ -22,15 +22,35 @@ struct Touch {
 
 // Raw events as the platform (or an input script) delivers them between two frames.
 struct InputEvent {
-    enum class Kind { Touch, PointerPress, PointerRelease, PointerMove, Key, GamepadAxis, GamepadButton };
+    enum class Kind { Touch, PointerPress, PointerRelease, PointerMove, PointerDelta, Key, GamepadAxis, GamepadButton };
     Kind kind = Kind::Touch;
     TouchPhase touchPhase = TouchPhase::Began;  // Touch: Began, Moved, Ended or Cancelled
     int id = 0;                                 // Touch: finger id; Gamepad: axis or button index
-    Vec2 position{0.0f};                        // pixels, origin bottom-left
+    Vec2 position{0.0f};                        // pixels, origin bottom-left; PointerDelta: the motion, y up
     std::string key;                            // Key: the SDL key name ("W", "Left Shift", "Space")
     bool down = false;                          // Key and GamepadButton
-    float value = 0.0f;                         // GamepadAxis: -1..1
+    float value = 0.0f;                         // GamepadAxis: -1..1 (sticks: +y is up)
 };
+
+// Gamepad axis and button numbers, as SDL's game controller layout numbers them.
+namespace gamepad {
+inline constexpr int kLeftX = 0;
+inline constexpr int kLeftY = 1;  // up is positive
+inline constexpr int kRightX = 2;
+inline constexpr int kRightY = 3;  // up is positive
+inline constexpr int kTriggerLeft = 4;
+inline constexpr int kTriggerRight = 5;
+inline constexpr int kA = 0;
+inline constexpr int kB = 1;
+inline constexpr int kX = 2;
+inline constexpr int kY = 3;
+inline constexpr int kBack = 4;
+inline constexpr int kStart = 6;
+inline constexpr int kLeftStick = 7;
+inline constexpr int kRightStick = 8;
+inline constexpr int kLeftShoulder = 9;
+inline constexpr int kRightShoulder = 10;
+}  // namespace gamepad
 
 // This frame's input state, built once at the start of the frame (step 1) from the events queued since the
 // previous one. Everyone reads the same state for the whole frame. Headless runs and tests queue the same
@@ -55,6 +75,11 @@ public:
     bool PointerReleasedThisFrame() const { return _pointerReleased; }
     bool PointerHeld() const { return _pointerHeld; }
     Vec2 PointerPosition() const { return _pointerPosition; }
+    // How far the mouse moved this frame, pixels, y up (also while the pointer is locked).
+    Vec2 PointerDelta() const { return _pointerDelta; }
+    // Pointer lock (mouse look): the game asks, the platform hides the cursor and reports motion only.
+    void SetPointerLock(bool locked) { _pointerLock = locked; }
+    bool IsPointerLocked() const { return _pointerLock; }
 
     bool GetKey(std::string_view name) const;      // held
     bool GetKeyDown(std::string_view name) const;  // pressed this frame
@@ -74,6 +99,8 @@ private:
     bool _pointerReleased = false;
     bool _pointerHeld = false;
     Vec2 _pointerPosition{0.0f};
+    Vec2 _pointerDelta{0.0f};
+    bool _pointerLock = false;
     std::unordered_set<std::string> _keysHeld;
     std::unordered_set<std::string> _keysDown;
     std::unordered_set<std::string> _keysUp;

@@ -190,9 +190,10 @@ void PhysicsWorld::RefreshBody(RigidBody& body) {
     btVector3 angular(0, 0, 0);
     if (body._object) {
         DetachJoints(body);
-        const auto* old = btRigidBody::upcast(body._object->object.get());
-        linear = old->getLinearVelocity();
-        angular = old->getAngularVelocity();
+        if (const auto* old = btRigidBody::upcast(body._object->object.get())) {
+            linear = old->getLinearVelocity();
+            angular = old->getAngularVelocity();
+        }
         RemoveObject(*body._object);
     }
 

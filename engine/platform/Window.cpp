@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 
@@ -81,11 +83,22 @@ bool Window::PollEvents() {
     SDL_Event event;
     bool keepRunning = true;
     const Vec2 drawable = DrawableSize();
+    // The game asks for pointer lock through the input state (mouse look); the platform applies it here.
+    if (input.IsPointerLocked() != _relativeMouse) {
+        if (input.IsPointerLocked() && _mouseDown) EndMouseTouch(TouchPhase::Cancelled);
+        SetRelativeMouse(input.IsPointerLocked());
+    }
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT: keepRunning = false; break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.SetScreenSize(DrawableSize());
+                // A window that loses focus loses its held mouse touch and its pointer lock.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    if (_mouseDown) EndMouseTouch(TouchPhase::Cancelled);
+                    input.SetPointerLock(false);
+                    SetRelativeMouse(false);
+                }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -128,8 +141,12 @@ bool Window::PollEvents() {
                 break;
             }
             case SDL_MOUSEMOTION: {
+                InputEvent delta;
+                delta.kind = InputEvent::Kind::PointerDelta;
+                delta.position = Vec2{static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)};
+                input.Queue(delta);
                 if (_relativeMouse) {
-                    _relativeMotion += Vec2{static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)};
+                    _relativeMotion += delta.position;
                     break;
                 }
                 InputEvent move;
@@ -160,11 +177,21 @@ bool Window::PollEvents() {
             case SDL_CONTROLLERDEVICEADDED:
                 if (!_impl->pad) _impl->pad = SDL_GameControllerOpen(event.cdevice.which);
                 break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (_impl->pad &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_impl->pad)) == event.cdevice.which) {
+                    SDL_GameControllerClose(_impl->pad);
+                    _impl->pad = nullptr;
+                    ReleaseGamepad();
+                }
+                break;
             case SDL_CONTROLLERAXISMOTION: {
                 InputEvent axis;
                 axis.kind = InputEvent::Kind::GamepadAxis;
                 axis.id = event.caxis.axis;
-                axis.value = static_cast<float>(event.caxis.value) / 32767.0f;
+                axis.value = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+                // SDL's sticks point down for positive y; the engine's screen and sticks point up.
+                if (axis.id == SDL_CONTROLLER_AXIS_LEFTY || axis.id == SDL_CONTROLLER_AXIS_RIGHTY) axis.value = -axis.value;
                 input.Queue(axis);
                 break;
             }
@@ -181,6 +208,38 @@ bool Window::PollEvents() {
         }
     }
     return keepRunning;
+}
+
+void Window::EndMouseTouch(TouchPhase phase) {
+    if (_mouseAsTouch && !_relativeMouse) {
+        InputEvent touch;
+        touch.kind = InputEvent::Kind::Touch;
+        touch.id = 0;
+        touch.touchPhase = phase;
+        touch.position = Input::Current().PointerPosition();
+        Input::Current().Queue(touch);
+    }
+    InputEvent release;
+    release.kind = InputEvent::Kind::PointerRelease;
+    release.position = Input::Current().PointerPosition();
+    Input::Current().Queue(release);
+    _mouseDown = false;
+}
+
+void Window::ReleaseGamepad() {
+    // A pad pulled out mid-press must not leave a stick deflected or a button held.
+    for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::GamepadAxis;
+        e.id = axis;
+        Input::Current().Queue(e);
+    }
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::GamepadButton;
+        e.id = button;
+        Input::Current().Queue(e);
+    }
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(_impl->window); }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -45,6 +46,11 @@ public:
 
 private:
     Window() = default;
+    // Ends the mouse's touch 0 and the primary pointer's press (focus lost, pointer locked).
+    void EndMouseTouch(TouchPhase phase);
+    // Lets go of every stick and button of a removed gamepad.
+    void ReleaseGamepad();
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     bool _mouseAsTouch = true;

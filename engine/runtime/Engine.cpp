@@ -39,8 +39,10 @@ void Engine::Frame(float realSeconds) {
     // 1. Input: what the platform (or a script) queued since the last frame becomes this frame's state.
     if (_feeder) _feeder(Time::FrameCount() + 1, Time::Now() + step * Time::TimeScale());
     Input::Current().BeginFrame();
-    // 2. Time.
+    // 2. Time. Then whatever reads the input for everyone (the on-screen controls) does, with this frame's time.
     Time::Advance(step);
+    _scene.RunPhase(FramePhase::Input);
+    RunHooks(FramePhase::Input);
     // 3. Physics.
     _scene.RunPhase(FramePhase::Physics);
     RunHooks(FramePhase::Physics);

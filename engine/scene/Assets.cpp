@@ -11,6 +11,7 @@ namespace {
 struct Kind {
     std::string name;
     std::string extension;
+    std::string folder;
     Assets::Loader loader;
     std::map<std::string, std::shared_ptr<void>, std::less<>> cache;
 };
@@ -31,12 +32,27 @@ bool SafeName(std::string_view name) {
     }
     return true;
 }
+std::shared_ptr<void> LoadUncached(Kind& kind, AssetSource& source, std::string& error) {
+    std::ifstream in(source.file, std::ios::binary);
+    if (!in) {
+        error = "no " + kind.name + " named \"" + source.name + "\" (" + source.file.string() + " does not exist)";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    source.text = text.str();
+    std::shared_ptr<void> asset = kind.loader(source, error);
+    if (!asset && error.empty()) error = source.file.string() + ": cannot be loaded";
+    return asset;
+}
 }  // namespace
 
-void Assets::RegisterKindErased(std::type_index type, std::string kind, std::string extension, Loader loader) {
+void Assets::RegisterKindErased(std::type_index type, std::string kind, std::string extension, std::string folder,
+                                Loader loader) {
     Kind& entry = Kinds()[type];
     entry.name = std::move(kind);
     entry.extension = std::move(extension);
+    entry.folder = std::move(folder);
     entry.loader = std::move(loader);
 }
 
@@ -49,7 +65,7 @@ std::shared_ptr<const void> Assets::GetErased(std::type_index type, std::string_
     Kind& kind = it->second;
     if (auto cached = kind.cache.find(name); cached != kind.cache.end()) return cached->second;
     if (!SafeName(name)) {
-        error = "\"" + std::string(name) + "\" is not a content name (a relative path such as \"sounds/click\")";
+        error = std::string("\"").append(name) + "\" is not a content name (a relative path such as \"sounds/click\")";
         return nullptr;
     }
     if (!kind.loader) {
@@ -59,21 +75,28 @@ std::shared_ptr<const void> Assets::GetErased(std::type_index type, std::string_
     AssetSource source;
     source.name = std::string(name);
     source.file = Paths::ContentDir() / (source.name + kind.extension);
-    std::ifstream in(source.file, std::ios::binary);
-    if (!in) {
-        error = "no " + kind.name + " named \"" + source.name + "\" (" + source.file.string() + " does not exist)";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    source.text = text.str();
-    std::shared_ptr<void> asset = kind.loader(source, error);
-    if (!asset) {
-        if (error.empty()) error = source.file.string() + ": cannot be loaded";
-        return nullptr;
-    }
-    kind.cache.emplace(source.name, asset);
+    std::shared_ptr<void> asset = LoadUncached(kind, source, error);
+    if (asset) kind.cache.emplace(source.name, asset);
     return asset;
+}
+
+std::optional<std::string> Assets::CheckFile(std::string_view file, std::string& error) {
+    error.clear();
+    for (auto& [type, kind] : Kinds()) {
+        if (kind.folder.empty() || !kind.loader) continue;
+        const std::string_view folder = kind.folder;
+        if (file.size() <= folder.size() + 1 + kind.extension.size() || file.substr(0, folder.size()) != folder ||
+            file[folder.size()] != '/' ||
+            file.substr(file.size() - kind.extension.size()) != kind.extension) {
+            continue;
+        }
+        AssetSource source;
+        source.name = std::string(file.substr(0, file.size() - kind.extension.size()));
+        source.file = Paths::ContentDir() / std::string(file);
+        if (LoadUncached(kind, source, error)) error.clear();
+        return kind.name;
+    }
+    return std::nullopt;
 }
 
 void Assets::PutErased(std::type_index type, std::string name, std::shared_ptr<void> asset) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -34,11 +35,13 @@ class Assets {
 public:
     using Loader = std::function<std::shared_ptr<void>(const AssetSource& source, std::string& error)>;
 
-    // `kind` names the asset kind in errors ("sound recipe"); `extension` is the file ending (".json").
+    // `kind` names the asset kind in errors ("sound recipe"); `extension` is the file ending (".json");
+    // `folder` is where under content/ the kind's files live ("sounds"), so that the checker knows a file's
+    // kind (empty: the checker does not look for this kind's files).
     template <class T>
     static void RegisterKind(std::string kind, std::function<std::shared_ptr<T>(const AssetSource&, std::string&)> loader,
-                             std::string extension = ".json") {
-        RegisterKindErased(std::type_index(typeid(T)), std::move(kind), std::move(extension),
+                             std::string extension = ".json", std::string folder = "") {
+        RegisterKindErased(std::type_index(typeid(T)), std::move(kind), std::move(extension), std::move(folder),
                            [loader = std::move(loader)](const AssetSource& source, std::string& error) {
                                return std::static_pointer_cast<void>(loader(source, error));
                            });
@@ -66,8 +69,14 @@ public:
     // Forgets every loaded asset (tests; a content reload).
     static void ClearCache();
 
+    // The checker: loads `file` (a path under content/, "sounds/click.json") with the loader of the kind whose
+    // folder holds it, without keeping it. Returns the kind's name, with `error` set when the file is broken;
+    // none when no registered kind claims the file.
+    static std::optional<std::string> CheckFile(std::string_view file, std::string& error);
+
 private:
-    static void RegisterKindErased(std::type_index type, std::string kind, std::string extension, Loader loader);
+    static void RegisterKindErased(std::type_index type, std::string kind, std::string extension, std::string folder,
+                                   Loader loader);
     static std::shared_ptr<const void> GetErased(std::type_index type, std::string_view name, std::string& error);
     static void PutErased(std::type_index type, std::string name, std::shared_ptr<void> asset);
     static std::string KindNameErased(std::type_index type);
@@ -90,13 +99,13 @@ struct FieldTraits<AssetRef<T>> {
             return true;
         }
         if (!j.is_string()) {
-            context.Error("expected " + Expected() + ", found " + j.dump());
+            context.Error("expected " + Expected() + ", found " + FoundText(j));
             return false;
         }
         std::string error;
         AssetRef<T> asset = Assets::Get<T>(j.get<std::string>(), error);
         if (!asset) {
-            context.Error("expected " + Expected() + ", found " + j.dump() + ": " + error);
+            context.Error("expected " + Expected() + ", found " + FoundText(j) + ": " + error);
             return false;
         }
         v = std::move(asset);

@@ -2,6 +2,7 @@
 #include "engine/scene/FieldTable.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@ const char* FieldKindName(FieldKind kind) {
         case FieldKind::NodeRef: return "node reference";
         case FieldKind::ComponentRef: return "component reference";
         case FieldKind::Asset: return "asset";
+        case FieldKind::Binding: return "binding";
         case FieldKind::List: return "list";
     }
     return "?";
@@ -53,12 +55,14 @@ const char* InternFieldName(const std::string& name) {
     return names.insert(name).first->c_str();
 }
 
-namespace {
-std::string Found(const nlohmann::json& j) {
-    std::string text = j.dump();
+std::string FoundText(const nlohmann::json& value) {
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }
+
+namespace {
+std::string Found(const nlohmann::json& j) { return FoundText(j); }
 bool Fail(FieldContext& context, const std::string& expected, const nlohmann::json& j) {
     context.Error("expected " + expected + ", found " + Found(j));
     return false;
@@ -68,7 +72,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!j[i].is_number()) return false;
         const double value = j[i].get<double>();
-        if (!std::isfinite(value)) return false;
+        if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
         out[i] = static_cast<float>(value);
     }
     return true;
@@ -94,6 +98,9 @@ bool FieldTraits<bool>::Load(const nlohmann::json& j, bool& v, FieldContext& c) 
 
 bool FieldTraits<int>::Load(const nlohmann::json& j, int& v, FieldContext& c) {
     if (!j.is_number_integer()) return Fail(c, Expected(), j);
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) {
+        return Fail(c, "a whole number that fits 32 bits", j);
+    }
     const auto value = j.get<long long>();
     if (value < INT32_MIN || value > INT32_MAX) return Fail(c, "a whole number that fits 32 bits", j);
     v = static_cast<int>(value);
@@ -104,6 +111,7 @@ nlohmann::json FieldTraits<float>::Save(float v) { return Round(v); }
 
 bool FieldTraits<float>::Load(const nlohmann::json& j, float& v, FieldContext& c) {
     if (!j.is_number() || !std::isfinite(j.get<double>())) return Fail(c, Expected(), j);
+    if (std::fabs(j.get<double>()) > FLT_MAX) return Fail(c, "a number within the range of a float", j);
     v = static_cast<float>(j.get<double>());
     return true;
 }

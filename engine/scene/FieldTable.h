@@ -16,9 +16,11 @@
 namespace engine {
 
 enum class FieldKind {
-    Bool, Int, Float, String, Enum, Vec2, Vec3, Rotation, Color, NodeRef, ComponentRef, Asset, List
+    Bool, Int, Float, String, Enum, Vec2, Vec3, Rotation, Color, NodeRef, ComponentRef, Asset, Binding, List
 };
 const char* FieldKindName(FieldKind kind);
+// A content value as an error message quotes it: its JSON text, cut short when long.
+std::string FoundText(const nlohmann::json& value);
 
 // What a field's reader may ask of the loader: nodes by path, and where to put an error.
 class FieldContext {
@@ -28,6 +30,10 @@ public:
     virtual Node* FindNode(std::string_view path) = 0;
     // Records "expected X, found Y" at the current place in the file.
     virtual void Error(std::string message) = 0;
+    // Steps into a part of the value (a list index, an object key) so that errors name that part; PopPlace
+    // steps back out. Every PushPlace is matched by a PopPlace.
+    virtual void PushPlace(std::string_view /*token*/) {}
+    virtual void PopPlace() {}
 };
 
 // How one C++ type reads from and writes to content. Specialized below for every field kind.
@@ -120,8 +126,13 @@ public:
         };
         field.load = [member, names, expected = field.expected](Component& c, const nlohmann::json& json,
                                                                    FieldContext& context) {
-            if (json.is_number_integer()) {
-                static_cast<T&>(c).*member = static_cast<E>(json.get<int>());
+            if (json.is_number_integer() && !json.is_number_unsigned() && json.get<long long>() >= 0 &&
+                json.get<long long>() < static_cast<long long>(names.size())) {
+                static_cast<T&>(c).*member = static_cast<E>(json.get<long long>());
+                return true;
+            }
+            if (json.is_number_unsigned() && json.get<unsigned long long>() < names.size()) {
+                static_cast<T&>(c).*member = static_cast<E>(json.get<unsigned long long>());
                 return true;
             }
             if (json.is_string()) {
@@ -132,7 +143,7 @@ public:
                     }
                 }
             }
-            context.Error("expected " + expected + ", found " + json.dump());
+            context.Error("expected " + expected + ", found " + FoundText(json));
             return false;
         };
         _table._fields.push_back(std::move(field));
@@ -295,17 +306,17 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return true;
         }
         if (!j.is_string()) {
-            context.Error("expected " + Expected() + ", found " + j.dump());
+            context.Error("expected " + Expected() + ", found " + FoundText(j));
             return false;
         }
         Node* node = context.FindNode(j.get<std::string>());
         if (!node) {
-            context.Error("expected a node path, found " + j.dump() + ", which names no node");
+            context.Error("expected a node path, found " + FoundText(j) + ", which names no node");
             return false;
         }
         T* component = node->GetComponent<T>();
         if (!component) {
-            context.Error("expected a node with the referenced component, found " + j.dump() +
+            context.Error("expected a node with the referenced component, found " + FoundText(j) +
                           ", which has none of that kind");
             return false;
         }
@@ -330,12 +341,16 @@ struct FieldTraits<std::vector<V>> {
     }
     static bool Load(const nlohmann::json& j, std::vector<V>& list, FieldContext& context) {
         if (!j.is_array()) {
-            context.Error("expected " + Expected() + ", found " + j.dump());
+            context.Error("expected " + Expected() + ", found " + FoundText(j));
             return false;
         }
         std::vector<V> loaded(j.size());
         bool ok = true;
-        for (std::size_t i = 0; i < j.size(); ++i) ok = FieldTraits<V>::Load(j[i], loaded[i], context) && ok;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            context.PushPlace(std::to_string(i));
+            ok = FieldTraits<V>::Load(j[i], loaded[i], context) && ok;
+            context.PopPlace();
+        }
         // The loader names reference fields again after loading them (Field::bindName).
         if (ok) list = std::move(loaded);
         return ok;

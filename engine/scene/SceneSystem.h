@@ -5,6 +5,7 @@ namespace engine {
 
 // The engine-owned steps of the frame that a scene system can take part in, in frame order.
 enum class FramePhase {
+    Input,       // steps 1-2, once the input state is built and time advanced: on-screen controls read fingers
     Physics,     // step 3: fixed physics steps and contact events
     Navigation,  // step 7: agents advance along their paths
     Animation,   // step 8: state machines, target matching, IK pass, poses

@@ -3,6 +3,11 @@
 
 namespace game {
 
+Granny& Granny::Current() {
+    if (!Instance) throw engine::MissingReference("Granny.Instance");
+    return *Instance;
+}
+
 const engine::FieldTable& Granny::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<Granny>()
                                                 .Enum("grannyMood", &Granny::grannyMood, {"Normal", "Angry", "Kind"})

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldTable.h"
 
@@ -33,10 +34,18 @@ public:
     // The cat bumped her head.
     virtual void HitByCat() = 0;
 
+    // The scene's granny for a caller that must reach her; a scene without one ends the caller's step as a
+    // missing reference does (the callers never check, and every play scene has her).
+    static Granny& Current();
+
     static const engine::FieldTable& Fields();
 
 protected:
     void OnCreate() override { Instance = this; }
+    // The pointer would dangle once the scene that made her is gone.
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
 };
 
 }  // namespace game

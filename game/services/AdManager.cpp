@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/scene/Node.h"
+#include "game/services/LongLivedService.h"
 
 namespace game {
 
@@ -15,13 +16,7 @@ const engine::FieldTable& AdManager::Fields() {
 }
 
 void AdManager::OnCreate() {
-    if (Instance && Instance != this) {
-        GetNode().Destroy();
-        return;
-    }
-    Instance = this;
-    _owner = true;
-    GetNode().MarkPersistent();
+    if (!ClaimLongLivedInstance(Instance, *this)) return;
     // The service may outlive this gate (tests end the game while it is still starting): hold it weakly.
     AdMediation::Current().Initialize([link = Link()] {
         if (link->target) static_cast<AdManager*>(link->target)->OnMediationReady();
@@ -33,7 +28,7 @@ void AdManager::OnStart() { DisableAbs(); }
 void AdManager::OnUpdate() { AdMediation::Current().Poll(); }
 
 void AdManager::OnDestroy() {
-    if (_owner && Instance == this) Instance = nullptr;
+    if (Instance == this) Instance = nullptr;
 }
 
 void AdManager::OnMediationReady() {

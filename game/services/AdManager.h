@@ -40,7 +40,6 @@ private:
     void OnMediationReady();
     static void ReportImpression(AdKind kind, const AdImpression& impression);
 
-    bool _owner = false;  // this is the gate that holds Instance
 };
 
 // Hides the banner when its scene starts. No fields.

@@ -3,6 +3,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/scene/Node.h"
+#include "game/services/LongLivedService.h"
 #include "game/services/ReviewService.h"
 
 namespace game {
@@ -14,18 +15,10 @@ const engine::FieldTable& ReviewRequestManager::Fields() {
     return table;
 }
 
-void ReviewRequestManager::OnCreate() {
-    if (Instance && Instance != this) {
-        GetNode().Destroy();
-        return;
-    }
-    Instance = this;
-    _owner = true;
-    GetNode().MarkPersistent();
-}
+void ReviewRequestManager::OnCreate() { ClaimLongLivedInstance(Instance, *this); }
 
 void ReviewRequestManager::OnDestroy() {
-    if (_owner && Instance == this) Instance = nullptr;
+    if (Instance == this) Instance = nullptr;
 }
 
 bool ReviewRequestManager::HasShownReviewRequest(const std::string& /*platform*/) const {

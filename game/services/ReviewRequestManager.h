@@ -28,8 +28,6 @@ protected:
     void OnCreate() override;
     void OnDestroy() override;
 
-private:
-    bool _owner = false;
 };
 
 }  // namespace game

@@ -67,8 +67,8 @@ TEST(RigidBody, ImpulsesScaleWithMassAndVelocityChangesDoNot) {
 TEST(RigidBody, AKinematicBodyFollowsItsNodeAndFallsOnceSwitchedOff) {
     testing_support::SceneFixture fixture([](engine::Scene& scene) {
         AddFloor(scene);
-        AddBox(scene, "Lamp", Vec3{0.0f, 3.0f, 0.0f}, Vec3{0.5f}, 1.0f).GetComponent<engine::RigidBody>()->isKinematic =
-            true;
+        engine::Node& lamp = AddBox(scene, "Lamp", Vec3{0.0f, 3.0f, 0.0f}, Vec3{0.5f});
+        lamp.AddComponent<engine::RigidBody>().isKinematic = true;
     });
     engine::Node& lamp = *fixture.Find("/Lamp");
     fixture.StepSeconds(0.5f);

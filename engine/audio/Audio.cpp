@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/detail/AlDevice.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+struct State {
+    std::unique_ptr<audio_detail::AlDevice> device;  // the open device, if any
+    float masterVolume = 1.0f;                        // kept across devices
+    int generation = 0;                               // device openings
+    bool failed = false;                              // not even the null device opened; not tried again
+};
+State& Global() {
+    static State state;
+    return state;
+}
+}  // namespace
+
+bool Audio::Open(DeviceKind kind) {
+    State& s = Global();
+    s.device.reset();
+    std::string error;
+    if (kind == DeviceKind::Hardware) {
+        s.device = audio_detail::AlDevice::Open(audio_detail::AlDevice::Kind::Hardware, error);
+        if (!s.device) Log::Info("audio: " + error + "; the game runs with the null device (silent)");
+    }
+    if (!s.device) s.device = audio_detail::AlDevice::Open(audio_detail::AlDevice::Kind::Null, error);
+    if (!s.device) {
+        Log::Error("audio: " + error);
+        return false;
+    }
+    ++s.generation;
+    s.device->SetMasterGain(s.masterVolume);
+    return true;
+}
+
+void Audio::Close() { Global().device.reset(); }
+
+bool Audio::IsOpen() { return Global().device != nullptr; }
+
+Audio::DeviceKind Audio::Kind() {
+    const audio_detail::AlDevice* device = Device();
+    return device && device->GetKind() == audio_detail::AlDevice::Kind::Hardware ? DeviceKind::Hardware
+                                                                                 : DeviceKind::Null;
+}
+
+audio_detail::AlDevice* Audio::Device() {
+    State& s = Global();
+    if (!s.device && !s.failed) s.failed = !Open(DeviceKind::Null);
+    return s.device.get();
+}
+
+float Audio::LastMixPeak() {
+    const audio_detail::AlDevice* device = Global().device.get();
+    return device ? device->LastMixPeak() : 0.0f;
+}
+
+int Audio::DeviceGeneration() { return Global().generation; }
+
+void Audio::SetMasterVolume(float volume) {
+    State& s = Global();
+    s.masterVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (s.device) s.device->SetMasterGain(s.masterVolume);
+}
+
+float Audio::MasterVolume() { return Global().masterVolume; }
+
+AudioSource* Audio::PlayClipAtPoint(Scene& scene, const AssetRef<SoundClip>& clip, Vec3 position, float volume) {
+    if (!clip) return nullptr;
+    Node& node = scene.CreateNode("One shot audio");
+    node.GetTransform().SetPosition(position);
+    auto& source = node.AddComponent<AudioSource>();
+    source.clip = clip;
+    source.volume = volume;
+    source.spatialBlend = AudioSource::SpatialBlend::ThreeD;
+    source.playOnAwake = false;
+    source.Play();
+    scene.System<AudioSystem>().AddOneShot(source);
+    return &source;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+
+#include "engine/audio/SoundClip.h"
+#include "engine/audio/detail/AlDevice.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
+
+namespace engine {
+
+// Plays a sound clip from its node: flat (2D, at the listener: music, the interface) or in the world (3D,
+// quieter with distance from the listener). Changes to the fields reach the sound at the end of the frame
+// (step 10) or at Play(), whichever comes first. Disabling the source stops it.
+//
+// Scene keys:
+//   clip          sound recipe name   the clip to play                                 null
+//   volume        number 0..1         level                                            1
+//   pitch         number              playback rate; 2 is an octave up                 1
+//   loop          bool                start again at the end                           false
+//   spatialBlend  "2D" or "3D"        flat or in the world                             "2D"
+//   minDistance   units               full level up to here (3D)                       1
+//   maxDistance   units               no quieter past here (3D)                        50
+//   playOnAwake   bool                plays from the start each time it becomes live   true
+class AudioSource final : public Component {
+public:
+    enum class SpatialBlend { TwoD, ThreeD };
+
+    AudioSource() = default;
+    ~AudioSource() override;
+
+    AssetRef<SoundClip> clip;                      // what plays
+    float volume = 1.0f;                           // 0..1
+    float pitch = 1.0f;                            // rate
+    bool loop = false;                             // wraps at the end
+    SpatialBlend spatialBlend = SpatialBlend::TwoD;  // flat or positioned
+    float minDistance = 1.0f;                      // units
+    float maxDistance = 50.0f;                     // units
+    bool playOnAwake = true;                       // plays when it becomes live
+
+    static const FieldTable& Fields();
+
+    // Plays the clip from its start (again, if it was playing).
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+    // Seconds into the clip; setting it jumps there.
+    float Time() const;
+    void SetTime(float seconds);
+    // How many times Play() started the clip (tests count sounds with it).
+    int PlayCount() const { return _playCount; }
+
+    // Pushes changed fields and the node's position to the sound device (the audio system, each frame).
+    void Sync();
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The voice on the current device, made on first need; 0 when there is none.
+    std::uint32_t Voice();
+    audio_detail::VoiceSettings Settings() const;
+
+    std::uint32_t _voice = 0;                      // OpenAL source on the device of _generation
+    int _generation = -1;                          // which device opening the voice belongs to
+    const SoundClip* _boundClip = nullptr;         // the clip on the voice
+    AssetRef<SoundClip> _boundClipRef;             // keeps it alive while bound
+    audio_detail::VoiceSettings _applied;          // what the device has
+    bool _appliedValid = false;                    // _applied is the device's state
+    int _playCount = 0;                            // Play() calls
+};
+
+}  // namespace engine

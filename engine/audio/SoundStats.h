@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <vector>
+
+namespace engine {
+
+// Levels of a sound, in the terms a mix is judged by.
+struct SoundStats {
+    float seconds = 0.0f;  // length
+    float peak = 0.0f;     // largest magnitude, linear (1 is full scale)
+    float peakDb = -200.0f;  // the same in dBFS
+    float rmsDb = -200.0f;   // loudness over the whole sound, dBFS
+    float dcOffset = 0.0f;   // mean sample value
+    float loopJump = 0.0f;   // |last - first| sample: what a loop jumps by at its seam
+    float largestStep = 0.0f;  // the largest jump between neighbouring samples inside the sound
+};
+
+SoundStats Measure(const std::vector<float>& samples, int sampleRate);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "engine/nav/NavAgent.h"
+
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/nav/detail/NavState.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+NavAgent::NavAgent() = default;
+NavAgent::~NavAgent() = default;
+
+const FieldTable& NavAgent::Fields() {
+    static const FieldTable table = FieldTable::Of<NavAgent>()
+        .Config("speed", &NavAgent::speed)
+        .Config("angularSpeed", &NavAgent::angularSpeed)
+        .Config("acceleration", &NavAgent::acceleration)
+        .Config("stoppingDistance", &NavAgent::stoppingDistance)
+        .Config("radius", &NavAgent::radius)
+        .Config("height", &NavAgent::height)
+        .Config("baseOffset", &NavAgent::baseOffset)
+        .Config("updateRotation", &NavAgent::updateRotation)
+        .Config("isStopped", &NavAgent::isStopped)
+        .Property<Vec3>("destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
+        .Property<bool>("pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
+        .Property<bool>("hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
+        .Property<float>("remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
+        .Property<Vec3>("velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr);
+    return table;
+}
+
+void NavAgent::OnEnable() { GetScene().System<NavMeshSystem>().Add(*this); }
+
+void NavAgent::OnDisable() {
+    if (_system) _system->Remove(*this);
+    // Turning the agent off drops its path and lifts its stop, as turning it on again starts afresh.
+    isStopped = false;
+    _appliedStopped = false;
+    _velocity = Vec3{0.0f};
+    _hasDestination = false;
+    _requestPending = false;
+    _arrived = false;
+    _remainingDistance = 0.0f;
+}
+
+bool NavAgent::SetDestination(Vec3 target) {
+    Vec3 onMesh = target;
+    if (_system && _system->IsBuilt()) {
+        if (!_system->State().Nearest(target, onMesh)) return false;
+    }
+    _destination = onMesh;
+    _hasDestination = true;
+    _requestPending = true;
+    _arrived = false;
+    _remainingDistance = glm::distance(GetTransform().Position(), onMesh);
+    return true;
+}
+
+void NavAgent::ResetPath() {
+    _hasDestination = false;
+    _requestPending = false;
+    _arrived = false;
+    _remainingDistance = 0.0f;
+    if (_system && _crowdIndex >= 0) _system->State().crowd->resetMoveTarget(_crowdIndex);
+}
+
+bool NavAgent::Warp(Vec3 position) {
+    if (!_system || !_system->IsBuilt()) {
+        GetTransform().SetPosition(position);
+        return false;
+    }
+    Vec3 onMesh;
+    if (!_system->State().Nearest(position, onMesh)) return false;
+    GetTransform().SetPosition(onMesh + Vec3{0.0f, baseOffset, 0.0f});
+    // The crowd has no teleport: the agent leaves it and joins again where it now stands.
+    NavMeshSystem& system = *_system;
+    system.Remove(*this);
+    system.Add(*this);
+    return true;
+}
+
+bool NavAgent::PathPending() const {
+    if (!_hasDestination) return false;
+    if (_requestPending) return true;
+    if (!_system || _crowdIndex < 0) return false;
+    const dtCrowdAgent* agent = _system->State().crowd->getAgent(_crowdIndex);
+    return agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class FieldTable;
+
+// What the scene's navigation mesh is built for: the walking agents' size and reach. One per scene, on any node;
+// without one the defaults below serve. Read when the scene has loaded and the mesh is built.
+//
+// Scene keys:
+//   agentRadius  number  how far walls stay from an agent's centre, units        = 0.4
+//   agentHeight  number  lowest ceiling an agent passes under, units             = 1.8
+//   agentClimb   number  highest ledge an agent steps up, units                  = 0.4
+//   agentSlope   number  steepest walkable slope, degrees                        = 45
+//   cellSize     number  horizontal resolution of the build, units (0: radius/3) = 0
+//   cellHeight   number  vertical resolution, units (0: half the cell size)      = 0
+//   minRegionArea number smallest island kept, square units                      = 0.5
+class NavMeshSettings final : public Component {
+public:
+    float agentRadius = 0.4f;    // units
+    float agentHeight = 1.8f;    // units
+    float agentClimb = 0.4f;     // units
+    float agentSlope = 45.0f;    // degrees
+    float cellSize = 0.0f;       // units; 0 picks one from the radius
+    float cellHeight = 0.0f;     // units; 0 picks one from the cell size
+    float minRegionArea = 0.5f;  // square units
+
+    static const FieldTable& Fields();
+
+protected:
+    // Makes the scene's navigation system, so that the mesh is built once the scene has loaded.
+    void OnCreate() override;
+};
+
+}  // namespace engine

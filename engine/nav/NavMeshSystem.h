@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavPath.h"
+#include "engine/scene/SceneSystem.h"
+
+namespace engine {
+
+class NavAgent;
+class Scene;
+struct DebugDrawList;
+namespace detail {
+struct NavState;
+}
+
+// How a navigation mesh is built (NavMeshSettings carries these per scene).
+struct NavMeshBuildSettings {
+    float agentRadius = 0.4f;    // units
+    float agentHeight = 1.8f;    // units
+    float agentClimb = 0.4f;     // units
+    float agentSlope = 45.0f;    // degrees
+    float cellSize = 0.0f;       // units; 0: agentRadius / 3
+    float cellHeight = 0.0f;     // units; 0: cellSize / 2
+    float minRegionArea = 0.5f;  // square units
+};
+
+// The scene's navigation mesh and its walking agents (one per scene, `scene.System<NavMeshSystem>()`). The
+// mesh is built with Recast from the scene's static geometry (enabled, solid colliders without a rigid body)
+// once the scene has loaded, for the NavMeshSettings in the scene; paths and probes are Detour queries. In the
+// frame's navigation phase the agents advance together in a DetourCrowd, avoiding each other.
+class NavMeshSystem final : public SceneSystem {
+public:
+    static constexpr int kMaxAgents = 64;
+
+    explicit NavMeshSystem(Scene& scene);
+    ~NavMeshSystem() override;
+    NavMeshSystem(const NavMeshSystem&) = delete;
+    NavMeshSystem& operator=(const NavMeshSystem&) = delete;
+
+    void OnSceneLoaded() override;
+    void OnFramePhase(FramePhase phase) override;
+
+    // Builds from the scene's static colliders; false (logged) when there is nothing walkable.
+    bool Build();
+    // Builds from the given world-space triangles (three indices each).
+    bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshBuildSettings& settings);
+    bool IsBuilt() const;
+    int PolygonCount() const;
+    const NavMeshBuildSettings& Settings() const { return _settings; }
+
+    // The path from `from` to `to`, both snapped onto the mesh; its status says whether it arrives.
+    NavPathStatus FindPath(Vec3 from, Vec3 to, NavPath& path) const;
+    // The nearest point of the mesh within maxDistance of `point`.
+    std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance) const;
+    // Walks straight along the surface from `from` toward `to`; the mesh edge that stops it, if any.
+    std::optional<NavRaycastHit> Raycast(Vec3 from, Vec3 to) const;
+
+    // The mesh's polygons as translucent triangles and their edges, and each agent's way ahead as lines.
+    void DebugDraw(DebugDrawList& out) const;
+
+    // For NavAgent: joining and leaving the crowd.
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    detail::NavState& State() const { return *_state; }
+
+private:
+    void UpdateAgents(float dt);
+    void ReaddAgents();
+
+    Scene* _scene;
+    std::unique_ptr<detail::NavState> _state;
+    NavMeshBuildSettings _settings;
+    std::vector<NavAgent*> _agents;  // enabled agents, in the crowd once the mesh exists
+};
+
+}  // namespace engine

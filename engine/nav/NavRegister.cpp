@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "engine/nav/NavRegister.h"
+
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterNavComponents() {
+    ComponentRegistry::Add<NavAgent>("NavAgent");
+    ComponentRegistry::Add<NavMeshSettings>("NavMeshSettings");
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "engine/render/Light.h"
+
+namespace engine {
+
+const FieldTable& Light::Fields() {
+    static const FieldTable table = FieldTable::Of<Light>()
+                                        .Enum("type", &Light::type, {"Directional", "Point"})
+                                        .Config("color", &Light::color)
+                                        .Config("intensity", &Light::intensity)
+                                        .Config("range", &Light::range)
+                                        .Config("shadows", &Light::shadows);
+    return table;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+
+// The forward renderer of a windowed run. Each frame it draws, into the current GL context's default
+// framebuffer: the sky gradient, the sun's shadow map, the scene's opaque meshes (static geometry merged),
+// transparent meshes back to front, particles, the debug lines (F3), then the overlays in the order they
+// were added (the UI canvases). The app swaps buffers afterwards.
+//
+// Overlays run with depth testing and face culling off, alpha blending on, and no program or vertex array
+// bound; they may change any state (the renderer sets its own again next frame).
+class Renderer {
+public:
+    // What the last frame cost.
+    struct Stats {
+        int drawCalls = 0;        // main pass, sky and particles included
+        int shadowDrawCalls = 0;  // into the shadow map
+        int triangles = 0;        // main pass
+        int staticGroups = 0;     // merged static draw calls
+    };
+
+    // Needs a current OpenGL 3.3 core (or ES 3.0) context. Null with `error` when the shaders or the
+    // shadow map cannot be made.
+    static std::unique_ptr<Renderer> Create(std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the scene as its main camera sees it into a viewport of `viewport` pixels. F3 in the frame's
+    // input toggles the debug lines.
+    void Render(Scene& scene, Vec2 viewport);
+    const Stats& LastStats() const { return _stats; }
+    // Waits until the GL has carried out everything asked of it (benchmarks time whole frames this way).
+    void Finish() const;
+
+    // Draws after the 3D scene every frame, in the order added; `draw` gets the viewport size in pixels.
+    // Returns an id for RemoveOverlay. Overlays may be added before any renderer exists.
+    static int AddOverlay(std::function<void(Vec2 viewport)> draw);
+    static void RemoveOverlay(int id);
+
+    // The frame just drawn (before the swap), RGBA, rows bottom-up as the screen's origin; empty before the
+    // first frame.
+    std::vector<std::uint8_t> ReadPixels() const;
+    Vec2 ViewportSize() const { return _viewport; }
+    // Reads the frame just drawn (before the swap) and writes it as a PNG. False with `error` on failure.
+    bool WriteScreenshot(const std::filesystem::path& file, std::string& error) const;
+
+private:
+    Renderer();
+    struct Impl;
+    std::unique_ptr<Impl> _impl;  // GL objects and per-frame lists
+    Stats _stats;                 // the last frame's counts
+    Vec2 _viewport{0.0f};         // the last frame's size
+};
+
+}  // namespace engine

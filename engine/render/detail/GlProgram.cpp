@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "engine/render/detail/GlProgram.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+namespace engine::render_detail {
+
+const char* const kShaderHeader = "#version 330 core\nprecision highp float;\n";
+
+namespace {
+GLuint Compile(GLenum type, std::string_view source, std::string& log) {
+    const GLuint shader = glCreateShader(type);
+    const std::string full = std::string(kShaderHeader) + std::string(source);
+    const char* text = full.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 1)));
+        glGetShaderInfoLog(shader, length, nullptr, buffer.data());
+        log = buffer.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+}  // namespace
+
+GlProgram::~GlProgram() {
+    if (_program) glDeleteProgram(_program);
+}
+
+bool GlProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment, std::string& error) {
+    std::string log;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
+    if (!vs) {
+        error = "render: the " + std::string(name) + " vertex shader does not compile: " + log;
+        return false;
+    }
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+    if (!fs) {
+        glDeleteShader(vs);
+        error = "render: the " + std::string(name) + " fragment shader does not compile: " + log;
+        return false;
+    }
+    _program = glCreateProgram();
+    glAttachShader(_program, vs);
+    glAttachShader(_program, fs);
+    glLinkProgram(_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 1)));
+        glGetProgramInfoLog(_program, length, nullptr, buffer.data());
+        error = "render: the " + std::string(name) + " shaders do not link: " + buffer.data();
+        return false;
+    }
+    return true;
+}
+
+GLint GlProgram::Location(const char* uniform) {
+    const auto it = _locations.find(uniform);
+    if (it != _locations.end()) return it->second;
+    const GLint location = glGetUniformLocation(_program, uniform);
+    _locations.emplace(uniform, location);
+    return location;
+}
+
+void GlProgram::Set(const char* uniform, const Mat4& value) {
+    glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void GlProgram::Set(const char* uniform, const glm::mat3& value) {
+    glUniformMatrix3fv(Location(uniform), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+}  // namespace engine::render_detail

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/detail/GlProgram.h"
+#include "engine/render/detail/GpuMesh.h"
+#include "engine/render/detail/StaticBatch.h"
+#include "engine/scene/Layers.h"
+
+namespace engine {
+class Camera;
+class MeshRenderer;
+class RenderSettings;
+}  // namespace engine
+
+namespace engine::render_detail {
+
+// The camera's view for one frame.
+struct FrameView {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Mat4 viewProjection{1.0f};
+    Vec3 position{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f};
+    Vec3 right{1.0f, 0.0f, 0.0f};
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    LayerMask mask = Layers::kAll;
+    Vec2 viewport{1.0f};
+};
+
+// The lights of one frame, in linear colour.
+struct FrameLights {
+    bool hasSun = false;
+    bool sunShadows = false;
+    Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
+    Vec3 sunColor{0.0f};
+    Vec3 pointPosition[2] = {Vec3(0.0f), Vec3(0.0f)};
+    Vec3 pointColor[2] = {Vec3(0.0f), Vec3(0.0f)};
+    float pointRange[2] = {1.0f, 1.0f};
+    Mat4 lightViewProjection{1.0f};
+};
+
+// One mesh to draw this frame.
+struct DrawItem {
+    const MeshRenderer* renderer = nullptr;
+    const Material* material = nullptr;
+    const GpuMesh* mesh = nullptr;
+    Mat4 model{1.0f};
+    float distance = 0.0f;  // from the camera, for sorting transparent items
+    bool visible = false;   // inside the camera's view
+    bool caster = false;    // inside the sun's view and casting
+};
+
+// A morphed renderer's own buffers.
+struct MorphEntry {
+    std::uint64_t version = ~0ull;  // MorphVersion uploaded
+    std::vector<GpuMesh> meshes;    // per submesh
+    std::int64_t lastFrame = 0;     // frame last drawn, to drop entries of renderers that went
+};
+
+struct RendererState {
+    bool Init(std::string& error);
+    void Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats);
+
+    void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
+    const GpuMesh* MeshFor(const MeshRenderer& renderer, int slot);
+    void SetupLights(Scene& scene, const FrameView& view, const RenderSettings& settings, FrameLights& lights);
+    void ShadowPass(const FrameLights& lights, Renderer::Stats& stats);
+    void SkyPass(const FrameView& view, const RenderSettings& settings, Renderer::Stats& stats);
+    void MeshPass(const FrameView& view, const FrameLights& lights, const RenderSettings& settings,
+                  Renderer::Stats& stats);
+    void BindMaterial(const Material& material, bool receiveShadows);
+    void ParticlePass(Scene& scene, const FrameView& view, Renderer::Stats& stats);
+    void LinePass(const FrameView& view, Renderer::Stats& stats);
+
+    GlProgram lit;        // meshes
+    GlProgram depth;      // shadow casters
+    GlProgram sky;        // the clear gradient
+    GlProgram particles;  // billboards
+    GlProgram lines;      // debug lines
+    GLuint emptyVao = 0;  // for the sky's buffer-less triangle
+    GLuint shadowFbo = 0;
+    GLuint shadowMap = 0;
+    int shadowSize = 1024;  // texels a side
+    GLuint particleVao = 0;
+    GLuint particleBuffer = 0;
+    GLuint lineVao = 0;
+    GLuint lineBuffer = 0;
+
+    StaticBatch batch;  // merged static geometry
+    // Models' GPU meshes by model, each kept alive while cached.
+    std::unordered_map<const Model*, std::pair<AssetRef<Model>, std::vector<GpuMesh>>> models;
+    std::unordered_map<std::uint64_t, MorphEntry> morphs;  // by renderer sequence
+    std::vector<DrawItem> items;                           // this frame's meshes
+    std::int64_t frame = 0;                                // frames rendered
+    // What the shadow map holds: the sun's view and every caster's mesh and pose. A frame with the same
+    // list draws no shadow pass.
+    std::vector<std::pair<const GpuMesh*, Mat4>> shadowContents;
+    Mat4 shadowView{0.0f};
+    std::uint64_t shadowBatchVersion = ~0ull;
+    bool morphedThisFrame = false;  // a morphed mesh changed: its shadow may have too
+};
+
+}  // namespace engine::render_detail

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/RendererImpl.h"
+#include "engine/render/detail/Shaders.h"
+
+namespace engine::render_detail {
+
+bool RendererState::Init(std::string& error) {
+    if (!lit.Build("mesh", kLitVertex, kLitFragment, error)) return false;
+    if (!depth.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
+    if (!sky.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
+    if (!particles.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
+    if (!lines.Build("line", kLineVertex, kLineFragment, error)) return false;
+
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "render: the shadow map framebuffer is incomplete (status " + std::to_string(status) + ")";
+        return false;
+    }
+
+    // Particles: position, corner, colour; lines: position and colour at the mesh attribute slots.
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleBuffer);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    constexpr GLsizei kParticleStride = 24;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kParticleStride, reinterpret_cast<const void*>(20));
+
+    glGenVertexArrays(1, &lineVao);
+    glGenBuffers(1, &lineBuffer);
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+    constexpr GLsizei kLineStride = 16;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kLineStride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kLineStride, reinterpret_cast<const void*>(12));
+    glBindVertexArray(0);
+
+    Log::Info("render: forward renderer ready, shadow map " + std::to_string(shadowSize) + " texels");
+    return true;
+}
+
+}  // namespace engine::render_detail

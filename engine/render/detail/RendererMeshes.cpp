@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+#include <algorithm>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/detail/RendererImpl.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::render_detail {
+namespace {
+// The shaders' gamma is 2 (see Shaders.h).
+Vec3 Linear(Color c) { return Vec3(c) * Vec3(c); }
+
+// True when the box lies wholly outside one of the clip volume's planes (so it cannot be seen).
+bool OutsideClip(const Mat4& clipFromModel, Vec3 lo, Vec3 hi) {
+    Vec4 corner[8];
+    for (int i = 0; i < 8; ++i) {
+        corner[i] = clipFromModel * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            bool allOut = true;
+            for (const Vec4& c : corner) allOut = allOut && side * c[axis] > c.w;
+            if (allOut) return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+const GpuMesh* RendererState::MeshFor(const MeshRenderer& renderer, int slot) {
+    if (renderer.IsMorphed()) {
+        MorphEntry& entry = morphs[renderer.Sequence()];
+        entry.lastFrame = frame;
+        if (entry.meshes.size() != renderer.model->submeshes.size()) {
+            entry.meshes.clear();
+            entry.meshes.resize(renderer.model->submeshes.size());
+            entry.version = ~0ull;
+        }
+        if (entry.version != renderer.MorphVersion()) {
+            for (std::size_t s = 0; s < entry.meshes.size(); ++s) {
+                entry.meshes[s].Upload(renderer.MorphedMesh(static_cast<int>(s)), true);
+            }
+            entry.version = renderer.MorphVersion();
+            morphedThisFrame = true;
+        }
+        return &entry.meshes[slot];
+    }
+    auto& cached = models[renderer.model.get()];
+    if (!cached.first) {
+        cached.first = renderer.model;
+        cached.second.resize(renderer.model->submeshes.size());
+        for (std::size_t s = 0; s < cached.second.size(); ++s) cached.second[s].Upload(renderer.model->submeshes[s].mesh, false);
+    }
+    return &cached.second[slot];
+}
+
+void RendererState::Collect(Scene& scene, const FrameView& view, const FrameLights& lights) {
+    items.clear();
+    morphedThisFrame = false;
+    const bool shadows = lights.hasSun && lights.sunShadows;
+    for (const MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
+        if (!renderer->IsLive() || !renderer->model || batch.Contains(renderer)) continue;
+        if ((view.mask & Layers::Bit(renderer->GetNode().Layer())) == 0) continue;
+        const Mat4& world = renderer->GetTransform().LocalToWorld();
+        const Model& model = *renderer->model;
+        const bool visible = !OutsideClip(view.viewProjection * world, model.boundsMin, model.boundsMax);
+        const bool caster = shadows && renderer->castShadows &&
+                            !OutsideClip(lights.lightViewProjection * world, model.boundsMin, model.boundsMax);
+        if (!visible && !caster) continue;
+        const Vec3 centre = Vec3(world * Vec4(0.5f * (model.boundsMin + model.boundsMax), 1.0f));
+        for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
+            DrawItem item;
+            item.renderer = renderer;
+            item.material = renderer->SharedMaterial(slot);
+            item.mesh = MeshFor(*renderer, slot);
+            item.model = world;
+            item.distance = glm::distance(centre, view.position);
+            item.visible = visible;
+            item.caster = caster && !item.material->transparent;
+            items.push_back(item);
+        }
+    }
+}
+
+void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats) {
+    // The sun and the casters often stand still (a look around, a pause): the map from last frame is right.
+    std::vector<std::pair<const GpuMesh*, Mat4>> contents;
+    for (const DrawItem& item : items) {
+        if (item.caster) contents.emplace_back(item.mesh, item.model);
+    }
+    if (!morphedThisFrame && lights.lightViewProjection == shadowView && batch.Version() == shadowBatchVersion &&
+        contents == shadowContents) {
+        return;
+    }
+    shadowView = lights.lightViewProjection;
+    shadowBatchVersion = batch.Version();
+    shadowContents = std::move(contents);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Thin walls and floors are single boxes: drawing every face, with a slope-scaled offset, keeps both
+    // their shadows and their lit sides clean.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth.Use();
+    depth.Set("uLightViewProj", lights.lightViewProjection);
+    depth.Set("uModel", Mat4(1.0f));
+    for (const StaticBatch::Group& group : batch.Groups()) {
+        if (!group.castShadows) continue;
+        group.mesh.Draw();
+        ++stats.shadowDrawCalls;
+    }
+    for (const DrawItem& item : items) {
+        if (!item.caster) continue;
+        depth.Set("uModel", item.model);
+        item.mesh->Draw();
+        ++stats.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RendererState::BindMaterial(const Material& material, bool receiveShadows) {
+    lit.Set("uColor", Color(Linear(material.color), material.color.a));
+    lit.Set("uEmission", Linear(material.emissionColor) * material.GetFloat("_Multiplier", 1.0f));
+    lit.Set("uGloss", material.GetFloat("_Glossiness", 0.0f));
+    lit.Set("uUnlit", material.unlit ? 1.0f : 0.0f);
+    lit.Set("uReceiveShadows", receiveShadows ? 1.0f : 0.0f);
+    lit.Set("uDoubleSided", material.doubleSided ? 1.0f : 0.0f);
+    if (material.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+}
+
+void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, const RenderSettings& settings,
+                             Renderer::Stats& stats) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Faces wind so that cross(b - a, c - a) points out; seen through the left-handed view that is clockwise.
+    glFrontFace(GL_CW);
+
+    lit.Use();
+    lit.Set("uViewProj", view.viewProjection);
+    lit.Set("uLightViewProj", lights.lightViewProjection);
+    lit.Set("uShadowNormalOffset", 1.5f * 1.35f * settings.shadowDistance / static_cast<float>(shadowSize));
+    lit.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize));
+    lit.Set("uShadowStrength", lights.hasSun && lights.sunShadows ? std::clamp(settings.shadowStrength, 0.0f, 1.0f) : 0.0f);
+    lit.Set("uSunDirection", lights.sunDirection);
+    lit.Set("uSunColor", lights.hasSun ? lights.sunColor : Vec3(0.0f));
+    const float ambient = settings.ambientIntensity;
+    lit.Set("uAmbientSky", Linear(settings.ambientSkyColor) * ambient);
+    lit.Set("uAmbientGround", Linear(settings.ambientGroundColor) * ambient);
+    for (int i = 0; i < 2; ++i) {
+        const std::string index = "[" + std::to_string(i) + "]";
+        lit.Set(("uPointPosition" + index).c_str(), lights.pointPosition[i]);
+        lit.Set(("uPointColor" + index).c_str(), lights.pointColor[i]);
+        lit.Set(("uPointRange" + index).c_str(), lights.pointRange[i]);
+    }
+    lit.Set("uCameraPosition", view.position);
+    lit.Set("uFogColor", Linear(settings.fogColor));
+    lit.Set("uFog", settings.fogEnd > 0.0f ? Vec2(settings.fogStart, settings.fogEnd) : Vec2(1e9f, 2e9f));
+    lit.Set("uExposure", settings.exposure);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    lit.Set("uShadowMap", 0);
+
+    std::vector<const DrawItem*> opaque;
+    std::vector<const DrawItem*> transparent;
+    for (const DrawItem& item : items) {
+        if (!item.visible) continue;
+        (item.material->transparent ? transparent : opaque).push_back(&item);
+    }
+    // Opaque from near to far, then the static walls and floors behind them: hidden pixels fail the depth
+    // test before they are shaded. Transparent from far to near so glass blends right.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+    const Material* bound = nullptr;
+    bool boundReceive = false;
+    auto draw = [&](const DrawItem& item) {
+        if (item.material != bound || item.renderer->receiveShadows != boundReceive) {
+            BindMaterial(*item.material, item.renderer->receiveShadows);
+            bound = item.material;
+            boundReceive = item.renderer->receiveShadows;
+        }
+        lit.Set("uModel", item.model);
+        lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+        // A mirrored node turns its faces' winding around.
+        glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
+        item.mesh->Draw();
+        ++stats.drawCalls;
+        stats.triangles += item.mesh->VertexCount() / 3;
+    };
+    for (const DrawItem* item : opaque) draw(*item);
+    lit.Set("uModel", Mat4(1.0f));
+    lit.Set("uNormalMatrix", glm::mat3(1.0f));
+    glFrontFace(GL_CW);
+    for (const StaticBatch::Group& group : batch.Groups()) {
+        BindMaterial(*group.material, group.receiveShadows);
+        group.mesh.Draw();
+        ++stats.drawCalls;
+        stats.triangles += group.mesh.VertexCount() / 3;
+    }
+    bound = nullptr;
+    SkyPass(view, settings, stats);
+    lit.Use();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem* item : transparent) draw(*item);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+}
+
+}  // namespace engine::render_detail

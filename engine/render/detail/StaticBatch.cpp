@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "engine/render/detail/StaticBatch.h"
+
+#include <map>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::render_detail {
+
+bool StaticBatch::Eligible(const MeshRenderer& renderer) {
+    if (!renderer.isStatic || !renderer.IsLive() || !renderer.model || renderer.IsMorphed()) return false;
+    for (int slot = 0; slot < renderer.MaterialCount(); ++slot) {
+        if (renderer.HasOwnMaterial(slot) || renderer.SharedMaterial(slot)->transparent) return false;
+    }
+    return true;
+}
+
+bool StaticBatch::Update(const Scene& scene) {
+    if (_version == MeshRenderer::StaticVersion()) return false;
+    _version = MeshRenderer::StaticVersion();
+    _groups.clear();
+    _members.clear();
+    using Key = std::tuple<const Material*, bool, bool>;
+    std::map<Key, std::vector<GpuVertex>> merged;
+    std::vector<Key> order;
+    for (const MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
+        if (!Eligible(*renderer)) continue;
+        _members.insert(renderer);
+        const Mat4& world = renderer->GetTransform().LocalToWorld();
+        for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
+            const Key key{renderer->SharedMaterial(slot), renderer->castShadows, renderer->receiveShadows};
+            auto [it, added] = merged.try_emplace(key);
+            if (added) order.push_back(key);
+            AppendVertices(renderer->model->submeshes[slot].mesh, world, it->second);
+        }
+    }
+    for (const Key& key : order) {
+        Group& group = _groups.emplace_back();
+        group.material = std::get<0>(key);
+        group.castShadows = std::get<1>(key);
+        group.receiveShadows = std::get<2>(key);
+        group.mesh.Upload(merged[key], false);
+    }
+    if (!_members.empty()) {
+        Log::Debug("render: static batch of " + std::to_string(_members.size()) + " renderers in " +
+                   std::to_string(_groups.size()) + " draw calls");
+    }
+    return true;
+}
+
+}  // namespace engine::render_detail

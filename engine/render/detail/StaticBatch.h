@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/detail/GpuMesh.h"
+
+namespace engine {
+class MeshRenderer;
+class Scene;
+}  // namespace engine
+
+namespace engine::render_detail {
+
+// The scene's static geometry merged in world space: one buffer per (material, shadow flags), so the whole
+// house costs a handful of draw calls. A renderer joins when it is static, live, opaque, unmorphed and uses
+// shared materials only. The batch is built again whenever a renderer is enabled, disabled, destroyed,
+// made its own material or morphed (MeshRenderer::StaticVersion), which is rare.
+class StaticBatch {
+public:
+    struct Group {
+        const Material* material = nullptr;  // shared material of every face in the group
+        bool castShadows = true;             // drawn into the shadow map
+        bool receiveShadows = true;          // darkened by shadows
+        GpuMesh mesh;                        // world-space faces
+    };
+
+    // Rebuilds when the static set may have changed. Returns true when it rebuilt.
+    bool Update(const Scene& scene);
+    const std::vector<Group>& Groups() const { return _groups; }
+    // The renderer's faces are in the batch (the main pass then skips it).
+    bool Contains(const MeshRenderer* renderer) const { return _members.count(renderer) != 0; }
+    static bool Eligible(const MeshRenderer& renderer);
+    // Changes whenever the batch is rebuilt.
+    std::uint64_t Version() const { return _version; }
+
+private:
+    std::vector<Group> _groups;                        // merged geometry
+    std::unordered_set<const MeshRenderer*> _members;  // renderers merged
+    std::uint64_t _version = ~0ull;                    // MeshRenderer::StaticVersion at the last build
+};
+
+}  // namespace engine::render_detail

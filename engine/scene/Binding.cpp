@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "engine/scene/Binding.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Binding Binding::To(const Node& node, std::string call) {
+    for (Component* c : node.GetComponents<Component>()) {
+        if (ComponentRegistry::FieldsOf(*c).HasOperation(call)) return To(*c, std::move(call));
+    }
+    return {};
+}
+
+Binding Binding::To(Component& target, std::string call) {
+    Binding binding;
+    if (call.empty() || !ComponentRegistry::FieldsOf(target).HasOperation(call)) return binding;
+    binding._target = &target;
+    binding._call = std::move(call);
+    return binding;
+}
+
+bool Binding::Invoke() const {
+    if (_call.empty()) return false;
+    Component& target = _target.Require();
+    const FieldTable& table = ComponentRegistry::FieldsOf(target);
+    target.GetScene().Call(target, "a bound operation", [&] { table.Call(target, _call); });
+    return true;
+}
+
+nlohmann::json FieldTraits<Binding>::Save(const Binding& v) {
+    const Component* target = v.Target();
+    if (!target) return nullptr;
+    return {{"node", target->GetNode().Path()}, {"call", v.Call()}};
+}
+
+bool FieldTraits<Binding>::Load(const nlohmann::json& j, Binding& v, FieldContext& context) {
+    if (j.is_null()) {
+        v = Binding();
+        return true;
+    }
+    if (!j.is_object() || !j.contains("node") || !j.contains("call")) {
+        context.Error("expected " + Expected() + ", found " + FoundText(j));
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [key, value] : j.items()) {
+        if (key == "node" || key == "call") continue;
+        context.PushPlace(key);
+        context.Error("expected only \"node\" and \"call\" in a binding, found \"" + key + "\"");
+        context.PopPlace();
+        ok = false;
+    }
+    const nlohmann::json& path = j["node"];
+    const nlohmann::json& call = j["call"];
+    if (!path.is_string()) {
+        context.PushPlace("node");
+        context.Error("expected a node path (\"/UI/Button\"), found " + FoundText(path));
+        context.PopPlace();
+        ok = false;
+    }
+    if (!call.is_string() || call.get_ref<const std::string&>().empty()) {
+        context.PushPlace("call");
+        context.Error("expected the name of an operation, found " + FoundText(call));
+        context.PopPlace();
+        ok = false;
+    }
+    if (!ok) return false;
+
+    const Node* node = context.FindNode(path.get_ref<const std::string&>());
+    if (!node) {
+        context.PushPlace("node");
+        context.Error("expected a node path, found " + FoundText(path) + ", which names no node");
+        context.PopPlace();
+        return false;
+    }
+    const std::string& name = call.get_ref<const std::string&>();
+    Binding bound = Binding::To(*node, name);
+    if (!bound.IsBound()) {
+        std::string offered;
+        for (const Component* c : node->GetComponents<Component>()) {
+            for (const auto& [operation, fn] : ComponentRegistry::FieldsOf(*c).Operations()) {
+                offered += (offered.empty() ? "" : ", ") + std::string(c->TypeName()) + "." + operation;
+            }
+        }
+        context.PushPlace("call");
+        context.Error("expected an operation that a component of " + node->Path() + " offers (" +
+                      (offered.empty() ? std::string("it offers none") : offered) + "), found " +
+                      FoundText(call));
+        context.PopPlace();
+        return false;
+    }
+    bound.SetFieldName(v.FieldName());
+    v = std::move(bound);
+    return true;
+}
+
+}  // namespace engine

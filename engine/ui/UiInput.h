@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Math.h"
+#include "engine/scene/SceneSystem.h"
+
+namespace engine {
+
+class Scene;
+class UiControl;
+
+// The scene's touch ownership and input readers. At the Input phase of each frame it first gives each touch
+// that began this frame to the control under it (by the graphic ray cast, topmost first), then lets every
+// input reader of the scene read the frame. A touch stays with its control until it ends.
+class UiInput : public SceneSystem {
+public:
+    explicit UiInput(Scene& scene) : _scene(scene) {}
+
+    void OnFramePhase(FramePhase phase) override;
+
+    // The control that owns touch `id`, or null (a touch on no control, or one that a control let go).
+    UiControl* OwnerOf(int id) const;
+    // The control a touch beginning at `screenPoint` would go to now, or null.
+    UiControl* ControlAt(Vec2 screenPoint) const;
+    // Whether a touch beginning at `screenPoint` would land on a control (touch zones included when asked).
+    bool IsOverControl(Vec2 screenPoint, bool includeTouchZones) const;
+
+private:
+    void AssignTouches();
+
+    Scene& _scene;
+    std::unordered_map<int, Ref<UiControl>> _owners;  // touch id -> the control it began on
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "engine/ui/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiShaders.h"
+
+namespace engine {
+namespace {
+GLuint Compile(GLenum type, const char* body, std::string& error) {
+    const bool es = !epoxy_is_desktop_gl();
+    const char* header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const char* sources[] = {header, body};
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        error = std::string("ui: the ") + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader does not compile: " + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+}  // namespace
+
+UiRenderer::UiRenderer() = default;
+
+UiRenderer::~UiRenderer() {
+    if (_program) glDeleteProgram(_program);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_ebo) glDeleteBuffers(1, &_ebo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_atlas) glDeleteTextures(1, &_atlas);
+}
+
+bool UiRenderer::Init(std::string& error) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, kUiVertexShader, error);
+    if (!vertex) return false;
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kUiFragmentShader, error);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    _program = glCreateProgram();
+    glAttachShader(_program, vertex);
+    glAttachShader(_program, fragment);
+    glLinkProgram(_program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(_program, sizeof(log), nullptr, log);
+        error = std::string("ui: the shaders do not link: ") + log;
+        return false;
+    }
+    _viewportLocation = glGetUniformLocation(_program, "uViewport");
+    glUseProgram(_program);
+    glUniform1i(glGetUniformLocation(_program, "uAtlas"), 0);
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ebo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attribute = [&](GLuint index, GLint count, GLenum type, GLboolean normalized, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, type, normalized, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, position));
+    attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, local));
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
+    attribute(3, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, a));
+    attribute(4, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, b));
+    attribute(5, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, c));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &_atlas);
+    glBindTexture(GL_TEXTURE_2D, _atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::shared_ptr<const Font> font = Font::Default();
+    if (font) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasWidth(), font->AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font->Atlas().data());
+    } else {
+        const std::uint8_t blank = 0;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void UiRenderer::Upload(const UiPrimitives& primitives) {
+    _vertices.clear();
+    _indices.clear();
+    for (const UiPrimitive& p : primitives.Items()) {
+        if (p.color.a <= 0.0f) continue;
+        const auto base = static_cast<std::uint32_t>(_vertices.size());
+        const Vec2 corners[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+        for (const Vec2& corner : corners) {
+            Vertex v{};
+            const Vec2 offset = corner * p.extent;
+            v.position[0] = p.center.x + offset.x;
+            v.position[1] = p.center.y + offset.y;
+            if (p.shape == UiShape::Glyph) {
+                // Letters carry their atlas coordinates instead of a local position.
+                const Vec2 t = corner * 0.5f + Vec2{0.5f};
+                v.local[0] = p.a.x + (p.a.z - p.a.x) * t.x;
+                v.local[1] = p.a.y + (p.a.w - p.a.y) * t.y;
+            } else {
+                v.local[0] = offset.x;
+                v.local[1] = offset.y;
+            }
+            v.color[0] = ToByte(p.color.r);
+            v.color[1] = ToByte(p.color.g);
+            v.color[2] = ToByte(p.color.b);
+            v.color[3] = ToByte(p.color.a);
+            std::copy_n(&p.a.x, 4, v.a);
+            std::copy_n(&p.b.x, 4, v.b);
+            v.c[0] = static_cast<float>(p.shape);
+            v.c[1] = p.softness;
+            v.c[2] = p.lids;
+            _vertices.push_back(v);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) _indices.push_back(base + i);
+    }
+    const std::size_t vertexBytes = _vertices.size() * sizeof(Vertex);
+    const std::size_t indexBytes = _indices.size() * sizeof(std::uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    if (vertexBytes > _vboCapacity) {
+        _vboCapacity = std::max(vertexBytes, _vboCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), _vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    if (indexBytes > _eboCapacity) {
+        _eboCapacity = std::max(indexBytes, _eboCapacity * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_eboCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _indices.data());
+}
+
+void UiRenderer::Draw(const Scene& scene, Vec2 viewportPixels) {
+    _primitives.Clear();
+    BuildDrawList(scene, _primitives);
+    Draw(_primitives, viewportPixels);
+}
+
+void UiRenderer::Draw(const UiPrimitives& primitives, Vec2 viewportPixels) {
+    _lastDrawCalls = 0;
+    _lastShapes = static_cast<int>(primitives.Items().size());
+    if (!_program || primitives.Items().empty() || viewportPixels.x <= 0.0f || viewportPixels.y <= 0.0f) return;
+    glBindVertexArray(_vao);
+    Upload(primitives);
+    if (_indices.empty()) {
+        glBindVertexArray(0);
+        return;
+    }
+    glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x), static_cast<GLsizei>(viewportPixels.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program);
+    glUniform2f(_viewportLocation, viewportPixels.x, viewportPixels.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _atlas);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT, nullptr);
+    _lastDrawCalls = 1;
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+}  // namespace engine

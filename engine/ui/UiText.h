@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace engine {
+
+// Text on a canvas, in the game's font, laid out in its rectangle: aligned, optionally wrapped between words,
+// at a size in canvas units. Labels take no hits by default, so a label on a button lets the press through.
+//
+// Scene keys (besides UiGraphic's): text string (""), fontSize canvas units (36), alignment one of
+// "UpperLeft" ... "LowerRight" ("MiddleCenter"), wrap bool (true), outline colour of a soft outline under
+// the letters ("#00000000": none). raycastTarget defaults to false.
+class UiText : public UiGraphic {
+public:
+    UiText() { raycastTarget = false; }
+
+    std::string text;                                   // what it says (UTF-8)
+    float fontSize = 36.0f;                             // letter height, canvas units
+    TextAlignment alignment = TextAlignment::MiddleCenter;  // where the lines sit in the rectangle
+    bool wrap = true;                                   // break lines between words to fit the width
+    Color outline{0.0f};                                // soft outline behind the letters; alpha 0 draws none
+
+    static const FieldTable& Fields();
+
+    void Build(UiPrimitives& out) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTween.h"
+#include "engine/scene/Scene.h"
+#include "tests/audio/AudioTestClips.h"
+#include "tests/support/SceneFixture.h"
+
+using engine::AudioSource;
+using testing_support::SceneFixture;
+
+namespace {
+constexpr float kFrame = SceneFixture::kStep;
+
+// A headless scene on the null device with one source of a half-second tone that does not play on its own.
+class AudioSourceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Audio::Open(engine::Audio::DeviceKind::Null);
+        engine::Audio::SetMasterVolume(1.0f);
+        source = &scene.GetScene().CreateNode("Radio").AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->clip = testing_support::ToneClip(0.5f);
+    }
+    void TearDown() override { engine::Audio::SetMasterVolume(1.0f); }
+
+    SceneFixture scene;
+    AudioSource* source = nullptr;
+};
+}  // namespace
+
+TEST_F(AudioSourceFixture, PlaysFromTheStartAndStops) {
+    EXPECT_EQ(engine::Audio::Kind(), engine::Audio::DeviceKind::Null);
+    EXPECT_FALSE(source->IsPlaying());
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    scene.Step(15);
+    EXPECT_NEAR(source->Time(), 0.25f, 0.001f);
+    source->Play();  // again: back to the start
+    scene.Step(3);
+    EXPECT_NEAR(source->Time(), 3 * kFrame, 0.001f);
+    EXPECT_TRUE(source->IsPlaying());
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+    scene.Step(2);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->PlayCount(), 2);
+}
+
+TEST_F(AudioSourceFixture, EndsAtTheClipsEndUnlessItLoops) {
+    source->Play();
+    scene.StepSeconds(0.45f);
+    EXPECT_TRUE(source->IsPlaying());
+    scene.StepSeconds(0.1f);
+    EXPECT_FALSE(source->IsPlaying());
+
+    source->loop = true;
+    source->Play();
+    scene.StepSeconds(1.2f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 0.2f, 0.002f);  // 1.2 s into a 0.5 s loop
+}
+
+TEST_F(AudioSourceFixture, PitchRunsThroughTheClipFaster) {
+    source->pitch = 2.0f;
+    source->Play();
+    scene.StepSeconds(0.2f);
+    EXPECT_NEAR(source->Time(), 0.4f, 0.003f);
+    scene.StepSeconds(0.1f);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceFixture, SettingTheTimeJumpsThere) {
+    source->Play();
+    source->SetTime(0.4f);
+    scene.Step(3);
+    EXPECT_NEAR(source->Time(), 0.4f + 3 * kFrame, 0.002f);
+    scene.StepSeconds(0.1f);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceFixture, PlaysOnAwakeWhenItBecomesLiveAndStopsWhenDisabled) {
+    engine::Node& node = scene.GetScene().CreateNode("Music");
+    node.SetActive(false);
+    auto& music = node.AddComponent<AudioSource>();
+    music.clip = testing_support::ToneClip(2.0f);
+    EXPECT_FALSE(music.IsPlaying());
+    node.SetActive(true);
+    EXPECT_TRUE(music.IsPlaying());
+    scene.Step(10);
+    music.SetEnabled(false);
+    EXPECT_FALSE(music.IsPlaying());
+    music.SetEnabled(true);
+    EXPECT_TRUE(music.IsPlaying());
+    scene.Step(1);
+    EXPECT_NEAR(music.Time(), kFrame, 0.001f);
+    EXPECT_EQ(music.PlayCount(), 2);
+}
+
+TEST_F(AudioSourceFixture, VolumeAndMasterVolumeReachTheMix) {
+    source->loop = true;
+    source->Play();
+    scene.Step(2);
+    const float full = engine::Audio::LastMixPeak();
+    ASSERT_GT(full, 0.3f);
+    source->volume = 0.25f;
+    scene.Step(2);
+    EXPECT_NEAR(engine::Audio::LastMixPeak(), full * 0.25f, full * 0.02f);
+
+    engine::Audio::SetMasterVolume(0.0f);
+    scene.Step(2);
+    EXPECT_EQ(engine::Audio::LastMixPeak(), 0.0f);
+    EXPECT_TRUE(source->IsPlaying());
+    engine::Audio::SetMasterVolume(2.0f);  // clamped
+    EXPECT_EQ(engine::Audio::MasterVolume(), 1.0f);
+    // The master volume belongs to the listener, not to a device: a new device keeps it.
+    engine::Audio::SetMasterVolume(0.5f);
+    engine::Audio::Open(engine::Audio::DeviceKind::Null);
+    EXPECT_EQ(engine::Audio::MasterVolume(), 0.5f);
+}
+
+TEST_F(AudioSourceFixture, VolumeTweenFadesLinearlyAndTheTrackPlaysOnSilent) {
+    source->loop = true;
+    source->Play();
+    bool done = false;
+    engine::tween::Volume(*source, 0.0f, 1.0f).OnComplete([&] { done = true; });
+    scene.StepSeconds(0.5f);
+    EXPECT_NEAR(source->volume, 0.5f, 0.02f);
+    scene.StepSeconds(0.6f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(source->volume, 0.0f);
+    EXPECT_TRUE(source->IsPlaying());
+    scene.Step(1);
+    EXPECT_EQ(engine::Audio::LastMixPeak(), 0.0f);
+
+    engine::tween::Volume(*source, 1.0f, 0.3f);
+    scene.StepSeconds(0.4f);
+    EXPECT_EQ(source->volume, 1.0f);
+    EXPECT_GT(engine::Audio::LastMixPeak(), 0.3f);
+}
+
+TEST_F(AudioSourceFixture, ThreeDSourcesFadeWithDistanceFromTheListener) {
+    engine::Node& ears = scene.GetScene().CreateNode("Camera");
+    ears.AddComponent<engine::AudioListener>();
+    source->loop = true;
+    source->spatialBlend = AudioSource::SpatialBlend::ThreeD;
+    source->minDistance = 1.0f;
+    source->GetNode().GetTransform().SetPosition({0.0f, 0.0f, 1.0f});
+    source->Play();
+    scene.Step(2);
+    const float near = engine::Audio::LastMixPeak();
+    ASSERT_GT(near, 0.1f);
+
+    // Ten units away the inverse-distance law leaves a tenth.
+    source->GetNode().GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    scene.Step(2);
+    EXPECT_NEAR(engine::Audio::LastMixPeak(), near * 0.1f, near * 0.02f);
+
+    // The listener follows its node: walking up to the source makes it loud again.
+    ears.GetTransform().SetPosition({0.0f, 0.0f, 9.0f});
+    scene.Step(2);
+    EXPECT_NEAR(engine::Audio::LastMixPeak(), near, near * 0.02f);
+
+    // A flat source ignores where it is.
+    source->spatialBlend = AudioSource::SpatialBlend::TwoD;
+    source->GetNode().GetTransform().SetPosition({0.0f, 0.0f, 100.0f});
+    scene.Step(2);
+    EXPECT_GT(engine::Audio::LastMixPeak(), near * 0.9f);
+}
+
+TEST_F(AudioSourceFixture, OneShotAtAPointPlaysThereAndGoesWhenItEnds) {
+    const auto clip = testing_support::ToneClip(0.3f);
+    AudioSource* shot = engine::Audio::PlayClipAtPoint(scene.GetScene(), clip, {3.0f, 0.5f, 4.0f}, 0.7f);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->IsPlaying());
+    EXPECT_EQ(shot->spatialBlend, AudioSource::SpatialBlend::ThreeD);
+    EXPECT_EQ(shot->volume, 0.7f);
+    EXPECT_EQ(shot->GetNode().GetTransform().Position(), engine::Vec3(3.0f, 0.5f, 4.0f));
+    EXPECT_NE(scene.Find("/One shot audio"), nullptr);
+    scene.StepSeconds(0.25f);
+    EXPECT_NE(scene.Find("/One shot audio"), nullptr);
+    scene.StepSeconds(0.1f);
+    EXPECT_EQ(scene.Find("/One shot audio"), nullptr);
+
+    EXPECT_EQ(engine::Audio::PlayClipAtPoint(scene.GetScene(), nullptr, {0.0f, 0.0f, 0.0f}), nullptr);
+    EXPECT_EQ(scene.Find("/One shot audio"), nullptr);
+}
+
+TEST_F(AudioSourceFixture, ASourceWithoutAClipIsSilentAndStopped) {
+    source->clip = nullptr;
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->Time(), 0.0f);
+    scene.Step(1);
+    EXPECT_EQ(engine::Audio::LastMixPeak(), 0.0f);
+}

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "tests/nav/NavTestScene.h"
+#include "tests/support/SceneFixture.h"
+
+using engine::Vec3;
+using namespace nav_test;
+
+namespace {
+
+void BuildWithAgent(engine::Scene& scene) {
+    BuildRoomWithWall(scene);
+    auto& agent = AddAgent(scene, "Granny", Vec3{-4.0f, 0.0f, 0.0f});
+    agent.speed = 3.0f;
+    agent.stoppingDistance = 1.0f;
+}
+
+Vec3 PositionOf(testing_support::SceneFixture& fixture, const char* path) {
+    return fixture.Find(path)->GetTransform().Position();
+}
+
+}  // namespace
+
+TEST(NavAgent, ArrivesWithinItsStoppingDistanceWithTheRemainingDistanceFalling) {
+    testing_support::SceneFixture fixture(BuildWithAgent);
+    auto& agent = *fixture.Find<engine::NavAgent>("/Granny");
+    ASSERT_TRUE(agent.SetDestination(Vec3{4.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(agent.PathPending());
+
+    fixture.Step();
+    EXPECT_FALSE(agent.PathPending());
+    EXPECT_TRUE(agent.HasPath());
+    float previous = agent.RemainingDistance();
+    EXPECT_GT(previous, 14.0f) << "the remaining distance is along the path around the wall, not the 8 m across";
+
+    int falls = 0;
+    for (int frame = 0; frame < 60 * 15 && agent.RemainingDistance() > agent.stoppingDistance; ++frame) {
+        fixture.Step();
+        if (frame % 15 == 14) {
+            EXPECT_LT(agent.RemainingDistance(), previous) << "frame " << frame;
+            previous = agent.RemainingDistance();
+            ++falls;
+        }
+    }
+    EXPECT_GT(falls, 10);
+    fixture.StepSeconds(1.0f);
+    const float left = glm::distance(PositionOf(fixture, "/Granny"), Vec3{4.0f, 0.0f, 0.0f});
+    EXPECT_LE(left, agent.stoppingDistance + 0.1f);
+    EXPECT_GT(left, agent.stoppingDistance - 0.5f) << "it stops at the stopping distance, not on the spot";
+    EXPECT_LE(agent.RemainingDistance(), agent.stoppingDistance + 0.1f);
+    EXPECT_FALSE(agent.PathPending());
+    EXPECT_NEAR(glm::length(agent.Velocity()), 0.0f, 1e-4f);
+}
+
+TEST(NavAgent, TurnsTowardItsMotion) {
+    testing_support::SceneFixture fixture(BuildWithAgent);
+    auto& agent = *fixture.Find<engine::NavAgent>("/Granny");
+    agent.SetDestination(Vec3{-4.0f, 0.0f, -9.0f});
+    fixture.StepSeconds(2.0f);
+    const Vec3 forward = fixture.Find("/Granny")->GetTransform().Forward();
+    EXPECT_GT(glm::dot(forward, engine::SafeNormalize(agent.Velocity())), 0.95f);
+    EXPECT_LT(forward.z, -0.9f);
+}
+
+struct HoldCase {
+    const char* what;
+    bool disable;  // else stop
+};
+
+class HeldAgents : public testing::TestWithParam<HoldCase> {};
+
+TEST_P(HeldAgents, DoNotMove) {
+    const HoldCase c = GetParam();
+    testing_support::SceneFixture fixture(BuildWithAgent);
+    auto& agent = *fixture.Find<engine::NavAgent>("/Granny");
+    agent.SetDestination(Vec3{-4.0f, 0.0f, -8.0f});
+    fixture.StepSeconds(0.5f);
+    const Vec3 walking = PositionOf(fixture, "/Granny");
+    ASSERT_GT(glm::distance(walking, Vec3{-4.0f, 0.0f, 0.0f}), 0.5f);
+
+    if (c.disable) {
+        agent.SetEnabled(false);
+    } else {
+        agent.isStopped = true;
+    }
+    fixture.Step();
+    const Vec3 held = PositionOf(fixture, "/Granny");
+    fixture.StepSeconds(1.0f);
+    EXPECT_EQ(PositionOf(fixture, "/Granny"), held) << c.what;
+
+    if (c.disable) {
+        // Disabling drops the path and lifts the stop: enabled again it stands until given a destination.
+        agent.SetEnabled(true);
+        agent.isStopped = true;
+        agent.SetEnabled(false);
+        EXPECT_FALSE(agent.isStopped);
+        agent.SetEnabled(true);
+        EXPECT_FALSE(agent.HasPath());
+        fixture.StepSeconds(0.5f);
+        EXPECT_EQ(PositionOf(fixture, "/Granny"), held);
+        agent.SetDestination(Vec3{-4.0f, 0.0f, -8.0f});
+    } else {
+        agent.isStopped = false;
+    }
+    fixture.StepSeconds(1.0f);
+    EXPECT_GT(glm::distance(PositionOf(fixture, "/Granny"), held), 1.0f) << c.what << ": it walks on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Nav, HeldAgents, testing::Values(HoldCase{"stopped", false}, HoldCase{"disabled", true}));
+
+TEST(NavAgent, AgentsCrossingKeepApart) {
+    testing_support::SceneFixture fixture([](engine::Scene& scene) {
+        BuildRoomWithWall(scene);
+        AddAgent(scene, "A", Vec3{3.0f, 0.0f, 0.0f}).radius = 0.4f;
+        AddAgent(scene, "B", Vec3{8.0f, 0.0f, 0.0f}).radius = 0.4f;
+    });
+    fixture.Find<engine::NavAgent>("/A")->SetDestination(Vec3{8.0f, 0.0f, 0.0f});
+    fixture.Find<engine::NavAgent>("/B")->SetDestination(Vec3{3.0f, 0.0f, 0.0f});
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        fixture.Step();
+        closest = std::min(closest, glm::distance(PositionOf(fixture, "/A"), PositionOf(fixture, "/B")));
+    }
+    EXPECT_GT(closest, 0.6f);
+    EXPECT_LT(glm::distance(PositionOf(fixture, "/A"), Vec3{8.0f, 0.0f, 0.0f}), 0.5f);
+    EXPECT_LT(glm::distance(PositionOf(fixture, "/B"), Vec3{3.0f, 0.0f, 0.0f}), 0.5f);
+}
+
+TEST(NavAgent, CodeMovingTheNodeMovesTheAgentAndWarpSnapsToTheMesh) {
+    testing_support::SceneFixture fixture(BuildWithAgent);
+    auto& agent = *fixture.Find<engine::NavAgent>("/Granny");
+    fixture.Find("/Granny")->GetTransform().SetPosition(Vec3{5.0f, 0.0f, 5.0f});
+    fixture.Step();
+    EXPECT_NEAR(glm::distance(PositionOf(fixture, "/Granny"), Vec3{5.0f, 0.0f, 5.0f}), 0.0f, 0.15f);
+
+    ASSERT_TRUE(agent.Warp(Vec3{-5.0f, 1.0f, -5.0f}));
+    EXPECT_NEAR(PositionOf(fixture, "/Granny").y, 0.0f, 0.15f);
+    agent.SetDestination(Vec3{-5.0f, 0.0f, -2.0f});
+    fixture.StepSeconds(2.0f);
+    EXPECT_LT(glm::distance(PositionOf(fixture, "/Granny"), Vec3{-5.0f, 0.0f, -2.0f}), 1.1f);
+}

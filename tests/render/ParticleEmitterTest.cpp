@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Paths.h"
+#include "engine/render/ParticleEmitter.h"
+#include "app/Register.h"
+#include "tests/support/SceneFixture.h"
+
+using engine::Vec3;
+
+namespace {
+std::shared_ptr<engine::ParticlePreset> Preset() {
+    auto p = std::make_shared<engine::ParticlePreset>();
+    p->duration = 1.0f;
+    p->bursts = {{0.0f, 10}, {0.5f, 5}};
+    p->startLifetime = {0.4f, 0.4f};
+    p->startSpeed = {2.0f, 2.0f};
+    p->angle = 0.0f;
+    p->radius = 0.0f;
+    return p;
+}
+
+class ParticleEmitterTest : public ::testing::Test {
+protected:
+    std::shared_ptr<engine::ParticlePreset> preset = Preset();
+    testing_support::SceneFixture scene{[this](engine::Scene& s) {
+        engine::Node& node = s.CreateNode("Effect");
+        node.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+        node.AddComponent<engine::ParticleEmitter>().preset = preset;
+    }};
+    engine::ParticleEmitter& Emitter() { return *scene.Find<engine::ParticleEmitter>("/Effect"); }
+};
+}  // namespace
+
+TEST_F(ParticleEmitterTest, BurstsLeaveAtTheirTimesAndTheEffectEndsWhenTheLastParticleDies) {
+    scene.Step();
+    EXPECT_FALSE(Emitter().IsPlaying());
+    EXPECT_EQ(Emitter().ParticleCount(), 0);
+    Emitter().Play();
+    EXPECT_TRUE(Emitter().IsPlaying());
+    EXPECT_EQ(Emitter().ParticleCount(), 10);  // the burst at 0 leaves at once
+    scene.StepSeconds(0.3f);
+    EXPECT_EQ(Emitter().ParticleCount(), 10);
+    scene.StepSeconds(0.25f);  // past 0.5: the second burst; the first (0.4 s lives) is gone
+    EXPECT_EQ(Emitter().ParticleCount(), 5);
+    scene.StepSeconds(0.5f);
+    EXPECT_EQ(Emitter().ParticleCount(), 0);
+    EXPECT_FALSE(Emitter().IsPlaying());
+}
+
+TEST_F(ParticleEmitterTest, ParticlesFlyAlongTheEmittersUpAxisAndFallUnderGravity) {
+    preset->gravity = 1.0f;
+    Emitter().GetTransform().SetRotation(engine::EulerDegrees(0.0f, 0.0f, -90.0f));  // up turned to +x
+    Emitter().Play();
+    scene.StepSeconds(0.2f);
+    ASSERT_GT(Emitter().ParticleCount(), 0);
+    for (const engine::Particle& p : Emitter().Particles()) {
+        const Vec3 at = Emitter().WorldPosition(p);
+        EXPECT_GT(at.x, 1.3f);
+        EXPECT_LT(at.y, 2.0f - 0.1f);  // 0.5 * 9.81 * 0.2^2 = 0.196 below the start
+        EXPECT_NEAR(at.z, 3.0f, 1e-3f);
+    }
+}
+
+TEST_F(ParticleEmitterTest, StopEndsEmissionAtOnceAndTheFlyingParticlesLiveOn) {
+    preset->looping = true;
+    preset->rateOverTime = 50.0f;
+    Emitter().Play();
+    scene.StepSeconds(0.2f);
+    const int flying = Emitter().ParticleCount();
+    ASSERT_GT(flying, 10);
+    Emitter().Stop();
+    EXPECT_FALSE(Emitter().IsPlaying());
+    scene.Step();
+    EXPECT_LE(Emitter().ParticleCount(), flying);
+    EXPECT_TRUE(Emitter().IsAlive());
+    scene.StepSeconds(0.5f);
+    EXPECT_FALSE(Emitter().IsAlive());
+}
+
+TEST_F(ParticleEmitterTest, ALoopingRateKeepsAStableCountUnderTheMaximum) {
+    preset->looping = true;
+    preset->bursts.clear();
+    preset->rateOverTime = 100.0f;
+    preset->startLifetime = {0.5f, 0.5f};
+    preset->maxParticles = 30;
+    Emitter().Play();
+    scene.StepSeconds(3.0f);
+    EXPECT_TRUE(Emitter().IsPlaying());
+    EXPECT_EQ(Emitter().ParticleCount(), 30);
+    preset->maxParticles = 100;
+    scene.StepSeconds(2.0f);
+    // 100 a second, each living half a second.
+    EXPECT_NEAR(Emitter().ParticleCount(), 50, 3);
+}
+
+TEST(ParticlePresets, EveryPresetInContentLoads) {
+    app::RegisterAllComponents();
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Paths::ContentDir() / "particles")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string error;
+        EXPECT_TRUE(engine::Assets::Get<engine::ParticlePreset>("particles/" + entry.path().stem().string(), error))
+            << error;
+        ++count;
+    }
+    EXPECT_GE(count, 6);
+}
+
+TEST(ParticlePresets, BadContentNamesThePlace) {
+    app::RegisterAllComponents();
+    engine::AssetSource source;
+    source.file = "content/particles/test.json";
+    source.text = R"({"sprite": "Star", "startSpeed": [3, 1], "bursts": [{"time": 0, "count": -1}]})";
+    std::string error;
+    EXPECT_FALSE(engine::LoadParticlePreset(source, error));
+    EXPECT_NE(error.find("test.json:/sprite: expected one of"), std::string::npos) << error;
+    EXPECT_NE(error.find("test.json:/startSpeed: expected [min, max]"), std::string::npos) << error;
+    EXPECT_NE(error.find("test.json:/bursts/0/count:"), std::string::npos) << error;
+}

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "app/Register.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShowcaseScene.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/CodeSceneSource.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+// The showcase room drawn by the real renderer into a real (Xvfb, Mesa software) window.
+class RenderPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run";
+        app::RegisterAllComponents();
+        engine::WindowConfig config;
+        config.width = 640;
+        config.height = 360;
+        config.vsync = false;
+        std::string error;
+        window = engine::Window::Open(config, error);
+        if (!window) GTEST_SKIP() << "no GL window: " << error;
+        renderer = engine::Renderer::Create(error);
+        ASSERT_TRUE(renderer) << error;
+        source.Add(engine::ShowcaseScene::kName, engine::ShowcaseScene::Build);
+        engine::EngineConfig engineConfig;
+        engineConfig.headless = false;
+        engineConfig.fixedStep = 1.0f / 60.0f;
+        engineConfig.screenSize = window->DrawableSize();
+        runner = std::make_unique<engine::Engine>(source, engineConfig);
+        runner->AddPhaseHook(engine::FramePhase::Render,
+                             [this] { renderer->Render(runner->GetScene(), window->DrawableSize()); });
+        ASSERT_TRUE(runner->Scenes().LoadNow(engine::ShowcaseScene::kName));
+        for (int i = 0; i < 5; ++i) runner->Frame();
+        pixels = renderer->ReadPixels();
+        size = renderer->ViewportSize();
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size.x * size.y * 4));
+    }
+    void TearDown() override {
+        runner.reset();
+        renderer.reset();
+        window.reset();
+    }
+
+    // The average colour (0..255) of a small square around a pixel (origin bottom-left).
+    Vec3 At(Vec2 p, int radius = 2) const {
+        Vec3 sum(0.0f);
+        int count = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int x = std::clamp(static_cast<int>(p.x) + dx, 0, static_cast<int>(size.x) - 1);
+                const int y = std::clamp(static_cast<int>(p.y) + dy, 0, static_cast<int>(size.y) - 1);
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + x) * 4;
+                sum += Vec3(pixels[i], pixels[i + 1], pixels[i + 2]);
+                ++count;
+            }
+        }
+        return sum / static_cast<float>(count);
+    }
+    Vec3 AtWorld(Vec3 world) const {
+        const Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
+        EXPECT_GT(screen.z, 0.0f);
+        EXPECT_TRUE(screen.x > 0 && screen.x < size.x && screen.y > 0 && screen.y < size.y) << "off screen";
+        return At({screen.x, screen.y});
+    }
+    static float Luminance(Vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::CodeSceneSource source;
+    std::unique_ptr<engine::Engine> runner;
+    std::vector<std::uint8_t> pixels;
+    Vec2 size{0.0f};
+};
+}  // namespace
+
+TEST_F(RenderPicture, IsNotBlank) {
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < pixels.size(); i += 4 * 97) {
+        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_GT(renderer->LastStats().drawCalls, 3);
+}
+
+TEST_F(RenderPicture, ShowsTheObjectsInTheirColoursWhereTheyStand) {
+    const Vec3 block = AtWorld(engine::ShowcaseScene::kBlockPosition + Vec3(0.0f, 0.3f, -0.26f));
+    EXPECT_GT(block.r, 140.0f) << "the toy block is red";
+    EXPECT_GT(block.r, 2.0f * block.g);
+    EXPECT_GT(block.r, 2.0f * block.b);
+    const Vec3 chair = AtWorld({-2.2f, 0.45f, 0.4f});
+    EXPECT_GT(chair.b, chair.r + 30.0f) << "the armchair is blue";
+    const Vec3 leaves = AtWorld({0.6f, 0.55f, 2.5f});
+    EXPECT_GT(leaves.g, leaves.r + 20.0f) << "the plant is green";
+    EXPECT_GT(leaves.g, leaves.b + 20.0f);
+}
+
+TEST_F(RenderPicture, TheShadowIsDarkerThanTheLitFloor) {
+    // Follow the sun from the block's top down to the floor: that spot is in the block's shadow. The same
+    // distance the other way lies on the lit side.
+    const Vec3 sun = engine::ShowcaseScene::SunDirection();
+    const Vec3 top = engine::ShowcaseScene::kBlockPosition + Vec3(0.0f, engine::ShowcaseScene::kBlockSize, 0.0f);
+    const Vec3 offset = sun * (engine::ShowcaseScene::kBlockSize / -sun.y);
+    const Vec3 shadowed = top + offset;
+    const Vec3 lit = engine::ShowcaseScene::kBlockPosition - Vec3(offset.x, 0.0f, offset.z) * 1.4f;
+    const float dark = Luminance(AtWorld({shadowed.x, 0.001f, shadowed.z}));
+    const float bright = Luminance(AtWorld({lit.x, 0.001f, lit.z}));
+    EXPECT_LT(dark, 0.8f * bright) << "shadow " << dark << ", lit floor " << bright;
+    EXPECT_GT(dark, 20.0f) << "the ambient light keeps shadows readable";
+}
