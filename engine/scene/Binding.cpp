@@ -13,17 +13,16 @@ Binding Binding::To(const Node& node, std::string call) {
     return {};
 }
 
+Binding::Binding(Component& target, std::string call) : _target(&target), _call(std::move(call)) {}
+
 Binding Binding::To(Component& target, std::string call) {
-    Binding binding;
-    if (call.empty() || !ComponentRegistry::FieldsOf(target).HasOperation(call)) return binding;
-    binding._target = &target;
-    binding._call = std::move(call);
-    return binding;
+    if (call.empty() || !ComponentRegistry::FieldsOf(target).HasOperation(call)) return {};
+    return Binding(target, std::move(call));
 }
 
 bool Binding::Invoke() const {
     if (_call.empty()) return false;
-    Component& target = _target.Require();
+    Component& target = RequireTarget();
     const FieldTable& table = ComponentRegistry::FieldsOf(target);
     target.GetScene().Call(target, "a bound operation", [&] { table.Call(target, _call); });
     return true;

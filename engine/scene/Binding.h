@@ -42,6 +42,13 @@ public:
     void SetFieldName(const char* field) { _target.SetFieldName(field); }
     const char* FieldName() const { return _target.FieldName(); }
 
+protected:
+    // A binding of another kind of operation (engine/ui's relays of a value): the subclass has checked that
+    // `target` offers `call`.
+    Binding(Component& target, std::string call);
+    // The target of a call; throws MissingReference when it has been destroyed.
+    Component& RequireTarget() const { return _target.Require(); }
+
 private:
     Ref<Component> _target;  // the component that offers the operation
     std::string _call;       // the operation's name; empty: nothing bound

@@ -65,39 +65,35 @@ private:
     }
 };
 
-// A binding of an operation that takes a value: Binding's counterpart for ValueOperations<V>. Its target is
-// the first component of the node that offers the operation, fixed when the binding is made.
+// A binding of an operation that takes a value: a Binding whose operation is one of ValueOperations<V>. Its
+// target is the first component of the node that offers the operation, fixed when the binding is made.
 template <class V>
-class ValueBinding {
+class ValueBinding : private Binding {
 public:
     ValueBinding() = default;
     // `target` must offer `call`; an empty binding when it does not.
     static ValueBinding To(Component& target, std::string call) {
-        ValueBinding binding;
-        if (!ValueOperations<V>::Find(target, call)) return binding;
-        binding._target = &target;
-        binding._call = std::move(call);
-        return binding;
+        if (!ValueOperations<V>::Find(target, call)) return {};
+        return ValueBinding(target, std::move(call));
     }
 
-    bool IsBound() const { return !_call.empty(); }
+    using Binding::Call;
+    using Binding::FieldName;
+    using Binding::IsBound;
+    using Binding::SetFieldName;
+    using Binding::Target;
     // Calls the operation with `value`, as Binding::Invoke does: false when empty, MissingReference when the
     // target has been destroyed, and a missing reference inside the operation ends the operation only.
     bool Invoke(V value) const {
-        if (_call.empty()) return false;
-        Component& target = _target.Require();
-        const auto* call = ValueOperations<V>::Find(target, _call);
+        if (!IsBound()) return false;
+        Component& target = RequireTarget();
+        const auto* call = ValueOperations<V>::Find(target, Call());
         target.GetScene().Call(target, "a bound operation", [&] { (*call)(target, value); });
         return true;
     }
-    const std::string& Call() const { return _call; }
-    Component* Target() const { return _target.Get(); }
-    void SetFieldName(const char* field) { _target.SetFieldName(field); }
-    const char* FieldName() const { return _target.FieldName(); }
 
 private:
-    Ref<Component> _target;  // the component that offers the operation
-    std::string _call;       // the operation's name; empty: nothing bound
+    ValueBinding(Component& target, std::string call) : Binding(target, std::move(call)) {}
 };
 
 // A control's event without a value (a button's click): listeners added in code, then the operations bound
