@@ -4,9 +4,11 @@
 namespace game {
 void RegisterPlayerComponents();
 void RegisterServicesComponents();
+void RegisterShellComponents();
 
 void RegisterComponents() {
     RegisterPlayerComponents();
     RegisterServicesComponents();
+    RegisterShellComponents();
 }
 }  // namespace game
