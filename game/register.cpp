@@ -5,10 +5,12 @@ namespace game {
 void RegisterPlayerComponents();
 void RegisterServicesComponents();
 void RegisterShellComponents();
+void RegisterObjectsComponents();
 
 void RegisterComponents() {
     RegisterPlayerComponents();
     RegisterServicesComponents();
     RegisterShellComponents();
+    RegisterObjectsComponents();
 }
 }  // namespace game

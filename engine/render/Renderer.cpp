@@ -53,6 +53,8 @@ void Renderer::Render(Scene& scene, Vec2 viewport) {
     for (const auto& [id, draw] : draws) draw(viewport);
 }
 
+void Renderer::Finish() const { glFinish(); }
+
 int Renderer::AddOverlay(std::function<void(Vec2 viewport)> draw) {
     Overlays& overlays = TheOverlays();
     const int id = overlays.nextId++;

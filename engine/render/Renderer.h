@@ -41,6 +41,8 @@ public:
     // input toggles the debug lines.
     void Render(Scene& scene, Vec2 viewport);
     const Stats& LastStats() const { return _stats; }
+    // Waits until the GL has carried out everything asked of it (benchmarks time whole frames this way).
+    void Finish() const;
 
     // Draws after the 3D scene every frame, in the order added; `draw` gets the viewport size in pixels.
     // Returns an id for RemoveOverlay. Overlays may be added before any renderer exists.

@@ -55,6 +55,7 @@ void ShowcaseScene::Build(Scene& scene) {
     settings.fogEnd = 30.0f;
     settings.ambientIntensity = 0.5f;
     settings.shadowStrength = 0.85f;
+    settings.shadowDistance = 8.0f;
 
     Node& sun = scene.CreateNode("Sun", &world);
     sun.GetTransform().SetRotation(LookRotation(SunDirection()));
@@ -62,10 +63,11 @@ void ShowcaseScene::Build(Scene& scene) {
     sunLight.color = Color{1.0f, 0.93f, 0.80f, 1.0f};
     sunLight.intensity = 1.35f;
 
-    Place(scene, world, "Floor", "showcase_floor", {0.0f, 0.0f, 0.0f});
+    // Nothing lies under the floor: it only receives shadows, which spares the shadow map its largest caster.
+    Place(scene, world, "Floor", "showcase_floor", {0.0f, 0.0f, 0.0f}).GetComponent<MeshRenderer>()->castShadows = false;
+    Place(scene, world, "Rug", "rug", {-0.9f, 0.0f, 1.3f}).GetComponent<MeshRenderer>()->castShadows = false;
     Place(scene, world, "BackWall", "showcase_back_wall", {0.0f, 0.0f, 3.0f});
     Place(scene, world, "SideWall", "showcase_side_wall", {-3.0f, 0.0f, 0.0f});
-    Place(scene, world, "Rug", "rug", {-0.9f, 0.0f, 1.3f});
     Place(scene, world, "Table", "table", {-1.4f, 0.0f, 1.9f}, 8.0f);
     Place(scene, world, "Teapot", "teapot", {-1.5f, 0.78f, 1.85f}, 30.0f, false);
     Place(scene, world, "Armchair", "armchair", {-2.2f, 0.0f, 0.4f}, -70.0f);

@@ -11,22 +11,28 @@
 
 namespace engine::render_detail {
 namespace {
-Vec3 Linear(Color c) { return glm::pow(Vec3(c), Vec3(2.2f)); }
+// The shaders' gamma is 2 (see Shaders.h).
+Vec3 Linear(Color c) { return Vec3(c) * Vec3(c); }
 
-// The sun's view: an orthographic box around the part of the scene in front of the camera, moved in whole
-// texels so that shadow edges do not crawl as the camera moves.
+// The sun's view: an orthographic box around the part of the scene in front of the camera. It moves in
+// steps of whole texels, so that shadow edges do not crawl, and only by coarse steps (a sixteenth of the
+// box), so that a walking camera keeps the same map for a while and it is not drawn again every frame; the
+// box is made larger by one step so that the view stays covered between steps.
 Mat4 SunViewProjection(const FrameView& view, Vec3 sunDirection, float distance, int texels) {
-    const float radius = std::max(distance * 0.6f, 1.0f);
+    const float reach = std::max(distance * 0.6f, 1.0f);
+    const float radius = reach * 1.125f;
     const Vec3 centre = view.position + view.forward * (distance * 0.4f);
     const Quat rotation = LookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? kForward : kUp);
     const Mat4 lightView = glm::inverse(glm::mat4_cast(rotation));
     Vec3 local = Vec3(lightView * Vec4(centre, 1.0f));
     const float texel = 2.0f * radius / static_cast<float>(texels);
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
+    const float step = texel * static_cast<float>(texels / 16);
+    local.x = std::floor(local.x / step) * step;
+    local.y = std::floor(local.y / step) * step;
+    local.z = std::floor(local.z / step) * step;
     const float depthReach = radius + 30.0f;
     const Mat4 projection = glm::orthoLH_NO(local.x - radius, local.x + radius, local.y - radius, local.y + radius,
-                                            local.z - depthReach, local.z + radius);
+                                            local.z - depthReach, local.z + radius + step);
     return projection * lightView;
 }
 }  // namespace
@@ -99,7 +105,6 @@ void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) 
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    SkyPass(view, settings, stats);
     MeshPass(view, lights, settings, stats);
     ParticlePass(scene, view, stats);
     LinePass(view, stats);
@@ -108,7 +113,8 @@ void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) 
 }
 
 void RendererState::SkyPass(const FrameView& view, const RenderSettings& settings, Renderer::Stats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -122,6 +128,8 @@ void RendererState::SkyPass(const FrameView& view, const RenderSettings& setting
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 }  // namespace engine::render_detail

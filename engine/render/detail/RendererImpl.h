@@ -86,7 +86,7 @@ struct RendererState {
     GLuint emptyVao = 0;  // for the sky's buffer-less triangle
     GLuint shadowFbo = 0;
     GLuint shadowMap = 0;
-    int shadowSize = 2048;  // texels a side
+    int shadowSize = 1024;  // texels a side
     GLuint particleVao = 0;
     GLuint particleBuffer = 0;
     GLuint lineVao = 0;
@@ -98,6 +98,12 @@ struct RendererState {
     std::unordered_map<std::uint64_t, MorphEntry> morphs;  // by renderer sequence
     std::vector<DrawItem> items;                           // this frame's meshes
     std::int64_t frame = 0;                                // frames rendered
+    // What the shadow map holds: the sun's view and every caster's mesh and pose. A frame with the same
+    // list draws no shadow pass.
+    std::vector<std::pair<const GpuMesh*, Mat4>> shadowContents;
+    Mat4 shadowView{0.0f};
+    std::uint64_t shadowBatchVersion = ~0ull;
+    bool morphedThisFrame = false;  // a morphed mesh changed: its shadow may have too
 };
 
 }  // namespace engine::render_detail

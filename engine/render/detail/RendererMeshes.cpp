@@ -9,7 +9,8 @@
 
 namespace engine::render_detail {
 namespace {
-Vec3 Linear(Color c) { return glm::pow(Vec3(c), Vec3(2.2f)); }
+// The shaders' gamma is 2 (see Shaders.h).
+Vec3 Linear(Color c) { return Vec3(c) * Vec3(c); }
 
 // True when the box lies wholly outside one of the clip volume's planes (so it cannot be seen).
 bool OutsideClip(const Mat4& clipFromModel, Vec3 lo, Vec3 hi) {
@@ -42,6 +43,7 @@ const GpuMesh* RendererState::MeshFor(const MeshRenderer& renderer, int slot) {
                 entry.meshes[s].Upload(renderer.MorphedMesh(static_cast<int>(s)), true);
             }
             entry.version = renderer.MorphVersion();
+            morphedThisFrame = true;
         }
         return &entry.meshes[slot];
     }
@@ -56,6 +58,7 @@ const GpuMesh* RendererState::MeshFor(const MeshRenderer& renderer, int slot) {
 
 void RendererState::Collect(Scene& scene, const FrameView& view, const FrameLights& lights) {
     items.clear();
+    morphedThisFrame = false;
     const bool shadows = lights.hasSun && lights.sunShadows;
     for (const MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
         if (!renderer->IsLive() || !renderer->model || batch.Contains(renderer)) continue;
@@ -82,6 +85,19 @@ void RendererState::Collect(Scene& scene, const FrameView& view, const FrameLigh
 }
 
 void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats) {
+    // The sun and the casters often stand still (a look around, a pause): the map from last frame is right.
+    std::vector<std::pair<const GpuMesh*, Mat4>> contents;
+    for (const DrawItem& item : items) {
+        if (item.caster) contents.emplace_back(item.mesh, item.model);
+    }
+    if (!morphedThisFrame && lights.lightViewProjection == shadowView && batch.Version() == shadowBatchVersion &&
+        contents == shadowContents) {
+        return;
+    }
+    shadowView = lights.lightViewProjection;
+    shadowBatchVersion = batch.Version();
+    shadowContents = std::move(contents);
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glEnable(GL_DEPTH_TEST);
@@ -113,11 +129,12 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
 }
 
 void RendererState::BindMaterial(const Material& material, bool receiveShadows) {
-    lit.Set("uColor", material.color);
+    lit.Set("uColor", Color(Linear(material.color), material.color.a));
     lit.Set("uEmission", Linear(material.emissionColor) * material.GetFloat("_Multiplier", 1.0f));
     lit.Set("uGloss", material.GetFloat("_Glossiness", 0.0f));
     lit.Set("uUnlit", material.unlit ? 1.0f : 0.0f);
     lit.Set("uReceiveShadows", receiveShadows ? 1.0f : 0.0f);
+    lit.Set("uDoubleSided", material.doubleSided ? 1.0f : 0.0f);
     if (material.doubleSided) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -139,7 +156,7 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     lit.Use();
     lit.Set("uViewProj", view.viewProjection);
     lit.Set("uLightViewProj", lights.lightViewProjection);
-    lit.Set("uShadowNormalOffset", 1.5f * 1.2f * settings.shadowDistance / static_cast<float>(shadowSize));
+    lit.Set("uShadowNormalOffset", 1.5f * 1.35f * settings.shadowDistance / static_cast<float>(shadowSize));
     lit.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize));
     lit.Set("uShadowStrength", lights.hasSun && lights.sunShadows ? std::clamp(settings.shadowStrength, 0.0f, 1.0f) : 0.0f);
     lit.Set("uSunDirection", lights.sunDirection);
@@ -161,23 +178,15 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     lit.Set("uShadowMap", 0);
 
-    lit.Set("uModel", Mat4(1.0f));
-    lit.Set("uNormalMatrix", glm::mat3(1.0f));
-    for (const StaticBatch::Group& group : batch.Groups()) {
-        BindMaterial(*group.material, group.receiveShadows);
-        group.mesh.Draw();
-        ++stats.drawCalls;
-        stats.triangles += group.mesh.VertexCount() / 3;
-    }
-
     std::vector<const DrawItem*> opaque;
     std::vector<const DrawItem*> transparent;
     for (const DrawItem& item : items) {
         if (!item.visible) continue;
         (item.material->transparent ? transparent : opaque).push_back(&item);
     }
-    // Opaque by material to change uniforms less; transparent from far to near so glass blends right.
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) { return a->material < b->material; });
+    // Opaque from near to far, then the static walls and floors behind them: hidden pixels fail the depth
+    // test before they are shaded. Transparent from far to near so glass blends right.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
     const Material* bound = nullptr;
@@ -197,6 +206,18 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
         stats.triangles += item.mesh->VertexCount() / 3;
     };
     for (const DrawItem* item : opaque) draw(*item);
+    lit.Set("uModel", Mat4(1.0f));
+    lit.Set("uNormalMatrix", glm::mat3(1.0f));
+    glFrontFace(GL_CW);
+    for (const StaticBatch::Group& group : batch.Groups()) {
+        BindMaterial(*group.material, group.receiveShadows);
+        group.mesh.Draw();
+        ++stats.drawCalls;
+        stats.triangles += group.mesh.VertexCount() / 3;
+    }
+    bound = nullptr;
+    SkyPass(view, settings, stats);
+    lit.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

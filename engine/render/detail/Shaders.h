@@ -3,9 +3,9 @@
 
 namespace engine::render_detail {
 
-// Shader sources without their version header (GlProgram adds it). Colours arrive as authored (sRGB); the
-// shaders light in linear space and write the output curve themselves, so the default framebuffer needs no
-// sRGB support (not every phone's has it).
+// Shader sources without their version header (GlProgram adds it). Vertex colours arrive as authored (sRGB),
+// uniform colours already linear; the shaders light in linear space and write the output curve themselves,
+// so the default framebuffer needs no sRGB support (not every phone's has it).
 extern const char* const kLitVertex;      // meshes: world position, face normal, colour, shadow coordinate
 extern const char* const kLitFragment;    // sun with soft shadow, two point lights, sky/ground ambient, fog
 extern const char* const kDepthVertex;    // shadow casters into the sun's depth map

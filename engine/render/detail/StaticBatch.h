@@ -33,6 +33,8 @@ public:
     // The renderer's faces are in the batch (the main pass then skips it).
     bool Contains(const MeshRenderer* renderer) const { return _members.count(renderer) != 0; }
     static bool Eligible(const MeshRenderer& renderer);
+    // Changes whenever the batch is rebuilt.
+    std::uint64_t Version() const { return _version; }
 
 private:
     std::vector<Group> _groups;                        // merged geometry
