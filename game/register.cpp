@@ -4,11 +4,13 @@
 namespace game {
 void RegisterPlayerComponents();
 void RegisterServicesComponents();
+void RegisterShellComponents();
 void RegisterObjectsComponents();
 
 void RegisterComponents() {
     RegisterPlayerComponents();
     RegisterServicesComponents();
+    RegisterShellComponents();
     RegisterObjectsComponents();
 }
 }  // namespace game

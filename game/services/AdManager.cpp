@@ -10,6 +10,8 @@ namespace game {
 
 const engine::FieldTable& AdManager::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<AdManager>()
+                                                .State("interstitialRequests", &AdManager::interstitialRequests)
+                                                .State("rewardedRequests", &AdManager::rewardedRequests)
                                                 .Operation("DisableAbs", &AdManager::DisableAbs)
                                                 .Build();
     return table;
@@ -40,10 +42,12 @@ void AdManager::OnMediationReady() {
 }
 
 void AdManager::ShowInterstitial(const std::function<void()>& action) {
+    ++interstitialRequests;
     if (action) action();
 }
 
 void AdManager::ShowRewarded(const std::function<void(bool)>& action) {
+    ++rewardedRequests;
     if (action) action(true);
 }
 

@@ -13,10 +13,13 @@ namespace game {
 // scene and for a hint. It shows no ads: an interstitial continues at once, a rewarded request is granted at
 // once, and the banner stays hidden. It starts the ad-mediation service, starts the first analytics service
 // when that is ready, and reports the revenue of every impression the mediation service notifies.
-// No fields: it is configured by nothing.
+// No scene keys: it is configured by nothing. Run-time state: interstitialRequests, rewardedRequests.
 class AdManager final : public engine::Component {
 public:
     static inline AdManager* Instance = nullptr;  // the one gate, set by the first one created
+
+    int interstitialRequests = 0;  // run-time: interstitial requests passed through so far
+    int rewardedRequests = 0;      // run-time: rewarded requests granted so far
 
     // Runs `action` at once, before returning.
     void ShowInterstitial(const std::function<void()>& action);

@@ -10,6 +10,7 @@ namespace game {
 
 const engine::FieldTable& ReviewRequestManager::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<ReviewRequestManager>()
+                                                .State("requestFailed", &ReviewRequestManager::requestFailed)
                                                 .Operation("ShowReviewRequest", &ReviewRequestManager::ShowReviewRequest)
                                                 .Build();
     return table;
@@ -30,12 +31,18 @@ engine::Task ReviewRequestManager::ShowRatePopUp() {
     const auto request = service.RequestReviewFlow();
     const std::function<bool()> requested = [request] { return request->IsDone(); };
     co_await engine::WaitUntil(requested);
-    if (request->Error() != ReviewError::None) co_return;
+    if (request->Error() != ReviewError::None) {
+        requestFailed = true;
+        co_return;
+    }
 
     const auto launch = service.LaunchReviewFlow();
     const std::function<bool()> launched = [launch] { return launch->IsDone(); };
     co_await engine::WaitUntil(launched);
-    if (launch->Error() != ReviewError::None) co_return;
+    if (launch->Error() != ReviewError::None) {
+        requestFailed = true;
+        co_return;
+    }
     engine::Prefs::SetInt("reviewRequested", 1);
     engine::Prefs::Flush();
 }

@@ -2,11 +2,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/services/AdManager.h"
 #include "game/services/ReviewRequestManager.h"
+#include "game/services/ReviewSheet.h"
 
 namespace game {
 void RegisterServicesComponents() {
     engine::ComponentRegistry::Add<AdManager>("AdManager");
     engine::ComponentRegistry::Add<BannerActivator>("BannerActivator");
     engine::ComponentRegistry::Add<ReviewRequestManager>("ReviewRequestManager");
+    engine::ComponentRegistry::Add<ReviewSheet>("ReviewSheet");
 }
 }  // namespace game

@@ -79,3 +79,19 @@ TEST_F(ReviewFixture, TheRequestOutlivesASceneChangeAndADuplicateManagerRemovesI
     EXPECT_EQ(ReviewRequestManager::Instance, first);
     EXPECT_TRUE(engine::Prefs::HasKey("reviewRequested"));
 }
+
+TEST_F(ReviewFixture, AFailureAtEitherStepIsRememberedForTheRunAndASuccessIsNoFailure) {
+    for (int failAt : {0, 1, 2}) {
+        SCOPED_TRACE(failAt);
+        SceneFixture scene(Build);
+        service->failRequestWith = failAt == 1 ? ReviewError::ServiceUnavailable : ReviewError::None;
+        service->failLaunchWith = failAt == 2 ? ReviewError::Internal : ReviewError::None;
+        ReviewRequestManager& manager = *ReviewRequestManager::Instance;
+        manager.ShowReviewRequest();
+        EXPECT_FALSE(manager.HasRequestFailed());  // nothing has completed inside the call
+        scene.Step(5);
+        EXPECT_EQ(manager.HasRequestFailed(), failAt != 0);
+        EXPECT_EQ(manager.HasShownReviewRequest("android"), failAt == 0);
+        ReviewRequestManager::Instance = nullptr;
+    }
+}

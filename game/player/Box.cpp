@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "game/player/Box.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "game/player/BoxEyes.h"
+#include "game/player/CatPlayer.h"
+
+namespace game {
+
+const engine::FieldTable& Box::Fields() {
+    static const engine::FieldTable table = engine::FieldTable::Of<Box>().Config("boxNumber", &Box::boxNumber).Build();
+    return table;
+}
+
+void Box::HideInBox(bool hide) {
+    if (auto* mesh = GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(!hide);
+    // A scene without the overlay still hides the cat.
+    if (BoxEyes::Instance) BoxEyes::Instance->Activate(hide);
+    engine::Ref<CatPlayer> cat = CatPlayer::Instance;
+    cat.SetFieldName("CatPlayer.Instance");
+    cat->SetInBox(hide);
+}
+
+}  // namespace game

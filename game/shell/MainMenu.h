@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "game/shell/GameMode.h"
+
+namespace game {
+
+class SceneTransition;
+
+// The title screen's mode choice: the mode button flips between the story and the sandbox, and the menu
+// shows the chosen mode's picture and name and points the play button at its first scene. Nothing is
+// applied when the menu starts: what the scene shows at first stays until the first press.
+//
+// A picture is a node under the background image (shapes, icons, a set of models); showing one makes it the
+// only active child of the background's node.
+//
+// Scene keys: gameMode "Story" | "Sandbox" ("Story"), bgImage (node with a UiImage), storySprite and
+// sandboxSprite (node paths, children of bgImage's node), modeText (node with a UiText), sceneTransition
+// (node with the play button's SceneTransition).
+class MainMenu final : public engine::Component {
+public:
+    static inline MainMenu* Instance = nullptr;  // the menu the mode button reaches, set at creation
+
+    GameMode gameMode = GameMode::Story;               // the mode the play button will start
+    engine::Ref<engine::UiImage> bgImage;              // the menu's background picture
+    engine::Ref<engine::Node> storySprite;             // background shown while Story is chosen
+    engine::Ref<engine::Node> sandboxSprite;           // background shown while Sandbox is chosen
+    engine::Ref<engine::UiText> modeText;              // shows the chosen mode's name
+    engine::Ref<SceneTransition> sceneTransition;      // the play button's transition, whose target is set here
+
+    // Shows `mode` and makes it the play button's target; any other value changes nothing.
+    void ChangeGameMode(GameMode mode);
+    // Flips between Story and Sandbox.
+    void ChangeGameMode();
+
+    static const engine::FieldTable& Fields();
+
+protected:
+    void OnCreate() override { Instance = this; }
+    void OnDestroy() override;
+
+private:
+    void ShowPicture(const engine::Ref<engine::Node>& picture);
+};
+
+}  // namespace game

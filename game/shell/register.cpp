@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#include "engine/scene/ComponentRegistry.h"
+#include "game/shell/ChangeGameMode.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/MenuMusic.h"
+#include "game/shell/SceneFade.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/SceneTransition.h"
+#include "game/shell/SettingSwitch.h"
+#include "game/shell/SoundStarter.h"
+
+namespace game {
+void RegisterShellComponents() {
+    engine::ComponentRegistry::Add<MainMenu>("MainMenu");
+    engine::ComponentRegistry::Add<ChangeGameMode>("ChangeGameMode");
+    engine::ComponentRegistry::Add<SceneTransition>("SceneTransition");
+    engine::ComponentRegistry::Add<SceneFade>("SceneFade");
+    engine::ComponentRegistry::Add<SceneLoader>("SceneLoader");
+    engine::ComponentRegistry::Add<MenuMusic>("MenuMusic");
+    engine::ComponentRegistry::Add<SoundStarter>("SoundStarter");
+    engine::ComponentRegistry::Add<SettingSwitch>("SettingSwitch");
+}
+}  // namespace game
