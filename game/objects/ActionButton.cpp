@@ -91,11 +91,10 @@ void ActionButton::PlaceTheButton(engine::Vec3 foundedActionObjectPosition) {
     engine::UiRect& rect = *_rectTransform;
     engine::UiRect* parent = rect.Parent();
     if (!parent) throw engine::MissingReference("_rectTransform (parent rectangle)");
-    engine::UiCamera view;
     const engine::Canvas* canvas = rect.GetCanvas();
-    const bool throughCamera = canvas && canvas->ConversionCamera(view);
+    const engine::Camera* canvasCamera = canvas ? canvas->ConversionCamera() : nullptr;
     engine::Vec2 local{0.0f};
-    parent->ScreenPointToLocalPoint({screen.x, screen.y}, throughCamera ? &view : nullptr, local);
+    parent->ScreenPointToLocalPoint({screen.x, screen.y}, canvasCamera, local);
 
     const float w = rect.Width();
     const float h = rect.Height();

@@ -37,7 +37,7 @@ const engine::FieldTable& Door::Fields() {
 }
 
 void RegisterTestKinds() {
-    // The shipped content uses the game's own components as well.
+    // The shipped content names the game's own components: they are known as the game knows them.
     app::RegisterAllComponents();
     engine::ComponentRegistry::Add<Gadget>("Gadget");
     engine::ComponentRegistry::Add<Door>("Door");

@@ -30,9 +30,9 @@ void Screen(engine::Scene& s) {
     engine::Node& prompt = s.CreateNode("Prompt", &root);
     prompt.AddComponent<engine::UiRect>().sizeDelta = {100.0f, 100.0f};
     prompt.AddComponent<engine::UiImage>().SetEnabled(false);
+    auto& button = prompt.AddComponent<ActionButton>();
     // Bound in content as {"node": ".", "call": "Act"}.
-    prompt.AddComponent<engine::UiButton>().onClick.bindings.push_back(engine::UiBinding{&prompt, "Act"});
-    prompt.AddComponent<ActionButton>();
+    prompt.AddComponent<engine::UiButton>().onClick.bindings.push_back(engine::Binding::To(button, "Act"));
 }
 
 CountingAction& Object(SceneFixture& scene, const char* name, Vec3 position) {
