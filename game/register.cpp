@@ -3,10 +3,12 @@
 
 namespace game {
 void RegisterPlayerComponents();
+void RegisterObjectsComponents();
 void RegisterServicesComponents();
 
 void RegisterComponents() {
     RegisterPlayerComponents();
+    RegisterObjectsComponents();
     RegisterServicesComponents();
 }
 }  // namespace game
