@@ -17,7 +17,7 @@
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputScript.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiOverlay.h"
 #include "game/services/LocalAnalytics.h"
 
 namespace app {
@@ -86,6 +86,13 @@ int RunGame(const Options& options) {
         engine.AddPhaseHook(engine::FramePhase::Render,
                             [&] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
     }
+    // The canvases draw over the 3D scene as the renderer's overlay; without them the game still runs.
+    std::unique_ptr<engine::UiOverlay> ui;
+    if (renderer) {
+        std::string error;
+        ui = engine::UiOverlay::Create([&]() -> const engine::Scene& { return engine.GetScene(); }, error);
+        if (!ui) engine::Log::Error(error);
+    }
 
     std::optional<engine::InputScript> script;
     if (!options.inputFile.empty()) {
@@ -101,20 +108,6 @@ int RunGame(const Options& options) {
     if (!options.dumpFile.empty()) {
         dump.emplace(options.dumpFile, options.dumpAt);
         engine.SetFrameEndHook([&](std::int64_t frame) { dump->OnFrameEnd(engine.GetScene(), frame); });
-    }
-
-    // The canvases draw last, over the 3D scene.
-    std::unique_ptr<engine::UiRenderer> ui;
-    if (window) {
-        ui = std::make_unique<engine::UiRenderer>();
-        std::string error;
-        if (ui->Init(error)) {
-            engine.AddPhaseHook(engine::FramePhase::Render,
-                                [&] { ui->Draw(engine.GetScene(), window->DrawableSize()); });
-        } else {
-            engine::Log::Error(error);
-            ui.reset();
-        }
     }
 
     const std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;

@@ -3,12 +3,12 @@
 
 namespace game {
 void RegisterPlayerComponents();
-void RegisterObjectsComponents();
 void RegisterServicesComponents();
+void RegisterObjectsComponents();
 
 void RegisterComponents() {
     RegisterPlayerComponents();
-    RegisterObjectsComponents();
     RegisterServicesComponents();
+    RegisterObjectsComponents();
 }
 }  // namespace game

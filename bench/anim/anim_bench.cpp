@@ -6,8 +6,12 @@
 #include "app/Register.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidRagdoll.h"
 #include "engine/anim/HumanoidRig.h"
+#include "engine/anim/Ragdoll.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -67,4 +71,49 @@ void BM_Animate_10Characters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_Animate_10Characters);
+
+// Ten characters with the stock ragdoll on a floor; `fallen` of them lie as ragdolls, the rest ride on their
+// poses as kinematic bodies.
+struct RagdollCrowd {
+    engine::Scene scene;
+    explicit RagdollCrowd(int fallen) {
+        app::RegisterAllComponents();
+        engine::Node& floor = scene.CreateNode("Floor");
+        floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor.AddComponent<engine::BoxCollider>().size = {40.0f, 1.0f, 40.0f};
+        for (int i = 0; i < 10; ++i) {
+            engine::Node& root = scene.CreateNode("Character" + std::to_string(i));
+            root.GetTransform().SetPosition({static_cast<float>(i) * 1.5f, 0.0f, 0.0f});
+            root.GetTransform().SetEulerAngles({3.0f, 0.0f, 0.0f});
+            engine::BuildHumanoidRig(scene, root);
+            root.AddComponent<engine::Skeleton>();
+            engine::BuildHumanoidRagdoll(root);
+            root.AddComponent<engine::Ragdoll>().SetRagdoll(i < fallen);
+        }
+    }
+};
+
+// One physics step of ten ragdolls (12 bodies and 11 joints each) falling and lying on the floor.
+void BM_Ragdoll_Step_10Fallen(benchmark::State& state) {
+    RagdollCrowd crowd(10);
+    engine::PhysicsWorld& world = crowd.scene.System<engine::PhysicsWorld>();
+    for (auto _ : state) world.Step();
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_Ragdoll_Step_10Fallen);
+
+// One physics step of ten animated characters whose ragdoll bodies ride on the pose (moved each step).
+void BM_Ragdoll_Step_10Animated(benchmark::State& state) {
+    RagdollCrowd crowd(0);
+    engine::PhysicsWorld& world = crowd.scene.System<engine::PhysicsWorld>();
+    for (auto _ : state) {
+        for (engine::Node* root : crowd.scene.Roots()) {
+            if (root->Name() != "Floor")
+                root->GetTransform().Translate({0.0f, 0.0f, 0.02f}, engine::Space::World);
+        }
+        world.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_Ragdoll_Step_10Animated);
 }  // namespace

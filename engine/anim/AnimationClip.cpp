@@ -34,6 +34,16 @@ Quat AnimationClip::Sample(const std::vector<QuatKey>& keys, float time, Quat fa
     return glm::slerp(keys[i].value, keys[i + 1].value, f);
 }
 
+float AnimationClip::Sample(const std::vector<FloatKey>& keys, float time, float fallback) const {
+    if (keys.empty()) return fallback;
+    const std::size_t i = KeyBefore(keys, time);
+    if (i + 1 >= keys.size() || time <= keys[i].time) return keys[i].value;
+    if (interpolation == Interpolation::Step) return keys[i].value;
+    const float span = keys[i + 1].time - keys[i].time;
+    const float f = span > 0.0f ? (time - keys[i].time) / span : 1.0f;
+    return keys[i].value + (keys[i + 1].value - keys[i].value) * f;
+}
+
 void AnimationClip::RegisterAssetKind() {
     Assets::RegisterKind<AnimationClip>("animation clip", &AnimationClip::Load, ".clip.json");
 }

@@ -63,6 +63,40 @@ void ReadQuatKeys(ContentReader& reader, const json& object, const std::string& 
     }
 }
 
+// "blendShapes": [{"renderer": path, "index": n, "weight": [keys of 0..100]}, ...]
+void ReadBlendShapeTracks(ContentReader& reader, const json& list, std::vector<BlendShapeTrack>& tracks,
+                          float& lastTime) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = ContentReader::Join("/blendShapes", i);
+        const json& entry = list[i];
+        if (!entry.is_object()) {
+            reader.Expected(at, "{\"renderer\": path, \"index\": number, \"weight\": [...]}", entry);
+            continue;
+        }
+        reader.KnownKeys(entry, at, {"renderer", "index", "weight"});
+        BlendShapeTrack track;
+        const bool named = reader.Text(entry, at, "renderer", track.renderer, true);
+        if (!entry.contains("index")) {
+            reader.Error(at, "expected a blend-shape index under \"index\", found none");
+        } else if (reader.Integer(entry, at, "index", track.index) && track.index < 0) {
+            reader.Error(ContentReader::Join(at, "index"),
+                         "expected a blend-shape index of 0 or more, found " + json(track.index).dump());
+        }
+        const json* keys = reader.Array(entry, at, "weight", true);
+        if (!named || !keys) continue;
+        ReadKeys(reader, *keys, ContentReader::Join(at, "weight"), track.weights, lastTime,
+                 [&](const json& v, const std::string& here, float& out) {
+                     if (!v.is_number() || v.get<float>() < 0.0f || v.get<float>() > 100.0f) {
+                         reader.Expected(here, "a weight from 0 to 100", v);
+                         return false;
+                     }
+                     out = v.get<float>();
+                     return true;
+                 });
+        tracks.push_back(std::move(track));
+    }
+}
+
 std::string FileStem(const std::string& name) {
     const auto slash = name.rfind('/');
     return slash == std::string::npos ? name : name.substr(slash + 1);
@@ -77,7 +111,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const AssetSource& source, st
         return nullptr;
     }
     auto clip = std::make_shared<AnimationClip>();
-    reader.KnownKeys(root, "", {"name", "length", "interpolation", "bones", "rootMotion", "events"});
+    reader.KnownKeys(root, "",
+                     {"name", "length", "interpolation", "bones", "rootMotion", "blendShapes", "events"});
     clip->name = FileStem(source.name);
     reader.Text(root, "", "name", clip->name);
 
@@ -117,6 +152,10 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const AssetSource& source, st
             ReadVec3Keys(reader, *motion, "/rootMotion", clip->rootPositions, lastTime);
             ReadQuatKeys(reader, *motion, "/rootMotion", clip->rootRotations, lastTime);
         }
+    }
+
+    if (const json* shapes = reader.Array(root, "", "blendShapes")) {
+        ReadBlendShapeTracks(reader, *shapes, clip->blendShapeTracks, lastTime);
     }
 
     clip->length = lastTime;

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class MeshRenderer;
 class Skeleton;
 class Transform;
 
@@ -38,7 +39,10 @@ struct MatchTargetWeightMask {
 // written as local poses to the bone nodes. The animation system runs every live animator in step 8 of the
 // frame, in creation order: advance and transitions, poses, root motion, target matching, then the IK pass
 // (OnAnimatorIk on the components of this node, then the look-at they asked for). Clip events call the
-// named operations of this node's components after the pass.
+// named operations of this node's components after the pass. Clips may also key blend-shape weights of
+// MeshRenderers below this node (by the renderer's path and the shape's index): each weight a clip of the
+// controller keys belongs to the animator, which writes it every step, its rest value (the renderer's weight
+// when the controller was bound) where the playing states do not key it.
 //
 // Scene keys:
 //   "controller"          animation controller name ("anim/granny"), default none (the animator idles)
@@ -132,11 +136,18 @@ private:
         int i;
         bool b;  // bools and triggers
     };
-    // A pose of the bound bones: local position and rotation per slot.
+    // A pose of the bound bones: local position and rotation per slot, and the weight of each bound blend
+    // shape.
     struct Pose {
         std::vector<Vec3> positions;
         std::vector<Quat> rotations;
+        std::vector<float> weights;  // per blend-shape slot, 0..100
         void Resize(std::size_t count);
+    };
+    // One blend-shape weight the controller's clips animate.
+    struct ShapeSlot {
+        Ref<MeshRenderer> renderer;
+        int index = 0;
     };
     struct Match {
         bool active = false;
@@ -192,6 +203,12 @@ private:
     void ApplyRootMotion();
     void WritePose();
 
+    // Blend-shape weights (AnimatorBlendShapes.cpp).
+    void BindBlendShapes();
+    void SampleBlendShapes(int clip, float time, Pose& out) const;
+    void MixBlendShapes(const Pose& from, float weight, const char* layerMask, Pose& into) const;
+    void WriteBlendShapes();
+
     // Target matching (AnimatorTargetMatch.cpp) and the look-at (AnimatorLookAt.cpp).
     void UpdateMatch();
     void ApplyMatch(float fraction);
@@ -210,7 +227,12 @@ private:
     std::vector<int> _trackSlots;                // per clip track, flattened: the slot it drives, -1 for none
     std::vector<int> _clipTrackStart;            // per clip: its first entry in _trackSlots
     std::vector<char> _layerMask;                // per layer and slot: the layer's clips animate the slot
-    std::vector<PendingEvent> _pendingEvents;    // clip events of this step, called after the IK pass
+    std::vector<ShapeSlot> _shapes;              // blend-shape slot -> renderer and index
+    std::vector<float> _shapeRest;               // blend-shape slot -> its weight when first bound
+    std::vector<int> _shapeTrackSlots;         // per clip blend-shape track, flattened: its slot, -1 for none
+    std::vector<int> _clipShapeStart;          // per clip: its first entry in _shapeTrackSlots
+    std::vector<char> _shapeLayerMask;         // per layer and blend-shape slot: the layer's clips animate it
+    std::vector<PendingEvent> _pendingEvents;  // clip events of this step, called after the IK pass
     mutable std::vector<std::pair<Problem, std::string>> _reported;  // problems already logged
     Match _match;                                                    // the target match, if any
     LookAt _lookAt;                                                  // the look-at asked for in this IK pass

@@ -137,6 +137,7 @@ void Animator::Bind() {
     _pendingEvents.clear();
     _pendingEvents.reserve(16);
     _bound = &bound;
+    BindBlendShapes();
     ResetPlay();
 }
 

@@ -52,6 +52,7 @@ Motion StepMotion(const AnimationClip& clip, float from, float to, bool loop) {
 void Animator::SampleState(int layer, const StatePlay& play, Pose& out) const {
     out.positions = _rest.positions;
     out.rotations = _rest.rotations;
+    out.weights = _shapeRest;
     const AnimatorState* state = StateOf(layer, play);
     if (!state || state->clip < 0) return;
     const AnimationClip& clip = *_bound->clips[static_cast<std::size_t>(state->clip)];
@@ -66,6 +67,7 @@ void Animator::SampleState(int layer, const StatePlay& play, Pose& out) const {
         out.positions[s] = clip.Sample(track.positions, time, out.positions[s]);
         out.rotations[s] = clip.Sample(track.rotations, time, out.rotations[s]);
     }
+    SampleBlendShapes(state->clip, time, out);
 }
 
 void Animator::BuildPose() {
@@ -82,11 +84,13 @@ void Animator::BuildPose() {
                 target.positions[i] = glm::mix(target.positions[i], _nextPose.positions[i], w);
                 target.rotations[i] = glm::slerp(target.rotations[i], _nextPose.rotations[i], w);
             }
+            MixBlendShapes(_nextPose, w, nullptr, target);
         }
         if (layer == 0) continue;
         // A later layer overrides, by its weight, only the bones its own clips move.
         const float weight = Clamp01(_bound->layers[layer].weight);
         if (weight <= 0.0f) continue;
+        MixBlendShapes(_layerPose, weight, _shapeLayerMask.data() + layer * _shapes.size(), _pose);
         const char* mask = &_layerMask[layer * count];
         for (std::size_t i = 0; i < count; ++i) {
             if (!mask[i]) continue;
@@ -105,6 +109,7 @@ void Animator::WritePose() {
         if (transform.LocalPosition() != _pose.positions[i]) transform.SetLocalPosition(_pose.positions[i]);
         if (transform.LocalRotation() != _pose.rotations[i]) transform.SetLocalRotation(_pose.rotations[i]);
     }
+    WriteBlendShapes();
 }
 
 void Animator::ApplyRootMotion() {

@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Ragdoll.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterAnimation() {
     AnimationClip::RegisterAssetKind();
     AnimatorController::RegisterAssetKind();
     ComponentRegistry::Add<Animator>("Animator");
+    ComponentRegistry::Add<Ragdoll>("Ragdoll");
     ComponentRegistry::Add<Skeleton>("Skeleton");
 }
 }  // namespace engine

@@ -31,6 +31,8 @@ bool LayerTable::Load(ContentFiles& files, std::vector<std::string>& errors) {
             error(std::string("/").append(PointerToken(key)),
                   "expected only \"layers\", found " + FoundText(key));
     }
+    // A table read again (another content folder, a reload) replaces the names of the one before.
+    Layers::ResetNames();
     std::map<int, std::string> named;
     for (const auto& [name, index] : (*json)["layers"].items()) {
         const std::string at = "/layers/" + PointerToken(name);

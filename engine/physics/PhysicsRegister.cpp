@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterMover.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -18,6 +19,7 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Add<CapsuleCollider>("CapsuleCollider");
     ComponentRegistry::Add<MeshCollider>("MeshCollider");
     ComponentRegistry::Add<CharacterMover>("CharacterMover");
+    ComponentRegistry::Add<Joint>("Joint");
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BodyOrder.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -62,6 +64,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(&scene), _state(std::make_uniq
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world goes; whatever is still in it is taken out first.
+    for (Joint* joint : std::vector<Joint*>(_state->joints)) Remove(*joint);
     for (RigidBody* body : std::vector<RigidBody*>(_state->bodies)) Remove(*body);
     for (Collider* collider : std::vector<Collider*>(_state->standalone)) Remove(*collider);
 }
@@ -100,6 +103,7 @@ void PhysicsWorld::Simulate(float seconds) {
 
 void PhysicsWorld::Step() {
     Refresh();
+    UpdateJoints();
     BeforeStep();
     _state->world.stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
     ++_stepCount;
@@ -128,6 +132,7 @@ void PhysicsWorld::BeforeStep() {
 }
 
 void PhysicsWorld::AfterStep() {
+    detail::SortParentsFirst(_state->bodies);
     for (RigidBody* body : _state->bodies) {
         if (!body->_object || body->isKinematic) continue;
         detail::PhysicsObject& object = *body->_object;

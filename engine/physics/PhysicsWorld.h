@@ -17,6 +17,7 @@ namespace engine {
 class CharacterMover;
 class Node;
 class Collider;
+class Joint;
 class RigidBody;
 class Scene;
 struct DebugDrawList;
@@ -84,6 +85,10 @@ public:
     // Marks a collider's object for rebuilding before the next step or query.
     void Invalidate(Collider& collider);
     void Invalidate(RigidBody& body);
+    // Joints join the world when live; each is built before a step once both its bodies are built.
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+    void UnbuildJoint(Joint& joint);
     // Builds what was added or changed since the last call.
     void Refresh();
     detail::WorldState& State() { return *_state; }
@@ -92,6 +97,10 @@ public:
 private:
     void RefreshCollider(Collider& collider);
     void RefreshBody(RigidBody& body);
+    // Takes out the joints built on `body` before its Bullet body goes (PhysicsJoints.cpp).
+    void DetachJoints(const RigidBody& body);
+    void BuildJoint(Joint& joint);
+    void UpdateJoints();
     void GatherColliders(Node& node, RigidBody& body, std::vector<Collider*>& out) const;
     void AddObject(detail::PhysicsObject& object, int group);
     void RemoveObject(detail::PhysicsObject& object);

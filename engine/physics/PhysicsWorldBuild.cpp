@@ -39,6 +39,7 @@ void PhysicsWorld::Add(RigidBody& body) {
 void PhysicsWorld::Remove(RigidBody& body) {
     EraseValue(_state->bodies, &body);
     EraseValue(_state->dirtyBodies, &body);
+    DetachJoints(body);
     if (body._object) {
         RemoveObject(*body._object);
         for (Collider* collider : body._object->colliders) {
@@ -188,6 +189,7 @@ void PhysicsWorld::RefreshBody(RigidBody& body) {
     btVector3 linear(0, 0, 0);
     btVector3 angular(0, 0, 0);
     if (body._object) {
+        DetachJoints(body);
         if (const auto* old = btRigidBody::upcast(body._object->object.get())) {
             linear = old->getLinearVelocity();
             angular = old->getAngularVelocity();

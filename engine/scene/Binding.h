@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/FieldTable.h"
@@ -39,10 +42,34 @@ public:
     void SetFieldName(const char* field) { _target.SetFieldName(field); }
     const char* FieldName() const { return _target.FieldName(); }
 
+protected:
+    // A binding of another kind of operation (engine/ui's relays of a value): the subclass has checked that
+    // `target` offers `call`.
+    Binding(Component& target, std::string call);
+    // The target of a call; throws MissingReference when it has been destroyed.
+    Component& RequireTarget() const { return _target.Require(); }
+
 private:
     Ref<Component> _target;  // the component that offers the operation
     std::string _call;       // the operation's name; empty: nothing bound
 };
+
+// What a binding may name, for its reader: whether a component offers an operation of that name, and the
+// names it offers (listed when it offers none of that name). Binding's rule reads the field tables' operations;
+// a binding of operations that take a value (engine/ui's relays) brings its own.
+struct OperationOffer {
+    std::string expected;  // the whole binding, for a shape error ("a binding {...} or null")
+    std::string what;      // one operation, for a missing one ("an operation")
+    std::function<bool(const Component&, std::string_view call)> offers;
+    std::function<std::vector<std::string>(const Component&)> names;
+};
+
+// Reads one binding from content, {"node": "/Path", "call": "Operation"} or null, by the binding rules: only
+// those two keys, a node path that names a node, and an operation that a component of it offers; the first
+// such component (in the node's order) is the target. Errors go to `context` at the part at fault. True with
+// `target` null for null.
+bool ReadBinding(const nlohmann::json& j, FieldContext& context, const OperationOffer& offer, Component*& target,
+                 std::string& call);
 
 template <>
 struct FieldTraits<Binding> {

@@ -3,18 +3,24 @@
 
 namespace engine {
 
+namespace {
+std::array<std::string, Layers::kCount> BuiltInNames() {
+    std::array<std::string, Layers::kCount> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+}  // namespace
+
 std::array<std::string, Layers::kCount>& Layers::Names() {
-    static std::array<std::string, kCount> names = [] {
-        std::array<std::string, kCount> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, kCount> names = BuiltInNames();
     return names;
 }
+
+void Layers::ResetNames() { Names() = BuiltInNames(); }
 
 std::optional<int> Layers::FromName(std::string_view name) {
     if (name.empty()) return std::nullopt;

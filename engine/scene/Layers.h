@@ -29,6 +29,8 @@ public:
     static const std::string& NameOf(int layer);
     // Names a layer (content's layer table). Returns false for an index outside 0..31.
     static bool SetName(int layer, std::string name);
+    // Back to the engine's own names only (before a layer table is applied again).
+    static void ResetNames();
     // The mask of the named layers; unknown names are left out.
     template <class... Names>
     static LayerMask Mask(Names... names) {

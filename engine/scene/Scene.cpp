@@ -246,7 +246,7 @@ void Scene::Clear() {
     _tweens.Clear();
 }
 
-void Scene::ReportMissing(Component& component, const char* hook, const MissingReference& missing) {
+void Scene::ReportMissing(const Component& component, const char* hook, const MissingReference& missing) {
     const std::string field = missing.Field()[0] ? missing.Field() : "(a reference made in code)";
     const std::string key = std::to_string(component.Sequence()) + "/" + field;
     if (!_missingReported.insert(key).second) {

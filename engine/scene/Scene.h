@@ -101,7 +101,7 @@ public:
     // Runs one component hook with the missing-reference rule: a MissingReference thrown inside ends the hook
     // and is logged once for that component and field.
     template <class Fn>
-    void Call(Component& component, const char* hook, Fn&& fn) {
+    void Call(const Component& component, const char* hook, Fn&& fn) {
         try {
             fn();
         } catch (const MissingReference& missing) {
@@ -131,7 +131,7 @@ private:
     void DeliverDisableAndDestroy(Component& component);
     void DestroyNow(Node& node);
     void DestroyComponentNow(Component& component);
-    void ReportMissing(Component& component, const char* hook, const MissingReference& missing);
+    void ReportMissing(const Component& component, const char* hook, const MissingReference& missing);
     void ReportSuppressed();
 
     std::string _name;

@@ -12,16 +12,6 @@
 
 namespace engine {
 namespace {
-Canvas::CameraResolver& Resolver() {
-    static Canvas::CameraResolver resolver = [](const Node& node, UiCamera& view) {
-        view.position = node.GetTransform().Position();
-        view.rotation = node.GetTransform().Rotation();
-        view.fieldOfView = 60.0f;
-        return true;
-    };
-    return resolver;
-}
-
 void Collect(const Node& node, std::vector<UiGraphic*>& out, bool root) {
     if (!node.IsActiveInHierarchy()) return;
     if (!root && node.GetComponent<Canvas>()) return;
@@ -47,8 +37,6 @@ const FieldTable& Canvas::Fields() {
 
 Vec2 Canvas::ScreenSize() { return Input::Current().ScreenSize(); }
 
-void Canvas::SetCameraResolver(CameraResolver resolver) { Resolver() = std::move(resolver); }
-
 float Canvas::ScaleFactor() const {
     const Vec2 screen = ScreenSize();
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
@@ -68,41 +56,35 @@ Rect Canvas::LocalRect() const {
     return Rect{-size * 0.5f, size};
 }
 
-bool Canvas::ConversionCamera(UiCamera& out) const {
-    if (renderMode != RenderMode::Camera) return false;
-    const Node* node = camera.Get();
-    if (!node) return false;
-    out.screenSize = ScreenSize();
-    return Resolver()(*node, out);
+const Camera* Canvas::ConversionCamera() const {
+    return renderMode == RenderMode::Camera ? camera.Get() : nullptr;
 }
 
-Vec3 Canvas::CanvasToWorld(Vec2 canvasPoint, const UiCamera& view) const {
-    const float unitsPerCanvasUnit = view.ViewHeightAt(planeDistance) / Size().y;
-    const Vec3 centre = view.position + view.Forward() * planeDistance;
-    return centre + (view.Right() * canvasPoint.x + view.Up() * canvasPoint.y) * unitsPerCanvasUnit;
+// The canvas fills the camera's view at planeDistance, so a canvas point is a screen point at that depth.
+Vec3 Canvas::CanvasToWorld(Vec2 canvasPoint, const Camera& view) const {
+    const Vec2 screen = ScreenSize() * 0.5f + canvasPoint * ScaleFactor();
+    return view.ScreenToWorldPoint({screen, planeDistance});
 }
 
-bool Canvas::WorldToCanvas(Vec3 world, const UiCamera& view, Vec2& canvasPoint) const {
-    const float unitsPerCanvasUnit = view.ViewHeightAt(planeDistance) / Size().y;
-    if (unitsPerCanvasUnit <= 0.0f) return false;
-    const Vec3 offset = world - (view.position + view.Forward() * planeDistance);
-    canvasPoint = Vec2{glm::dot(offset, view.Right()), glm::dot(offset, view.Up())} / unitsPerCanvasUnit;
+bool Canvas::WorldToCanvas(Vec3 world, const Camera& view, Vec2& canvasPoint) const {
+    const Vec3 screen = view.WorldToScreenPoint(world);
+    if (screen.z <= 0.0f) return false;
+    canvasPoint = (Vec2{screen.x, screen.y} - ScreenSize() * 0.5f) / ScaleFactor();
     return true;
 }
 
 bool Canvas::ScreenToWorld(Vec2 screenPoint, Vec3& world) const {
-    UiCamera view;
-    if (!ConversionCamera(view)) return false;
+    const Camera* view = ConversionCamera();
+    if (!view) return false;
     Vec2 canvasPoint{0.0f};
-    if (!ScreenPointToLocalPoint(screenPoint, &view, canvasPoint)) return false;
-    world = CanvasToWorld(canvasPoint, view);
+    if (!ScreenPointToLocalPoint(screenPoint, view, canvasPoint)) return false;
+    world = CanvasToWorld(canvasPoint, *view);
     return true;
 }
 
 void Canvas::Raycast(Vec2 screenPoint, std::vector<UiHit>& hits) const {
     if (!IsLive()) return;
-    UiCamera view;
-    const UiCamera* through = ConversionCamera(view) ? &view : nullptr;
+    const Camera* through = ConversionCamera();
     std::vector<UiGraphic*> graphics;
     CollectGraphics(*this, graphics);
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/ui/UiCamera.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -24,13 +23,13 @@ struct UiHit {
 // Canvases draw in sortOrder (ties in creation order), and the one drawn last takes hits first. Inside a
 // canvas the children draw in sibling order, the last on top.
 //
-// In Camera mode the canvas stands on a plane planeDistance in front of its camera and fills the camera's
-// view; it looks the same as an overlay canvas, but screen points reach it through the camera's rays and its
-// rectangles have world positions.
+// In Camera mode the canvas stands on a plane planeDistance in front of its render Camera and fills that
+// camera's view; it looks the same as an overlay canvas, but screen points reach it through the camera's rays
+// and its rectangles have world positions. Without its camera it behaves as an overlay canvas.
 //
 // Scene keys: referenceResolution [w, h] (1920, 1080), matchWidthOrHeight float 0 (width) to 1 (height)
-// (0.5), sortOrder int (0), renderMode "Overlay" | "Camera" ("Overlay"), camera node path (null),
-// planeDistance world units (1).
+// (0.5), sortOrder int (0), renderMode "Overlay" | "Camera" ("Overlay"), camera path of a node with a Camera
+// (null), planeDistance world units (1).
 class Canvas : public UiRect {
 public:
     enum class RenderMode { Overlay, Camera };
@@ -39,7 +38,7 @@ public:
     float matchWidthOrHeight = 0.5f;             // 0 scales with the width, 1 with the height
     int sortOrder = 0;                           // canvases with higher numbers draw on top
     RenderMode renderMode = RenderMode::Overlay;  // straight over the screen, or in front of a camera
-    Ref<Node> camera;                            // Camera mode: the camera's node
+    Ref<Camera> camera;                          // Camera mode: the camera it stands in front of
     float planeDistance = 1.0f;                  // Camera mode: distance of the canvas plane, world units
 
     static const FieldTable& Fields();
@@ -49,22 +48,16 @@ public:
     // The canvas's size in canvas units.
     Vec2 Size() const;
     Rect LocalRect() const override;
-    // The camera that screen points go through: set (and true) only for a Camera-mode canvas whose camera node
-    // exists.
-    bool ConversionCamera(UiCamera& out) const;
+    // The camera that screen points go through: a Camera-mode canvas's camera while it exists, else null.
+    const Camera* ConversionCamera() const;
     // Camera mode: a point of the canvas's root space (canvas units from its centre) in the world, and back.
-    Vec3 CanvasToWorld(Vec2 canvasPoint, const UiCamera& view) const;
-    bool WorldToCanvas(Vec3 world, const UiCamera& view, Vec2& canvasPoint) const;
+    Vec3 CanvasToWorld(Vec2 canvasPoint, const Camera& view) const;
+    bool WorldToCanvas(Vec3 world, const Camera& view, Vec2& canvasPoint) const;
     // A screen point on the canvas plane (Camera mode; an overlay canvas has no world position).
     bool ScreenToWorld(Vec2 screenPoint, Vec3& world) const;
 
     // Every hit-testable graphic of this canvas under a screen point, topmost first (appended to `hits`).
     void Raycast(Vec2 screenPoint, std::vector<UiHit>& hits) const;
-
-    // How a camera node becomes a view. The renderer installs one that reads its camera component; the
-    // default takes the node's pose and a 60 degree field of view.
-    using CameraResolver = std::function<bool(const Node& cameraNode, UiCamera& view)>;
-    static void SetCameraResolver(CameraResolver resolver);
 
     // The screen size the canvases lay out for, pixels (the platform's drawable size).
     static Vec2 ScreenSize();

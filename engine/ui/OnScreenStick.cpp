@@ -43,9 +43,8 @@ void OnScreenStick::OnInputFrame() {
         SetValue(Vec2{0.0f}, Vec2{0.0f});
         return;
     }
-    UiCamera view;
     const Canvas* canvas = base->GetCanvas();
-    const UiCamera* through = canvas && canvas->ConversionCamera(view) ? &view : nullptr;
+    const Camera* through = canvas ? canvas->ConversionCamera() : nullptr;
     Vec2 local{0.0f};
     if (!base->ScreenPointToLocalPoint(touch->position, through, local)) return;
     Vec2 offset = local - base->LocalRect().Center();

@@ -23,7 +23,7 @@ bool UiGraphic::IsDrawn() const {
     return IsLive() && rect && rect->IsEnabled();
 }
 
-bool UiGraphic::IsHitAt(Vec2 screenPoint, const UiCamera* camera) const {
+bool UiGraphic::IsHitAt(Vec2 screenPoint, const Camera* camera) const {
     const UiRect* rect = GetRect();
     return rect && rect->ContainsScreenPoint(screenPoint, camera);
 }

@@ -2,10 +2,10 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/UiCamera.h"
 
 namespace engine {
 
+class Camera;
 class FieldTable;
 class UiPrimitives;
 class UiRect;
@@ -31,7 +31,7 @@ public:
     // Takes hits now: drawn and a raycast target.
     bool IsHitTestable() const { return raycastTarget && IsDrawn(); }
     // Whether a screen point is on this graphic (its rectangle; round shapes test their circle).
-    virtual bool IsHitAt(Vec2 screenPoint, const UiCamera* camera) const;
+    virtual bool IsHitAt(Vec2 screenPoint, const Camera* camera) const;
     // Appends this graphic's shapes in screen pixels.
     virtual void Build(UiPrimitives& out) const = 0;
 

@@ -38,7 +38,7 @@ float UiImage::GetFloat(std::string_view name) const {
     return it == _parameters.end() ? 0.0f : it->second;
 }
 
-bool UiImage::IsHitAt(Vec2 screenPoint, const UiCamera* camera) const {
+bool UiImage::IsHitAt(Vec2 screenPoint, const Camera* camera) const {
     const UiRect* rect = GetRect();
     if (!rect) return false;
     Vec2 local{0.0f};

@@ -37,7 +37,7 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
 
-    bool IsHitAt(Vec2 screenPoint, const UiCamera* camera) const override;
+    bool IsHitAt(Vec2 screenPoint, const Camera* camera) const override;
     void Build(UiPrimitives& out) const override;
 
 private:

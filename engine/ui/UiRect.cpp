@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/ui/UiRect.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -61,25 +62,25 @@ Rect UiRect::ScreenRect() const {
     return Rect{glm::min(a, b), glm::abs(b - a)};
 }
 
-bool UiRect::ScreenPointToLocalPoint(Vec2 screenPoint, const UiCamera* camera, Vec2& localPoint) const {
+bool UiRect::ScreenPointToLocalPoint(Vec2 screenPoint, const Camera* camera, Vec2& localPoint) const {
     const Canvas* canvas = GetCanvas();
     if (!camera || !canvas) {
         localPoint = ScreenSpace().FromScreen(screenPoint);
         return true;
     }
-    const UiRay ray = camera->ScreenPointToRay(screenPoint);
-    const Vec3 normal = camera->Forward();
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    const Vec3 normal = camera->GetTransform().Forward();
     const float along = glm::dot(ray.direction, normal);
     if (along <= 1e-6f) return false;
-    const Vec3 planePoint = camera->position + normal * canvas->planeDistance;
+    const Vec3 planePoint = camera->GetTransform().Position() + normal * canvas->planeDistance;
     const float distance = glm::dot(planePoint - ray.origin, normal) / along;
     Vec2 canvasPoint{0.0f};
-    if (!canvas->WorldToCanvas(ray.origin + ray.direction * distance, *camera, canvasPoint)) return false;
+    if (!canvas->WorldToCanvas(ray.GetPoint(distance), *camera, canvasPoint)) return false;
     localPoint = CanvasSpace().FromScreen(canvasPoint);
     return true;
 }
 
-Vec2 UiRect::LocalPointToScreenPoint(Vec2 localPoint, const UiCamera* camera) const {
+Vec2 UiRect::LocalPointToScreenPoint(Vec2 localPoint, const Camera* camera) const {
     const Canvas* canvas = GetCanvas();
     if (!camera || !canvas) return ScreenSpace().ToScreen(localPoint);
     const Vec3 world = canvas->CanvasToWorld(CanvasSpace().ToScreen(localPoint), *camera);
@@ -87,7 +88,7 @@ Vec2 UiRect::LocalPointToScreenPoint(Vec2 localPoint, const UiCamera* camera) co
     return {screen.x, screen.y};
 }
 
-bool UiRect::ContainsScreenPoint(Vec2 screenPoint, const UiCamera* camera) const {
+bool UiRect::ContainsScreenPoint(Vec2 screenPoint, const Camera* camera) const {
     Vec2 local{0.0f};
     return ScreenPointToLocalPoint(screenPoint, camera, local) && LocalRect().Contains(local);
 }

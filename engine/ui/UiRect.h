@@ -5,9 +5,9 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class FieldTable;
-struct UiCamera;
 
 // An axis-aligned rectangle in some space: its lower-left corner and its size.
 struct Rect {
@@ -61,14 +61,14 @@ public:
     // The rectangle in screen pixels.
     Rect ScreenRect() const;
 
-    // A screen point (pixels, origin bottom-left) in this rectangle's local space. With a camera the point
-    // goes through the camera's view onto the canvas plane; without one the canvas is straight over the
-    // screen. False when the point's ray misses the canvas plane (it faces away from the camera).
-    bool ScreenPointToLocalPoint(Vec2 screenPoint, const UiCamera* camera, Vec2& localPoint) const;
+    // A screen point (pixels, origin bottom-left) in this rectangle's local space. With a camera (the canvas's,
+    // Canvas::ConversionCamera) the point goes along the camera's ray onto the canvas plane; without one the
+    // canvas is straight over the screen. False when the ray misses the canvas plane.
+    bool ScreenPointToLocalPoint(Vec2 screenPoint, const Camera* camera, Vec2& localPoint) const;
     // A local point of this rectangle on the screen; the inverse of the above.
-    Vec2 LocalPointToScreenPoint(Vec2 localPoint, const UiCamera* camera) const;
+    Vec2 LocalPointToScreenPoint(Vec2 localPoint, const Camera* camera) const;
     // Whether a screen point falls inside the rectangle.
-    bool ContainsScreenPoint(Vec2 screenPoint, const UiCamera* camera) const;
+    bool ContainsScreenPoint(Vec2 screenPoint, const Camera* camera) const;
 
 protected:
     // The rectangle's local space in the canvas's root space (canvas units, origin at the canvas's centre).

@@ -69,6 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"EventPastTheEnd", false, R"({"length": 1, "events": [{"time": 2, "call": "Step"}]})",
                    "/events/0/time: expected a time within the clip"},
         BadContent{"MisspeltKey", false, R"({"length": 1, "bonez": {}})", "/bonez: unknown key"},
+        BadContent{
+            "BlendShapeWeightOver100", false,
+            R"({"blendShapes": [{"renderer": "Face", "index": 0, "weight": [{"time": 1, "value": 150}]}]})",
+            "/blendShapes/0/weight/0/value: expected a weight from 0 to 100"},
+        BadContent{
+            "BlendShapeWithoutIndex", false,
+            R"({"length": 1, "blendShapes": [{"renderer": "Face", "weight": [{"time": 0, "value": 5}]}]})",
+            "/blendShapes/0: expected a blend-shape index"},
+        BadContent{"BlendShapeNegativeIndex", false,
+                   R"({"length": 1, "blendShapes": [{"renderer": "Face", "index": -1, "weight": []}]})",
+                   "/blendShapes/0/index: expected a blend-shape index of 0 or more"},
         BadContent{"NoLayers", true, R"({"parameters": []})", "expected a list under \"layers\""},
         BadContent{"UnknownClip", true,
                    R"({"layers": [{"states": [{"name": "A", "clip": "anim/nothing_here"}]}]})",

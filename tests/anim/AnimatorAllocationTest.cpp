@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/Ragdoll.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "tests/anim/HumanoidRig.h"
 #include "tests/support/SceneFixture.h"
@@ -59,12 +60,15 @@ TEST(AnimatorAllocation, AnAnimationFrameAllocatesNothing) {
                 testing_support::BuildHumanoid(s, "C" + std::to_string(i), {1.0f * i, 0.0f, 0.0f});
             root.AddComponent<Looker>();
             root.GetComponent<engine::Animator>()->applyRootMotion = true;
+            // Riding on the pose, a ragdoll's kinematic bodies add nothing to the animation's frame.
+            if (i == 1) root.AddComponent<engine::Ragdoll>().humanoid = true;
         }
     });
     auto animators = scene.GetScene().FindAll<engine::Animator>();
     for (auto* animator : animators) animator->SetFloat("Speed", 1.0f);
     animators[2]->SetBool("Run", true);
     scene.Step(30);  // bound, walking, cross-fades done
+    ASSERT_FALSE(scene.Find<engine::Ragdoll>("/C1")->Bodies().empty());
     auto& system = scene.GetScene().System<engine::AnimationSystem>();
     animators[0]->SetTrigger("Hit");  // a cross-fade during the measured frames
     const long before = allocations.load();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/content/ContentTestSupport.h"
 
+#include "app/Register.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace content_tests {
@@ -36,6 +37,8 @@ const engine::FieldTable& Door::Fields() {
 }
 
 void RegisterTestKinds() {
+    // The shipped content names the game's own components: they are known as the game knows them.
+    app::RegisterAllComponents();
     engine::ComponentRegistry::Add<Gadget>("Gadget");
     engine::ComponentRegistry::Add<Door>("Door");
     engine::Assets::RegisterKind<Tune>(

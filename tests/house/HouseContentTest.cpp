@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Ragdoll.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/physics/Collider.h"
@@ -196,4 +197,23 @@ TEST(HouseContent, TheAnimatorsOfferTheirParametersAndStates) {
     hamster->SetFloat("Speed", 0.0f);
     scene.Step(30);
     EXPECT_TRUE(hamster->GetCurrentStateInfo(0).IsName("Idle"));
+}
+
+TEST(HouseContent, TheGrannysRagdollRidesHerPoseAndCollapsesWhenSwitchedOn) {
+    HouseScene scene("SandboxScene");
+    ASSERT_TRUE(scene.loaded);
+    auto* ragdoll = scene.Find<engine::Ragdoll>("/Cast/Granny");
+    ASSERT_NE(ragdoll, nullptr);
+    const std::vector<engine::RigidBody*> bodies = ragdoll->Bodies();
+    EXPECT_GE(bodies.size(), 10u);
+    for (const engine::RigidBody* body : bodies) EXPECT_TRUE(body->isKinematic) << body->GetNode().Name();
+    EXPECT_FALSE(ragdoll->IsRagdoll());
+    scene.Step(30);
+    engine::Node* head = scene.Find("/Cast/Granny/Hips/Spine/Chest/Neck/Head");
+    const float standing = head->GetTransform().Position().y;
+    ragdoll->SetRagdoll(true);
+    scene.Step(150);
+    const float lying = head->GetTransform().Position().y;
+    EXPECT_LT(lying, standing - 0.6f) << "she falls down";
+    EXPECT_GT(lying, 0.0f) << "onto the floor, not through it";
 }

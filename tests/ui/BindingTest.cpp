@@ -82,8 +82,10 @@ TEST(UiBinding, ContentBindingsReachTypedAndPlainOperations) {
     EXPECT_EQ(inputs.move, (Vec2{0.25f, -1.0f}));
     button.Click();
     EXPECT_EQ(inputs.hides, 1);
-    EXPECT_EQ(engine::detail::SaveBindings(stick.onValue.bindings).dump(),
+    EXPECT_EQ(engine::FieldTraits<engine::ValueRelay<Vec2>>::Save(stick.onValue).dump(),
               R"([{"call":"MoveInput","node":"/Player"}])");
+    EXPECT_EQ(engine::FieldTraits<engine::UiEvent>::Save(button.onClick).dump(),
+              R"([{"call":"HideInBox","node":"/Player"}])");
 }
 
 TEST(UiBinding, BadBindingsAreContentErrorsNamingWhatWasExpected) {
@@ -98,11 +100,18 @@ TEST(UiBinding, BadBindingsAreContentErrorsNamingWhatWasExpected) {
         bool typed;
         const char* expected;
     };
+    // The typed relays read their bindings by the same rules, and with the same messages, as a plain one.
     const Case cases[] = {
         {R"({"node": "/Nobody", "call": "MoveInput"})", true, "which names no node"},
-        {R"({"node": "/Player", "call": "JumpInput"})", true, "an operation taking a value \"JumpInput\""},
-        {R"({"node": "/Player", "call": "MoveInput"})", false, "an operation \"MoveInput\""},
-        {R"({"node": "/Player"})", true, "expected {\"node\": path, \"call\": operation}"},
+        {R"([{"node": "/Nobody", "call": "HideInBox"}])", false, "which names no node"},
+        {R"({"node": "/Player", "call": "JumpInput"})", true,
+         "expected an operation taking [x, y] that a component of /Player offers (TestInputs.MoveInput, "
+         "TestInputs.LookInput), found \"JumpInput\""},
+        {R"({"node": "/Player", "call": "MoveInput"})", false,
+         "expected an operation that a component of /Player offers (TestInputs.HideInBox), found \"MoveInput\""},
+        {R"({"node": "/Player"})", true, "expected a binding {\"node\": \"/Path\", \"call\": \"Operation\"}"},
+        {R"({"node": "/Player", "call": "MoveInput", "value": 1})", true, "expected only \"node\" and \"call\""},
+        {R"({"node": 3, "call": "HideInBox"})", false, "expected a node path"},
     };
     for (const Case& c : cases) {
         SceneContext context(s);
@@ -121,22 +130,29 @@ TEST(UiBinding, ATargetThatIsGoneIsLoggedOnceAndTheRestStillRun) {
     engine::Scene& s = scene.GetScene();
     auto& kept = s.CreateNode("Kept").AddComponent<TestInputs>();
     engine::Node& gone = s.CreateNode("Gone");
-    gone.AddComponent<TestInputs>();
+    auto& goneInputs = gone.AddComponent<TestInputs>();
     engine::Node& owner = s.CreateNode("Owner");
     auto& button = owner.AddComponent<engine::UiButton>();
-    engine::UiBinding first;
-    first.node = &gone;
-    first.call = "HideInBox";
-    engine::UiBinding second;
-    second.node = s.Find("/Kept");
-    second.call = "HideInBox";
-    button.onClick.bindings = {first, second};
+    auto& stick = owner.AddComponent<engine::OnScreenStick>();
+    button.onClick.bindings = {engine::Binding::To(goneInputs, "HideInBox"), engine::Binding::To(kept, "HideInBox")};
+    stick.onValue.bindings = {engine::ValueBinding<Vec2>::To(goneInputs, "MoveInput"),
+                              engine::ValueBinding<Vec2>::To(kept, "MoveInput")};
+    // As the loader does: the bindings learn the names of their fields.
+    engine::ComponentRegistry::BindFieldNames(button);
+    engine::ComponentRegistry::BindFieldNames(stick);
     gone.Destroy();
     scene.Step();
     button.Click();
     button.Click();
+    stick.onValue.Send(stick, Vec2{1.0f, 0.0f});
+    stick.onValue.Send(stick, Vec2{0.0f, 1.0f});
     EXPECT_EQ(kept.hides, 2);
-    EXPECT_EQ(scene.Log().Count("calls \"HideInBox\""), 1);
+    EXPECT_EQ(kept.move, (Vec2{0.0f, 1.0f}));
+    EXPECT_EQ(scene.Log().Count("field 'onClick'"), 1);
+    EXPECT_EQ(scene.Log().Count("field 'onValue'"), 1);
+    // A control letting go as its scene ends stays quiet about targets that went first.
+    stick.onValue.Send(stick, Vec2{0.0f}, false);
+    EXPECT_EQ(scene.Log().Count("missing reference"), 2);
 }
 
 // Desktop play drives the same relays: the game cannot tell a key from a finger.

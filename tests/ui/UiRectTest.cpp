@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiCamera.h"
 #include "engine/ui/UiRect.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/ui/UiTestScene.h"
@@ -116,17 +116,18 @@ TEST_P(ScreenToLocal, RoundTripsAndAgreesWithTheScreenRectangle) {
     engine::Node& cameraNode = s.CreateNode("Camera");
     cameraNode.GetTransform().SetPosition({3.0f, 1.5f, -2.0f});
     cameraNode.GetTransform().SetRotation(engine::EulerDegrees(10.0f, 35.0f, 0.0f));
+    engine::Camera& view = cameraNode.AddComponent<engine::Camera>();
+    view.fieldOfView = 50.0f;
     if (throughCamera) {
         canvas.renderMode = engine::Canvas::RenderMode::Camera;
-        canvas.camera = &cameraNode;
+        canvas.camera = &view;
         canvas.planeDistance = 2.5f;
     }
     engine::UiRect& prompt = ui_test::MakeRect(s, canvas.GetNode(), "Prompt", {0.25f, 0.75f}, {30.0f, -60.0f},
                                                {160.0f, 90.0f});
     prompt.pivot = {0.5f, 0.5f};
 
-    engine::UiCamera view;
-    const engine::UiCamera* camera = canvas.ConversionCamera(view) ? &view : nullptr;
+    const engine::Camera* camera = canvas.ConversionCamera();
     EXPECT_EQ(camera != nullptr, throughCamera);
 
     const Rect screen = prompt.ScreenRect();
@@ -154,15 +155,25 @@ TEST(CanvasCamera, ScreenPointsReachTheCanvasPlaneInTheWorld) {
     engine::Scene& s = scene.GetScene();
     engine::Canvas& canvas = ui_test::MakeCanvas(s);
     engine::Node& cameraNode = s.CreateNode("Camera");
+    engine::Camera& view = cameraNode.AddComponent<engine::Camera>();
     canvas.renderMode = engine::Canvas::RenderMode::Camera;
-    canvas.camera = &cameraNode;
+    canvas.camera = &view;
     canvas.planeDistance = 4.0f;
     engine::Vec3 world{0.0f};
     ASSERT_TRUE(canvas.ScreenToWorld({640.0f, 360.0f}, world));
     EXPECT_NEAR(glm::distance(world, engine::Vec3{0.0f, 0.0f, 4.0f}), 0.0f, 1e-4f);
-    // The top edge of the screen is the top of the camera's view at that distance.
-    ASSERT_TRUE(canvas.ScreenToWorld({640.0f, 720.0f}, world));
-    EXPECT_NEAR(world.y, 4.0f * std::tan(30.0f * engine::kDeg2Rad), 1e-4f);
+    // The top edge of the screen is the top of the camera's view at that distance, for its field of view.
+    for (const float fieldOfView : {60.0f, 40.0f}) {
+        view.fieldOfView = fieldOfView;
+        ASSERT_TRUE(canvas.ScreenToWorld({640.0f, 720.0f}, world));
+        EXPECT_NEAR(world.y, 4.0f * std::tan(0.5f * fieldOfView * engine::kDeg2Rad), 1e-4f) << fieldOfView;
+        // The camera projects that point back onto the screen's top edge.
+        EXPECT_NEAR(view.WorldToScreenPoint(world).y, 720.0f, 1e-2f) << fieldOfView;
+    }
+    // A canvas point in the world is where the camera's ray through its screen point meets the plane.
+    const engine::Ray ray = view.ScreenPointToRay({200.0f, 500.0f});
+    ASSERT_TRUE(canvas.ScreenToWorld({200.0f, 500.0f}, world));
+    EXPECT_NEAR(glm::length(glm::cross(world - ray.origin, ray.direction)), 0.0f, 1e-4f);
     // Without its camera node the canvas has no world position.
     cameraNode.Destroy();
     scene.Step();

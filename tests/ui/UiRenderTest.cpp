@@ -3,11 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <memory>
 
+#include "app/Register.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShowcaseScene.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/ScreenCapture.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiOverlay.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/ui/PlayHud.h"
 
@@ -15,10 +18,32 @@ using testing_support::SceneFixture;
 
 namespace {
 
-// The play screen drawn for real (Mesa's software rasteriser under Xvfb), written to a PNG and checked in
-// broad strokes: the colours of the controls where they stand, text in the instruction, the wall between.
-TEST(UiRenderer, DrawsThePlayScreenControlsInOneDrawCall) {
+// One pixel of a frame the renderer read back (rows bottom-up, as screen points go).
+struct Frame {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    const std::uint8_t* At(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    bool Near(int x, int y, unsigned rgb, int tolerance) const {
+        const std::uint8_t* p = At(x, y);
+        const engine::Color c = ui_test::Hex(rgb);
+        return std::abs(p[0] - static_cast<int>(c.r * 255.0f)) <= tolerance &&
+               std::abs(p[1] - static_cast<int>(c.g * 255.0f)) <= tolerance &&
+               std::abs(p[2] - static_cast<int>(c.b * 255.0f)) <= tolerance;
+    }
+    bool Same(const Frame& other, int x, int y, int tolerance) const {
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(At(x, y)[i] - other.At(x, y)[i]) > tolerance) return false;
+        }
+        return true;
+    }
+};
+
+// The play screen's controls over the showcase room, drawn for real by the renderer (Mesa's software
+// rasteriser under Xvfb) with the canvases as its overlay, written to a PNG and checked in broad strokes: the
+// controls' colours where they stand, text in the instruction, and the room untouched between them.
+TEST(UiOverlay, DrawsThePlayScreenControlsOverTheRoomInOneDrawCall) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    app::RegisterAllComponents();
     engine::WindowConfig config;
     config.width = 1280;
     config.height = 720;
@@ -27,46 +52,53 @@ TEST(UiRenderer, DrawsThePlayScreenControlsInOneDrawCall) {
     std::unique_ptr<engine::Window> window = engine::Window::Open(config, error);
     ASSERT_TRUE(window) << error;
     const engine::Vec2 size = window->DrawableSize();
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
 
-    SceneFixture scene;
+    SceneFixture scene([](engine::Scene& s) {
+        engine::ShowcaseScene::Build(s);
+        ui_test::BuildPlayHud(s, false);
+    });
     engine::Input::Current().SetScreenSize(size);
-    ui_test::BuildPlayHud(scene.GetScene(), true);
-    engine::UiRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
+    scene.Step(5);  // the camera rig places the main camera
+    auto read = [&] {
+        renderer->Render(scene.GetScene(), size);
+        return Frame{renderer->ReadPixels(), static_cast<int>(renderer->ViewportSize().x)};
+    };
+    const Frame room = read();
+    ASSERT_FALSE(room.rgba.empty());
 
-    const engine::Color wall = ui_test::Hex(0xF3DDB8);
-    glClearColor(wall.r, wall.g, wall.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer.Draw(scene.GetScene(), size);
+    std::unique_ptr<engine::UiOverlay> ui =
+        engine::UiOverlay::Create([&]() -> const engine::Scene& { return scene.GetScene(); }, error);
+    ASSERT_TRUE(ui) << error;
+    const Frame hud = read();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(renderer.LastDrawCalls(), 1);
-    glFinish();
-    const engine::ScreenPixels pixels = engine::ReadScreen(static_cast<int>(size.x), static_cast<int>(size.y));
+    EXPECT_EQ(ui->Drawer().LastDrawCalls(), 1);
     const char* out = std::getenv("GP_UI_SCREENSHOT");
-    ASSERT_TRUE(engine::WritePng(pixels, out ? out : "ui_play_hud.png", error)) << error;
+    ASSERT_TRUE(renderer->WriteScreenshot(out ? out : "ui_play_hud.png", error)) << error;
     window->SwapBuffers();
 
     // At 1280x720 one canvas unit is two thirds of a pixel.
-    auto near = [&](int x, int y, unsigned rgb, int tolerance) {
-        const std::uint8_t* p = pixels.At(x, y);
-        const engine::Color c = ui_test::Hex(rgb);
-        return std::abs(p[0] - static_cast<int>(c.r * 255.0f)) <= tolerance &&
-               std::abs(p[1] - static_cast<int>(c.g * 255.0f)) <= tolerance &&
-               std::abs(p[2] - static_cast<int>(c.b * 255.0f)) <= tolerance;
-    };
-    EXPECT_TRUE(near(1100, 133, 0xFF8A3D, 8)) << "the jump button's orange, beside its arrow";
-    EXPECT_TRUE(near(1000, 127, 0x3DB6B0, 8)) << "the sprint button's teal, above its chevrons";
-    EXPECT_TRUE(near(900, 300, 0xF3DDB8, 3)) << "the wall between the controls";
-    EXPECT_TRUE(near(222, 239, 0xFFFFFF, 6)) << "the knob, pulled up and right";
-    EXPECT_FALSE(near(193, 180 + 100, 0xFFFFFF, 6)) << "the base under the knob is see-through";
+    EXPECT_TRUE(hud.Near(1100, 133, 0xFF8A3D, 8)) << "the jump button's orange, beside its arrow";
+    EXPECT_TRUE(hud.Near(1000, 127, 0x3DB6B0, 8)) << "the sprint button's teal, above its chevrons";
+    EXPECT_TRUE(hud.Near(222, 239, 0xFFFFFF, 6)) << "the knob, pulled up and right";
+    EXPECT_FALSE(hud.Near(193, 180 + 100, 0xFFFFFF, 6)) << "the base under the knob is see-through";
+    EXPECT_FALSE(room.Near(1100, 133, 0xFF8A3D, 8)) << "the orange is the overlay's, not the room's";
+    // Between the controls the room shows as the renderer drew it.
+    for (const auto& [x, y] : {std::pair{900, 300}, std::pair{640, 450}, std::pair{400, 120}}) {
+        EXPECT_TRUE(hud.Same(room, x, y, 2)) << x << "," << y;
+    }
     // The instruction's text: dark letters in the light panel.
     int dark = 0;
     for (int x = 420; x < 860; ++x) {
-        for (int y = 640; y < 680; ++y) dark += pixels.At(x, y)[0] < 150 ? 1 : 0;
+        for (int y = 640; y < 680; ++y) dark += hud.At(x, y)[0] < 150 ? 1 : 0;
     }
     if (engine::Font::Default()) {
         EXPECT_GT(dark, 500) << "letters in the instruction";
     }
+    ui.reset();
+    const Frame after = read();
+    EXPECT_TRUE(after.Same(room, 1100, 133, 2)) << "the overlay is gone with its UiOverlay";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Collider;
+class Joint;
 class RigidBody;
 }  // namespace engine
 
@@ -40,6 +41,7 @@ struct WorldState {
     std::vector<Collider*> standalone;   // colliders with an object of their own: static, triggers, movers
     std::vector<Collider*> dirtyColliders;
     std::vector<RigidBody*> dirtyBodies;
+    std::vector<Joint*> joints;          // live joints, built or waiting for their bodies
 
     std::vector<TouchPair> touching;     // pairs touching after the last step, sorted by key
     std::vector<TouchPair> current;      // being collected for this step (reused)

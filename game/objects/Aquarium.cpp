@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "game/objects/Aquarium.h"
+
+#include "engine/scene/Node.h"
+#include "game/objects/FishMotion.h"
+#include "game/player/CatPlayer.h"
+#include "game/services/Analytics.h"
+
+namespace game {
+
+const engine::FieldTable& Aquarium::Fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<Aquarium>().Inherit(ActionObject::Fields()).Build();
+    return table;
+}
+
+void Aquarium::OnUpdate() {
+    if (CatPlayer::Instance) activated = CatPlayer::Instance->withFish;
+}
+
+void Aquarium::ActWithObject() {
+    for (FishMotion* motion : GetNode().GetComponentsInChildren<FishMotion>()) {
+        engine::Node& fish = motion->GetNode();
+        if (fish.CompareTag("FishBlow")) continue;
+        if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
+        CatPlayer::Instance->CatchFish(fish);
+        Analytics::ReportObject("Fish");
+        return;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "game/objects/ChandelierRigidbody.h"
+
+#include "engine/scene/Node.h"
+#include "game/objects/Chandelier.h"
+#include "game/objects/Mischief.h"
+
+namespace game {
+
+const engine::FieldTable& ChandelierRigidbody::Fields() {
+    static const engine::FieldTable table = engine::FieldTable::Of<ChandelierRigidbody>()
+                                                .State("_audio", &ChandelierRigidbody::_audio)
+                                                .State("_chandelier", &ChandelierRigidbody::_chandelier)
+                                                .Build();
+    return table;
+}
+
+void ChandelierRigidbody::OnCreate() {
+    _audio = GetComponent<engine::AudioSource>();
+    _audio.SetFieldName("_audio");
+    _chandelier = GetNode().GetComponentInParent<Chandelier>();
+    _chandelier.SetFieldName("_chandelier");
+}
+
+void ChandelierRigidbody::OnContactBegin(const engine::Contact& /*contact*/) {
+    _audio->Play();
+    const engine::Vec3 position = GetTransform().Position();
+    mischief::CallGranny(position);
+    mischief::TellRival(GetScene(), _chandelier->sandbox, position);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
+
+namespace game {
+
+class Chandelier;
+
+// The chandelier's falling body. Every contact it makes, each bounce included, crashes, calls the granny to
+// the body and, in the story, tells the rival: there is no once-only guard.
+//
+// Scene keys: none. It takes the crash sound from its own node ("_audio") and its chandelier from its node or
+// the nearest ancestor ("_chandelier") at creation.
+class ChandelierRigidbody final : public engine::Component {
+public:
+    engine::Ref<engine::AudioSource> _audio;   // the crash
+    engine::Ref<Chandelier> _chandelier;       // the owning chandelier, whose sandbox flag it reads
+
+    static const engine::FieldTable& Fields();
+
+protected:
+    void OnCreate() override;
+    void OnContactBegin(const engine::Contact& contact) override;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "game/objects/GasFlame.h"
+
+namespace game {
+
+const engine::FieldTable& GasFlame::Fields() {
+    static const engine::FieldTable table = engine::FieldTable::Of<GasFlame>()
+                                                .Inherit(ActionObject::Fields())
+                                                .Config("flame", &GasFlame::flame)
+                                                .Build();
+    return table;
+}
+
+void GasFlame::ActWithObject() {
+    activated = true;
+    flame->Play();
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#include "game/objects/Sausages.h"
+
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Node.h"
+#include "game/granny/Granny.h"
+#include "game/services/Analytics.h"
+
+namespace game {
+
+const engine::FieldTable& Sausages::Fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<Sausages>().Inherit(ActionObject::Fields()).Build();
+    return table;
+}
+
+void Sausages::ActWithObject() {
+    if (activated) return;
+    for (engine::RigidBody* body : GetNode().GetComponentsInChildren<engine::RigidBody>()) {
+        body->AddImpulse(kKnockImpulse * engine::kForward);
+    }
+    activated = true;
+    Granny::Current().ForceCheckForCat();
+    Analytics::ReportObject("Sausages");
+}
+
+}  // namespace game
