@@ -51,6 +51,8 @@ const View kViews[] = {
      [](HouseScene& s) { s.Find("/House/Ceiling")->SetActive(false); }},
 };
 
+void PrintTo(const View& view, std::ostream* out) { *out << view.name; }
+
 class HouseViews : public ::testing::TestWithParam<View> {};
 }  // namespace
 
