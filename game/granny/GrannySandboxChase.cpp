@@ -54,6 +54,8 @@ void GrannySandbox::Chase() {
         if (DistanceTo(catPosition) < kReach && !chased) {
             chased = true;
             aimed = false;
+            // She stands to aim: walking on to the cat's last position would turn her to face it.
+            Agent().ResetPath();
         }
     }
     if (elapsed > chaseMaxTime) {

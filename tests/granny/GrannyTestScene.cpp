@@ -7,6 +7,7 @@
 
 #include "engine/render/Model.h"
 #include "tests/anim/HumanoidRig.h"
+#include "tests/audio/AudioTestClips.h"
 
 namespace granny_test {
 
@@ -112,6 +113,12 @@ void BuildHouse(engine::Scene& s, const Layout& layout) {
     engine::Node& radio = s.CreateNode("Radio");
     auto& casual = s.CreateNode("Casual", &radio).AddComponent<engine::AudioSource>();
     auto& suspense = s.CreateNode("Suspense", &radio).AddComponent<engine::AudioSource>();
+    casual.clip = testing_support::ToneClip(30.0f, 0.2f);
+    casual.loop = true;
+    casual.playOnAwake = true;
+    suspense.clip = testing_support::ToneClip(30.0f, 0.2f, 660.0f);
+    suspense.loop = true;
+    suspense.playOnAwake = false;
     auto& theRadio = radio.AddComponent<game::Radio>();
     theRadio.casual = &casual;
     theRadio.suspense = &suspense;
@@ -129,7 +136,7 @@ void BuildHouse(engine::Scene& s, const Layout& layout) {
     agent.angularSpeed = 360.0f;
     agent.radius = 0.3f;
     agent.height = 1.7f;
-    engine::BuildHumanoidRagdoll(g);
+    if (layout.ragdollBodies) engine::BuildHumanoidRagdoll(g);
     g.AddComponent<engine::Ragdoll>();
     engine::Node& head = *g.FindChild("Hips/Spine/Chest/Neck/Head");
     head.SetTag("GrannyHead");

@@ -44,6 +44,7 @@ struct Layout {
     Vec3 cat{0.0f, 0.0f, -6.0f};
     float actionTime = 2.0f;
     float chaseMaxTime = 4.0f;
+    bool ragdollBodies = true;  // the stock humanoid ragdoll's bodies, colliders and joints
 };
 
 // Builds the test house into `scene`: floor, routine points, the granny (a stock humanoid with a ragdoll,
