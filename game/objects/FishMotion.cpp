@@ -1,52 +1,63 @@
 // SPDX-License-Identifier: MIT
 #include "game/objects/FishMotion.h"
 
-#include <cmath>
+#include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/scene/FieldTable.h"
 #include "engine/scene/Node.h"
 
 namespace game {
 
 const engine::FieldTable& FishMotion::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<FishMotion>()
-                                                .Config("radius", &FishMotion::radius)
-                                                .Config("swimSpeed", &FishMotion::swimSpeed)
-                                                .Config("bobHeight", &FishMotion::bobHeight)
-                                                .Config("clockwise", &FishMotion::clockwise)
-                                                .Config("phase", &FishMotion::phase)
-                                                .State("angle", &FishMotion::angle)
-                                                .Build();
+                                                .Config("tank", &FishMotion::tank)
+                                                .Config("swimExtents", &FishMotion::swimExtents)
+                                                .Config("speed", &FishMotion::speed)
+                                                .Config("turnSpeed", &FishMotion::turnSpeed)
+                                                .Config("retargetTime", &FishMotion::retargetTime)
+                                                .State("target", &FishMotion::target)
+                                                .State("retargetTimer", &FishMotion::retargetTimer)
+                                                .Operation("PickTarget", &FishMotion::PickTarget);
     return table;
 }
 
-namespace {
-engine::Vec3 OnCircle(float degrees, float radius) {
-    const float radians = degrees * engine::kDeg2Rad;
-    return {radius * std::cos(radians), 0.0f, radius * std::sin(radians)};
+void FishMotion::PickTarget() {
+    const engine::Vec3 reach = glm::abs(swimExtents) * 0.9f;
+    target = {engine::Random::Range(-reach.x, reach.x), engine::Random::Range(-reach.y, reach.y),
+              engine::Random::Range(-reach.z, reach.z)};
+    retargetTimer = retargetTime;
 }
-}  // namespace
 
-void FishMotion::OnStart() {
-    angle = phase;
-    // The fish is placed where it starts swimming: the circle runs through that point.
-    _centre = GetTransform().LocalPosition() - OnCircle(angle, radius);
-}
+void FishMotion::OnStart() { PickTarget(); }
+
+const engine::Node* FishMotion::Water() const { return tank ? tank.Get() : GetNode().Parent(); }
 
 void FishMotion::OnUpdate() {
-    if (radius <= 0.0f) return;
-    const float turn = swimSpeed / radius * engine::kRad2Deg * engine::Time::DeltaTime();
-    const float previous = angle;
-    angle = std::fmod(angle + (clockwise ? -turn : turn) + 360.0f, 360.0f);
-    const float bob = bobHeight * std::sin(engine::Time::Now() * 1.7f + phase * engine::kDeg2Rad);
-    const engine::Vec3 next = _centre + OnCircle(angle, radius) + engine::Vec3{0.0f, bob, 0.0f};
-    const engine::Vec3 heading = OnCircle(angle, radius) - OnCircle(previous, radius);
-    engine::Transform& transform = GetTransform();
-    transform.SetLocalPosition(next);
-    if (heading.x * heading.x + heading.z * heading.z > 1e-12f) {
-        transform.SetLocalRotation(engine::LookRotation(heading, engine::kUp));
+    const engine::Node* waterNode = Water();
+    if (!waterNode) return;
+    const engine::Transform& water = waterNode->GetTransform();
+    engine::Transform& body = GetTransform();
+    const float dt = engine::Time::DeltaTime();
+
+    retargetTimer -= dt;
+    engine::Vec3 toTarget = water.TransformPoint(target) - body.Position();
+    if (glm::length(toTarget) < 0.03f || retargetTimer <= 0.0f) {
+        PickTarget();
+        toTarget = water.TransformPoint(target) - body.Position();
     }
+    // Fish swim mostly level: climbs and dives are flattened so the fish does not stand on its tail.
+    toTarget.y *= 0.4f;
+    if (glm::length(toTarget) > 1e-5f) {
+        const engine::Quat goal = engine::LookRotation(toTarget, water.Up());
+        body.SetRotation(engine::RotateTowards(body.Rotation(), goal, turnSpeed * dt));
+    }
+
+    // Swim forward, then keep the fish inside the water box.
+    engine::Vec3 local = water.InverseTransformPoint(body.Position() + body.Forward() * speed * dt);
+    const engine::Vec3 limit = glm::abs(swimExtents);
+    local = glm::clamp(local, -limit, limit);
+    body.SetPosition(water.TransformPoint(local));
 }
 
 }  // namespace game

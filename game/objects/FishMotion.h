@@ -1,34 +1,49 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/FieldTable.h"
 #include "game/objects/FishSwimming.h"
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 
-// An aquarium fish swimming by itself: it circles a point of the tank at its own pace, nose along its path,
-// bobbing gently up and down. The aquarium finds its fish by this component; a caught fish loses it.
+// Makes an aquarium fish swim by itself: it heads for a point picked at random inside its tank's water, turns
+// toward it no faster than `turnSpeed`, swims forward at `speed`, and picks a new point when it gets there or
+// after `retargetTime` seconds. The fish never leaves the water box, so it never swims through the glass. The
+// aquarium finds its fish through this component; a caught fish loses it.
 //
-// Scene keys: "radius" (units, 0.15), "swimSpeed" (units per second along the circle, 0.12), "bobHeight"
-// (units, 0.02), "clockwise" (bool, false), "phase" (degrees where it starts on its circle, 0).
-// Run-time state: "angle" (degrees along the circle).
+// Scene keys:
+//   "tank"          node path, the water volume the fish swims in (its origin is the volume's centre), default
+//                   none: the fish's parent
+//   "swimExtents"   [x, y, z], half-size of the volume in the tank's local units, default [0.3, 0.12, 0.1]
+//   "speed"         float, units per second, default 0.12
+//   "turnSpeed"     float, degrees per second, default 110
+//   "retargetTime"  float, seconds before a point not reached is given up, default 3
 class FishMotion final : public FishSwimming {
 public:
-    float radius = 0.15f;      // the circle's radius, units
-    float swimSpeed = 0.12f;   // speed along the circle, units per second
-    float bobHeight = 0.02f;   // up and down, units
-    bool clockwise = false;    // seen from above
-    float phase = 0.0f;        // starting place on the circle, degrees
-    float angle = 0.0f;        // where it is on the circle, degrees
+    engine::Ref<engine::Node> tank;                   // the water volume; empty: the fish's parent
+    engine::Vec3 swimExtents{0.3f, 0.12f, 0.1f};      // half-size of the volume, tank-local units
+    float speed = 0.12f;                              // units per second
+    float turnSpeed = 110.0f;                         // degrees per second
+    float retargetTime = 3.0f;                        // seconds
+
+    engine::Vec3 target{0.0f};  // run-time: the point heading for, tank-local
+    float retargetTimer = 0.0f; // run-time: seconds left before a new point is picked
+
+    // Picks a new point inside the volume (kept off the glass by a tenth of each extent).
+    void PickTarget();
 
     static const engine::FieldTable& Fields();
 
-protected:
+private:
+    // The node whose local box the fish swims in; null for a fish with neither a tank nor a parent.
+    const engine::Node* Water() const;
     void OnStart() override;
     void OnUpdate() override;
-
-private:
-    engine::Vec3 _centre{0.0f};  // the circle's centre, in the parent's space (the fish's start minus its offset)
 };
 
 }  // namespace game

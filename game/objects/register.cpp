@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/ComponentRegistry.h"
+#include "game/objects/ActionButton.h"
 #include "game/objects/Aquarium.h"
 #include "game/objects/CatLitterBox.h"
 #include "game/objects/Chandelier.h"
@@ -20,6 +21,7 @@
 
 namespace game {
 void RegisterObjectsComponents() {
+    engine::ComponentRegistry::Add<ActionButton>("ActionButton");
     engine::ComponentRegistry::Add<FlowerPot>("FlowerPot");
     engine::ComponentRegistry::Add<LampAction>("LampAction");
     engine::ComponentRegistry::Add<TV>("TV");

@@ -95,7 +95,7 @@ TEST(CheckCommand, ListsEveryErrorOfEveryKindOfFileAtOnce) {
 TEST(CheckCommand, TheExecutableExitsWithOneAndPrintsThePlace) {
     TempDir dir;
     const fs::path content = CopyContent(dir);
-    Replace(content / "scenes/sandbox_scene.json", R"("layer": "Player")", R"("layer": "Cat")");
+    Replace(content / "scenes/sandbox_scene.json", R"("layer": "UI")", R"("layer": "Cat")");
     const fs::path out = dir.Path() / "out.txt";
     const std::string command =
         std::string(GP_GINGERPAW_EXE) + " check " + content.string() + " > " + out.string() + " 2>&1";
@@ -105,7 +105,7 @@ TEST(CheckCommand, TheExecutableExitsWithOneAndPrintsThePlace) {
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("scenes/sandbox_scene.json:/nodes/1/children/0/layer: expected a layer number"),
+    EXPECT_NE(text.str().find("scenes/sandbox_scene.json:/nodes/1/layer: expected a layer number"),
               std::string::npos)
         << text.str();
 

@@ -54,12 +54,12 @@ inline void BuildMenu(engine::Scene& s) {
     modeButton.AddComponent<engine::UiImage>();
     auto& modeClick = modeButton.AddComponent<engine::UiButton>();
     modeButton.AddComponent<game::ChangeGameMode>();
-    modeClick.onClick.bindings.push_back({&modeButton, "ChangeMode"});
+    modeClick.onClick.bindings.push_back(engine::Binding::To(modeButton, "ChangeMode"));
     engine::Node& play = UiNode(s, "PlayButton", &ui);
     play.AddComponent<engine::UiImage>();
     auto& playClick = play.AddComponent<engine::UiButton>();
     auto& transition = play.AddComponent<game::SceneTransition>();
-    playClick.onClick.bindings.push_back({&play, "PerformTransition"});
+    playClick.onClick.bindings.push_back(engine::Binding::To(play, "PerformTransition"));
     transition.scene = "CutScene1";
 
     auto& menu = s.CreateNode("Menu").AddComponent<game::MainMenu>();

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/player/FirstPersonController.h"
+
+namespace game {
+
+ActionObject* FirstPersonController::TapRay(engine::Vec2 screenPoint) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) throw engine::MissingReference("Camera.Main");
+    const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
+    const auto found = engine::Physics::Raycast(GetScene(), ray.origin, ray.direction, kTapReach);
+    if (!found) return nullptr;
+    hit = *found;
+    engine::Node* node = hit.node.Get();
+    return node ? node->GetComponent<ActionObject>() : nullptr;
+}
+
+void FirstPersonController::CheckForAction() {
+    const engine::Input& input = engine::Input::Current();
+    // A press and a release in one frame are a tap: the press is taken first.
+    if (input.PointerPressedThisFrame()) {
+        if (ActionObject* pressed = TapRay(input.PointerPosition())) {
+            raycastedObj = pressed;
+            tapTime = engine::Time::Now();
+        }
+    }
+    if (input.PointerReleasedThisFrame()) {
+        ActionObject* released = TapRay(input.PointerPosition());
+        ActionObject* pressed = raycastedObj.Get();
+        raycastedObj = nullptr;
+        if (released && pressed && released == pressed && engine::Time::Now() - tapTime < kTapTime) {
+            pressed->ActWithObject();
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "game/player/UICanvasControllerInput.h"
+
+#include "engine/core/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiInput.h"
+
+namespace game {
+
+namespace {
+const engine::Touch& TouchAt(int k) { return engine::Input::Current().Touches()[static_cast<std::size_t>(k)]; }
+bool Began(int k) { return TouchAt(k).phase == engine::TouchPhase::Began; }
+bool Ended(int k) { return TouchAt(k).phase == engine::TouchPhase::Ended; }
+}  // namespace
+
+const engine::FieldTable& UICanvasControllerInput::Fields() {
+    using U = UICanvasControllerInput;
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<U>()
+            .Config("tovrinInputs", &U::tovrinInputs)
+            .Config("sensitivity", &U::sensitivity)
+            .State("look", &U::look)
+            .State("prevMousePos", &U::prevMousePos)
+            .State("lookInput", &U::lookInput)
+            .State("prevTouch", &U::prevTouch)
+            .Config("m_Raycaster", &U::m_Raycaster)
+            .Property<engine::Vec2>(
+                "m_PointerEventData", [](const U& c) { return c.m_PointerEventData.position; }, nullptr)
+            .Property<bool>(
+                "m_EventSystem", [](const U& c) { return c.m_EventSystem != nullptr; }, nullptr)
+            .Property<int>(
+                "results", [](const U& c) { return static_cast<int>(c.results.size()); }, nullptr)
+            .State("_input", &U::_input)
+            .State("desktopLook", &U::desktopLook)
+            .Build();
+    return table;
+}
+
+void UICanvasControllerInput::OnStart() { m_EventSystem = &GetScene().System<engine::UiInput>(); }
+
+void UICanvasControllerInput::VirtualMoveInput(engine::Vec2 virtualMoveDirection) {
+    tovrinInputs->MoveInput(virtualMoveDirection);
+}
+void UICanvasControllerInput::VirtualLookInput(engine::Vec2 virtualLookDirection) {
+    tovrinInputs->LookInput(virtualLookDirection);
+}
+void UICanvasControllerInput::VirtualJumpInput(bool virtualJumpState) { tovrinInputs->JumpInput(virtualJumpState); }
+void UICanvasControllerInput::VirtualSprintInput(bool virtualSprintState) {
+    tovrinInputs->SprintInput(virtualSprintState);
+}
+void UICanvasControllerInput::DesktopLookInput(engine::Vec2 motion) { desktopLook = motion; }
+
+void UICanvasControllerInput::CandidateTest(int k) {
+    const engine::Vec2 position = TouchAt(k).position;
+    m_PointerEventData = PointerEventData{position};
+    results.clear();
+    m_Raycaster->Raycast(m_PointerEventData.position, results);
+    const int halfWidth = static_cast<int>(engine::Input::Current().ScreenSize().x) / 2;
+    if (results.empty() && position.x > static_cast<float>(halfWidth)) {
+        lookInput = k;
+        prevMousePos = position;
+    }
+}
+
+void UICanvasControllerInput::LookStep(int k) {
+    const engine::Vec2 p = TouchAt(k).position;
+    engine::Vec2 delta = p - prevMousePos;
+    // A leap this long is a finger put down elsewhere, not a drag.
+    if (glm::length(delta) > 100.0f) delta = engine::Vec2{0.0f};
+    prevMousePos = p;
+    look = engine::Vec2{delta.x * sensitivity, -delta.y * sensitivity};
+}
+
+void UICanvasControllerInput::ReBase(int k) { prevMousePos = TouchAt(k).position; }
+
+void UICanvasControllerInput::Reset() {
+    look = engine::Vec2{0.0f};
+    lookInput = -1;
+}
+
+void UICanvasControllerInput::OneTouch() {
+    if (Began(0)) CandidateTest(0);
+    if (Ended(0) && (lookInput == 0 || lookInput == 1)) {
+        Reset();
+        return;
+    }
+    if (lookInput == 1) {
+        if (prevTouch == 1) ReBase(0);
+        LookStep(0);
+        prevTouch = 0;
+    }
+    if (lookInput == 0) LookStep(0);
+}
+
+void UICanvasControllerInput::TwoTouches() {
+    if (Began(1)) {
+        CandidateTest(1);
+    } else if (Began(0)) {
+        CandidateTest(0);
+    }
+    if ((Ended(1) && lookInput == 1) || (Ended(0) && lookInput == 0)) {
+        Reset();
+        return;
+    }
+    if (lookInput == 0) {
+        if (prevTouch != 1) ReBase(0);
+        LookStep(0);
+        prevTouch = 1;
+    }
+    if (lookInput == 1) {
+        if (prevTouch != 1) ReBase(1);
+        LookStep(1);
+        prevTouch = 1;
+    }
+}
+
+void UICanvasControllerInput::CameraRotation() {
+    const int count = engine::Input::Current().TouchCount();
+    if (count == 1) {
+        OneTouch();
+    } else if (count >= 2) {
+        TwoTouches();
+    }
+    // The desktop's look stands in while no finger looks, in the same unit as a finger's drag.
+    const bool desktop = lookInput == -1 && desktopLook != engine::Vec2{0.0f};
+    tovrinInputs->look = desktop ? engine::Vec2{desktopLook.x * sensitivity, -desktopLook.y * sensitivity} : look;
+}
+
+}  // namespace game

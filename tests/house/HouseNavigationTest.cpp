@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "engine/nav/NavMeshSystem.h"
+#include "tests/house/HouseScene.h"
+
+using engine::Vec3;
+using house_tests::HouseScene;
+
+namespace {
+Vec3 At(HouseScene& scene, const std::string& path) {
+    const engine::Node* node = scene.Find(path);
+    EXPECT_NE(node, nullptr) << path;
+    return node ? node->GetTransform().Position() : Vec3(0.0f);
+}
+
+// A walk between two points that arrives (a partial path ends elsewhere) and ends near the goal.
+void ExpectWalk(const engine::NavMeshSystem& nav, Vec3 from, Vec3 to, const std::string& what, float reach = 0.7f) {
+    engine::NavPath path;
+    EXPECT_EQ(nav.FindPath(from, to, path), engine::NavPathStatus::Complete) << what;
+    ASSERT_FALSE(path.corners.empty()) << what;
+    const Vec3 end = path.corners.back();
+    EXPECT_LT(glm::distance(Vec3(end.x, 0.0f, end.z), Vec3(to.x, 0.0f, to.z)), reach) << what;
+}
+}  // namespace
+
+TEST(HouseNavigation, TheGrannysRoutineConnectsChairWindowAndCouchBothWays) {
+    HouseScene scene("SandboxScene");
+    ASSERT_TRUE(scene.loaded);
+    auto& nav = scene.GetScene().System<engine::NavMeshSystem>();
+    ASSERT_TRUE(nav.IsBuilt());
+    const std::string points[] = {"/House/RoutinePoints/KitchenChair", "/House/RoutinePoints/Window",
+                                  "/House/RoutinePoints/Couch"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& a = points[i];
+        const std::string& b = points[(i + 1) % 3];
+        ExpectWalk(nav, At(scene, a), At(scene, b), a + " -> " + b);
+        ExpectWalk(nav, At(scene, b), At(scene, a), b + " -> " + a);
+    }
+    // Her start in the kitchen reaches the first point.
+    ExpectWalk(nav, At(scene, "/Cast/Granny"), At(scene, points[0]), "start -> chair");
+}
+
+TEST(HouseNavigation, TheMeshCoversEveryRoom) {
+    HouseScene scene("SandboxScene");
+    ASSERT_TRUE(scene.loaded);
+    auto& nav = scene.GetScene().System<engine::NavMeshSystem>();
+    struct Room {
+        const char* name;
+        Vec3 middle;
+    };
+    const Room rooms[] = {{"kitchen", {-2.5f, 0.0f, 1.0f}}, {"living room", {2.5f, 0.0f, 1.5f}},
+                          {"bedroom", {-2.0f, 0.0f, -1.5f}}};
+    for (const Room& room : rooms) {
+        const auto onMesh = nav.SamplePosition(room.middle, 0.3f);
+        ASSERT_TRUE(onMesh.has_value()) << room.name;
+        EXPECT_NEAR(onMesh->y, 0.0f, 0.15f) << room.name << " is walked on the floor";
+    }
+    ExpectWalk(nav, rooms[0].middle, rooms[2].middle, "kitchen -> bedroom", 0.3f);
+    ExpectWalk(nav, rooms[2].middle, rooms[1].middle, "bedroom -> living room", 0.3f);
+}
+
+TEST(HouseNavigation, TheRivalsCircuitIsWalkable) {
+    HouseScene scene("StoryScene");
+    ASSERT_TRUE(scene.loaded);
+    auto& nav = scene.GetScene().System<engine::NavMeshSystem>();
+    const engine::Node* waypoints = scene.Find("/House/RivalWaypoints");
+    ASSERT_NE(waypoints, nullptr);
+    const auto& list = waypoints->Children();
+    ASSERT_GE(list.size(), 3u);
+    ExpectWalk(nav, At(scene, "/Cast/BlackCat"), list[0]->GetTransform().Position(), "rival start -> waypoint 0", 0.4f);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const engine::Node* a = list[i];
+        const engine::Node* b = list[(i + 1) % list.size()];
+        ExpectWalk(nav, a->GetTransform().Position(), b->GetTransform().Position(), a->Name() + " -> " + b->Name(), 0.4f);
+    }
+}

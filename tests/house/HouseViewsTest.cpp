@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "engine/anim/Animator.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/Renderer.h"
+#include "tests/house/HouseScene.h"
+
+using engine::Vec3;
+using house_tests::HouseScene;
+
+namespace {
+// One view of the house: where the camera stands and what it looks at, and what to set up first.
+struct View {
+    const char* name;
+    const char* scene;
+    Vec3 eye;
+    Vec3 target;
+    float fieldOfView;
+    std::function<void(HouseScene&)> setup;
+};
+
+engine::MeshRenderer* FaceOf(HouseScene& scene, const std::string& part) {
+    return scene.Find<engine::MeshRenderer>("/Cast/Granny/Hips/Spine/Chest/Neck/Head/" + part);
+}
+
+// The cat's eyes are 0.28 above the floor.
+const View kViews[] = {
+    {"house_kitchen", "SandboxScene", {-0.35f, 0.28f, 0.35f}, {-4.0f, 0.85f, 3.4f}, 62.0f, nullptr},
+    {"house_living_room", "SandboxScene", {0.75f, 0.28f, -2.75f}, {3.9f, 0.85f, 1.6f}, 62.0f, nullptr},
+    {"house_bedroom", "SandboxScene", {-0.75f, 0.28f, -1.25f}, {-4.1f, 0.45f, -3.1f}, 62.0f, nullptr},
+    {"house_granny", "SandboxScene", {-2.5f, 1.3f, 3.35f}, {-0.8f, 0.95f, 2.8f}, 55.0f,
+     [](HouseScene& s) { FaceOf(s, "Face")->SetBlendShapeWeight(0, 100.0f); }},
+    {"house_granny_angry", "SandboxScene", {-2.5f, 1.3f, 3.35f}, {-0.8f, 1.0f, 2.8f}, 55.0f,
+     [](HouseScene& s) {
+         FaceOf(s, "Face")->SetBlendShapeWeight(1, 100.0f);
+         FaceOf(s, "Brows")->SetBlendShapeWeight(0, 100.0f);
+         s.Find("/Cast/Granny/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Pan")->SetActive(true);
+         s.Find<engine::Animator>("/Cast/Granny")->SetTrigger("fistthreat");
+     }},
+    {"house_rival", "StoryScene", {1.5f, 0.32f, -1.6f}, {2.2f, 0.24f, -2.1f}, 50.0f, nullptr},
+    {"house_overview", "StoryScene", {0.0f, 10.5f, -8.0f}, {0.0f, 0.0f, 0.4f}, 55.0f,
+     [](HouseScene& s) { s.Find("/House/Ceiling")->SetActive(false); }},
+};
+
+void PrintTo(const View& view, std::ostream* out) { *out << view.name; }
+
+class HouseViews : public ::testing::TestWithParam<View> {};
+}  // namespace
+
+// Each view drawn by the real renderer under Xvfb: a full, lit picture; with GINGERPAW_SHOT_DIR set it is
+// written there as NAME.png (the screenshots in docs/ come from here).
+TEST_P(HouseViews, DrawsAFullLitPicture) {
+    const View& view = GetParam();
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the house views run under xvfb-run";
+    engine::WindowConfig config;
+    config.width = 1280;
+    config.height = 720;
+    config.vsync = false;
+    std::string error;
+    auto window = engine::Window::Open(config, error);
+    if (!window) GTEST_SKIP() << "no GL window: " << error;
+    auto renderer = engine::Renderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+
+    HouseScene scene(view.scene, false, window->DrawableSize());
+    ASSERT_TRUE(scene.loaded) << view.scene;
+    scene.engine->AddPhaseHook(engine::FramePhase::Render,
+                               [&] { renderer->Render(scene.GetScene(), window->DrawableSize()); });
+    // The play scenes' own camera rig belongs to the cat; this test brings a camera of its own.
+    for (engine::CameraBrain* brain : scene.GetScene().FindAll<engine::CameraBrain>()) brain->SetEnabled(false);
+    for (engine::Camera* camera : scene.GetScene().FindAll<engine::Camera>()) camera->GetNode().SetActive(false);
+    engine::Node& shot = scene.GetScene().CreateNode("ShotCamera");
+    shot.SetTag("MainCamera");
+    shot.GetTransform().SetPosition(view.eye);
+    shot.GetTransform().SetRotation(engine::LookRotation(view.target - view.eye));
+    shot.AddComponent<engine::Camera>().fieldOfView = view.fieldOfView;
+    if (view.setup) view.setup(scene);
+    scene.Step(45);
+
+    const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+    ASSERT_FALSE(pixels.empty());
+    std::set<std::uint32_t> colours;
+    double luminance = 0.0;
+    int samples = 0;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 4 * 61) {
+        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+        luminance += 0.2126 * pixels[i] + 0.7152 * pixels[i + 1] + 0.0722 * pixels[i + 2];
+        ++samples;
+    }
+    EXPECT_GT(colours.size(), 150u) << view.name << " is flat";
+    EXPECT_GT(luminance / samples, 70.0) << view.name << " is too dark for a sunny afternoon";
+    if (const char* dir = std::getenv("GINGERPAW_SHOT_DIR")) {
+        const auto file = std::filesystem::path(dir) / (std::string(view.name) + ".png");
+        EXPECT_TRUE(renderer->WriteScreenshot(file, error)) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(House, HouseViews, ::testing::ValuesIn(kViews),
+                         [](const ::testing::TestParamInfo<View>& param) { return std::string(param.param.name); });
