@@ -28,7 +28,8 @@ double NearestRank(const std::vector<double>& sorted, double percent) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-double Round(double value, double unit) { return std::round(value / unit) * unit; }
+// To four decimals, as the nearest double to the decimal (so the line prints 0.0421, not 0.042100000000000005).
+double Round4(double value) { return std::round(value * 1e4) / 1e4; }
 
 }  // namespace
 
@@ -87,10 +88,10 @@ RunResult RunScenario(Scenario& scenario, const RunOptions& options) {
     check.values["failed"] = check.failures;
     result.line["scenario"] = name;
     result.line["ticks"] = ticks.size();
-    result.line["p50_ms"] = Round(NearestRank(sorted, 50.0), 1e-4);
-    result.line["p95_ms"] = Round(NearestRank(sorted, 95.0), 1e-4);
-    result.line["mean_ms"] = Round(mean, 1e-4);
-    result.line["max_ms"] = Round(sorted.empty() ? 0.0 : sorted.back(), 1e-4);
+    result.line["p50_ms"] = Round4(NearestRank(sorted, 50.0));
+    result.line["p95_ms"] = Round4(NearestRank(sorted, 95.0));
+    result.line["mean_ms"] = Round4(mean);
+    result.line["max_ms"] = Round4(sorted.empty() ? 0.0 : sorted.back());
     result.line["peak_rss_kb"] = PeakResidentKib();
     result.line["check"] = check.values;
     result.passed = check.failures.empty();
