@@ -54,6 +54,9 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     _state->query.reset();
     _state->mesh.reset();
     _state->polygons = 0;
+    _state->vertices = 0;
+    _state->detailVertices = 0;
+    _state->detailTriangles = 0;
     if (vertices.empty() || indices.size() < 3) {
         Log::Warning("nav: no static geometry to build a navigation mesh from; agents will not move");
         return false;
@@ -68,8 +71,9 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     config.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / config.cs));
     config.maxEdgeLen = static_cast<int>(12.0f / config.cs);
     config.maxSimplificationError = 1.3f;
-    config.minRegionArea = static_cast<int>(settings.minRegionArea / (config.cs * config.cs));
-    config.mergeRegionArea = static_cast<int>(20.0f / (config.cs * config.cs));
+    // Areas in cells, rounded: 0.64 square units of 0.1 cells is 64 cells, not 63.
+    config.minRegionArea = static_cast<int>(std::lround(settings.minRegionArea / (config.cs * config.cs)));
+    config.mergeRegionArea = static_cast<int>(std::lround(settings.mergeRegionArea / (config.cs * config.cs)));
     config.maxVertsPerPoly = 6;
     config.detailSampleDist = config.cs * 6.0f;
     config.detailSampleMaxError = config.ch;
@@ -167,10 +171,14 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     avoidance.adaptiveDepth = 2;
     _state->crowd->setObstacleAvoidanceParams(0, &avoidance);
     _state->polygons = polyMesh->npolys;
+    _state->vertices = polyMesh->nverts;
+    _state->detailVertices = detailMesh->nverts;
+    _state->detailTriangles = detailMesh->ntris;
     _state->extents[0] = _state->extents[2] = std::max(2.0f, settings.agentRadius * 4.0f);
     _state->extents[1] = std::max(4.0f, settings.agentHeight * 2.0f);
 
     const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    _state->buildMilliseconds = elapsed;
     Log::Info("nav: built a navigation mesh of " + std::to_string(polyMesh->npolys) + " polygons from " +
               std::to_string(triangleCount) + " triangles in " + std::to_string(static_cast<int>(elapsed)) + " ms");
     ReaddAgents();

@@ -15,7 +15,8 @@ const FieldTable& NavMeshSettings::Fields() {
         .Config("agentSlope", &NavMeshSettings::agentSlope)
         .Config("cellSize", &NavMeshSettings::cellSize)
         .Config("cellHeight", &NavMeshSettings::cellHeight)
-        .Config("minRegionArea", &NavMeshSettings::minRegionArea);
+        .Config("minRegionArea", &NavMeshSettings::minRegionArea)
+        .Config("mergeRegionArea", &NavMeshSettings::mergeRegionArea);
     return table;
 }
 

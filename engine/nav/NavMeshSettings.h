@@ -17,6 +17,7 @@ class FieldTable;
 //   cellSize     number  horizontal resolution of the build, units (0: radius/3) = 0
 //   cellHeight   number  vertical resolution, units (0: half the cell size)      = 0
 //   minRegionArea number smallest island kept, square units                      = 0.5
+//   mergeRegionArea number regions smaller than this merge into a neighbour, sq. units = 20
 class NavMeshSettings final : public Component {
 public:
     float agentRadius = 0.4f;    // units
@@ -26,6 +27,7 @@ public:
     float cellSize = 0.0f;       // units; 0 picks one from the radius
     float cellHeight = 0.0f;     // units; 0 picks one from the cell size
     float minRegionArea = 0.5f;  // square units
+    float mergeRegionArea = 20.0f;  // square units
 
     static const FieldTable& Fields();
 

@@ -36,6 +36,7 @@ bool NavMeshSystem::Build() {
         settings.cellSize = own->cellSize;
         settings.cellHeight = own->cellHeight;
         settings.minRegionArea = own->minRegionArea;
+        settings.mergeRegionArea = own->mergeRegionArea;
     }
     // Static geometry: solid, enabled colliders that no rigid body carries; movers are characters, not level.
     Physics::World(*_scene).Refresh();
@@ -51,6 +52,14 @@ bool NavMeshSystem::Build() {
 bool NavMeshSystem::IsBuilt() const { return _state->mesh != nullptr; }
 
 int NavMeshSystem::PolygonCount() const { return _state->polygons; }
+
+int NavMeshSystem::VertexCount() const { return _state->vertices; }
+
+int NavMeshSystem::DetailVertexCount() const { return _state->detailVertices; }
+
+int NavMeshSystem::DetailTriangleCount() const { return _state->detailTriangles; }
+
+double NavMeshSystem::BuildMilliseconds() const { return _state->buildMilliseconds; }
 
 NavPathStatus NavMeshSystem::FindPath(Vec3 from, Vec3 to, NavPath& path) const {
     path.corners.clear();

@@ -26,7 +26,8 @@ struct NavMeshBuildSettings {
     float agentSlope = 45.0f;    // degrees
     float cellSize = 0.0f;       // units; 0: agentRadius / 3
     float cellHeight = 0.0f;     // units; 0: cellSize / 2
-    float minRegionArea = 0.5f;  // square units
+    float minRegionArea = 0.5f;     // square units
+    float mergeRegionArea = 20.0f;  // square units: regions smaller than this merge into a neighbour
 };
 
 // The scene's navigation mesh and its walking agents (one per scene, `scene.System<NavMeshSystem>()`). The
@@ -51,6 +52,12 @@ public:
     bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshBuildSettings& settings);
     bool IsBuilt() const;
     int PolygonCount() const;
+    int VertexCount() const;
+    // The detail mesh that carries the surface's heights: its vertices and triangles.
+    int DetailVertexCount() const;
+    int DetailTriangleCount() const;
+    // Wall-clock milliseconds the last successful build took (0 before one).
+    double BuildMilliseconds() const;
     const NavMeshBuildSettings& Settings() const { return _settings; }
 
     // The path from `from` to `to`, both snapped onto the mesh; its status says whether it arrives.

@@ -49,7 +49,18 @@ void PhysicsWorld::CollectContacts() {
         if (points == 0) continue;
         const detail::PhysicsObject* objectA = detail::ObjectOf(manifold->getBody0());
         const detail::PhysicsObject* objectB = detail::ObjectOf(manifold->getBody1());
-        for (int p = 0; p < points; ++p) {
+        // Two simple objects are one collider pair: only its deepest point is wanted. A compound side may
+        // touch with several of its colliders, so each point counts.
+        const bool onePair = objectA->colliders.size() == 1 && objectB->colliders.size() == 1;
+        int first = 0;
+        int last = points;
+        if (onePair) {
+            for (int p = 1; p < points; ++p) {
+                if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(first).getDistance()) first = p;
+            }
+            last = first + 1;
+        }
+        for (int p = first; p < last; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             Collider* a = objectA->ColliderAt(point.m_index0);
             Collider* b = objectB->ColliderAt(point.m_index1);

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/QueryFilter.h"
+#include "engine/physics/detail/RayCast.h"
 #include "engine/physics/detail/WorldState.h"
 
 namespace engine {
@@ -75,7 +76,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     callback.from = detail::ToBt(origin);
     callback.to = detail::ToBt(origin + unit * length);
     callback.length = length;
-    _state->world.rayTest(callback.from, callback.to, callback);
+    detail::CastRay(_state->world, callback.from, callback.to, callback);
     if (!callback.collider) return std::nullopt;
     return MakeHit(*callback.collider, callback.from.lerp(callback.to, callback.m_closestHitFraction), callback.normal,
                    callback.m_closestHitFraction * length);
@@ -95,7 +96,7 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std
     callback.to = detail::ToBt(origin + unit * length);
     callback.length = length;
     callback.all = &hits;
-    _state->world.rayTest(callback.from, callback.to, callback);
+    detail::CastRay(_state->world, callback.from, callback.to, callback);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -53,7 +54,8 @@ bool PhysicsObject::NodeMoved(Vec3& position, Quat& rotation) const {
 
 }  // namespace detail
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(&scene), _state(std::make_unique<detail::WorldState>()) {
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : _scene(&scene), _state(std::make_unique<detail::WorldState>()), _fixedStep(Time::kFixedStep) {
     gCalculateCombinedFrictionCallback = &MeanFriction;
     gCalculateCombinedRestitutionCallback = &MeanRestitution;
     _state->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -82,6 +84,15 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
     }
 }
 
+void PhysicsWorld::SetFixedStep(float seconds) {
+    if (!(seconds > 0.0f)) {
+        Log::Warning("physics: a fixed step must be above 0 seconds, found " + std::to_string(seconds) +
+                     "; keeping " + std::to_string(_fixedStep));
+        return;
+    }
+    _fixedStep = seconds;
+}
+
 void PhysicsWorld::OnFramePhase(FramePhase phase) {
     if (phase == FramePhase::Physics) Simulate(Time::DeltaTime());
 }
@@ -91,13 +102,13 @@ void PhysicsWorld::Simulate(float seconds) {
     // A hair of slack keeps float rounding from skipping a step that is due.
     constexpr float kSlack = 1e-5f;
     int steps = 0;
-    while (_accumulator + kSlack >= Time::kFixedStep && steps < kMaxStepsPerFrame) {
+    while (_accumulator + kSlack >= _fixedStep && steps < kMaxStepsPerFrame) {
         Step();
-        _accumulator -= Time::kFixedStep;
+        _accumulator -= _fixedStep;
         ++steps;
     }
     // Time the world could not catch up with is dropped rather than carried into a spiral.
-    if (_accumulator >= Time::kFixedStep) _accumulator = std::fmod(_accumulator, Time::kFixedStep);
+    if (_accumulator >= _fixedStep) _accumulator = std::fmod(_accumulator, _fixedStep);
     if (_accumulator < 0.0f) _accumulator = 0.0f;
 }
 
@@ -105,7 +116,7 @@ void PhysicsWorld::Step() {
     Refresh();
     UpdateJoints();
     BeforeStep();
-    _state->world.stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
+    _state->world.stepSimulation(_fixedStep, 0, _fixedStep);
     ++_stepCount;
     AfterStep();
     CollectContacts();

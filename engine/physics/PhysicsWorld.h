@@ -27,7 +27,8 @@ struct PhysicsObject;
 }  // namespace detail
 
 // The scene's physics world (one per scene, `scene.System<PhysicsWorld>()`), on Bullet. In the frame's physics
-// phase it runs fixed steps of Time::kFixedStep from an accumulator, at most kMaxStepsPerFrame a frame. Before
+// phase it runs fixed steps (Time::kFixedStep unless the scene sets its own) from an accumulator, at most
+// kMaxStepsPerFrame a frame. Before
 // each step kinematic bodies and static colliders take their node's pose, a simulated body whose node was moved
 // by code is put there, and queued forces and impulses apply; after it, moving bodies write their pose back to
 // their nodes and the contacts that began are sent to both sides (OnContactBegin), outside Bullet.
@@ -51,6 +52,10 @@ public:
     void Step();
     // Fixed steps run since the world was made.
     std::int64_t StepCount() const { return _stepCount; }
+    // Seconds of one fixed step. A scene may set its own (a level stepped once per 1/60 s frame); a value
+    // that is not above 0 is refused (logged) and the step stays as it was.
+    float FixedStep() const { return _fixedStep; }
+    void SetFixedStep(float seconds);
 
     Vec3 Gravity() const;
     void SetGravity(Vec3 gravity);
@@ -115,6 +120,7 @@ private:
     Scene* _scene;
     std::unique_ptr<detail::WorldState> _state;
     float _accumulator = 0.0f;       // game time not yet stepped, seconds
+    float _fixedStep;                // seconds per fixed step
     std::int64_t _stepCount = 0;     // fixed steps so far
 };
 

@@ -101,16 +101,17 @@ void PhysicsWorld::Invalidate(RigidBody& body) {
 
 void PhysicsWorld::Refresh() {
     if (_state->dirtyColliders.empty() && _state->dirtyBodies.empty()) return;
-    // Colliders first: they tell the bodies they joined or left.
+    // Colliders first: they tell the bodies they joined or left. Each list goes in the order it was made, so
+    // that objects join the Bullet world (and its solver) in the order the scene enabled them.
     while (!_state->dirtyColliders.empty()) {
-        Collider* collider = _state->dirtyColliders.back();
-        _state->dirtyColliders.pop_back();
-        RefreshCollider(*collider);
+        std::vector<Collider*> colliders;
+        colliders.swap(_state->dirtyColliders);
+        for (Collider* collider : colliders) RefreshCollider(*collider);
     }
     while (!_state->dirtyBodies.empty()) {
-        RigidBody* body = _state->dirtyBodies.back();
-        _state->dirtyBodies.pop_back();
-        RefreshBody(*body);
+        std::vector<RigidBody*> bodies;
+        bodies.swap(_state->dirtyBodies);
+        for (RigidBody* body : bodies) RefreshBody(*body);
     }
 }
 

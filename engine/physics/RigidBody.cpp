@@ -33,6 +33,7 @@ const FieldTable& RigidBody::Fields() {
         .Config("freezeRotationX", &RigidBody::freezeRotationX)
         .Config("freezeRotationY", &RigidBody::freezeRotationY)
         .Config("freezeRotationZ", &RigidBody::freezeRotationZ)
+        .Config("canSleep", &RigidBody::canSleep)
         .Property<Vec3>("velocity", [](const RigidBody& b) { return b.Velocity(); }, nullptr)
         .Property<Vec3>("angularVelocity", [](const RigidBody& b) { return b.AngularVelocity(); }, nullptr)
         .Property<bool>("sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr);
@@ -139,9 +140,9 @@ Vec3 RigidBody::WorldCenterOfMass() const {
 
 int RigidBody::SettingFlags() const {
     const bool bits[] = {useGravity,      continuousCollision, freezePositionX, freezePositionY, freezePositionZ,
-                         freezeRotationX, freezeRotationY,     freezeRotationZ, isKinematic};
+                         freezeRotationX, freezeRotationY,     freezeRotationZ, isKinematic,     canSleep};
     int flags = 0;
-    for (int i = 0; i < 9; ++i) flags |= bits[i] ? 1 << i : 0;
+    for (int i = 0; i < 10; ++i) flags |= bits[i] ? 1 << i : 0;
     return flags;
 }
 
@@ -192,7 +193,7 @@ void RigidBody::ApplySettings(bool force) {
         // Whichever way it switches, it starts at rest: a kinematic body's motion is its node's, not momentum.
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
-        if (isKinematic) {
+        if (isKinematic || !canSleep) {
             rb->forceActivationState(DISABLE_DEACTIVATION);
         } else {
             rb->forceActivationState(ACTIVE_TAG);
@@ -202,6 +203,10 @@ void RigidBody::ApplySettings(bool force) {
         _object->group = group;
         state.world.addRigidBody(rb, group, detail::FilterMaskOf(group));
         _object->inWorld = true;
+    } else if (!isKinematic && canSleep != (rb->getActivationState() != DISABLE_DEACTIVATION)) {
+        // Sleeping switched on or off for a simulated body.
+        rb->forceActivationState(canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        rb->setDeactivationTime(0.0f);
     }
     // The world sets gravity on bodies as they are added; a body that does not fall gets none.
     rb->setGravity(useGravity && !isKinematic ? state.world.getGravity() : btVector3(0, 0, 0));

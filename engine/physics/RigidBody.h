@@ -34,6 +34,7 @@ enum class ForceMode {
 //   continuousCollision  bool    sweeps a fast body between steps (small, fast ones)  = false
 //   freezePositionX/Y/Z  bool    locks motion along a world axis                      = false
 //   freezeRotationX/Y/Z  bool    locks turning about a world axis                     = false
+//   canSleep             bool    falls asleep at rest (off: simulated every step)     = true
 // Run-time state (dumped): velocity, angularVelocity, sleeping.
 class RigidBody final : public Component {
 public:
@@ -49,6 +50,7 @@ public:
     bool freezeRotationX = false;    // locks turning about world x
     bool freezeRotationY = false;    // locks turning about world y
     bool freezeRotationZ = false;    // locks turning about world z
+    bool canSleep = true;            // may fall asleep at rest; off keeps it simulated every step
 
     RigidBody();
     ~RigidBody() override;
@@ -85,7 +87,7 @@ private:
 
     // Applies the switches and queued pushes before a step (called by the world).
     void BeforeStep();
-    // Brings the Bullet body in line with the fields (kinematic switch, mass, damping, gravity, locks).
+    // Brings the Bullet body in line with the fields (kinematic switch, mass, damping, gravity, locks, sleep).
     void ApplySettings(bool force);
     int SettingFlags() const;
 

@@ -16,7 +16,10 @@ const engine::FieldTable& Sausages::Fields() {
 
 void Sausages::ActWithObject() {
     if (activated) return;
+    // The sausages hang held (kinematic) until the bunch is knocked: a free body resting on a rail by its knot
+    // rolls off by itself sooner or later.
     for (engine::RigidBody* body : GetNode().GetComponentsInChildren<engine::RigidBody>()) {
+        body->SetKinematic(false);
         body->AddImpulse(kKnockImpulse * engine::kForward);
     }
     activated = true;

@@ -46,16 +46,16 @@ TEST(HouseContent, BothPlayScenesHoldTheHouseAndTheirCast) {
 TEST(HouseContent, ObjectsThatFallWaitAsKinematicBodiesUntilActedOn) {
     HouseScene scene("SandboxScene");
     ASSERT_TRUE(scene.loaded);
-    for (const char* path : {"/House/LivingRoom/TV", "/House/LivingRoom/FloorLamp", "/House/LivingRoom/Chandelier/Body"}) {
+    for (const char* path : {"/House/LivingRoom/TV", "/House/LivingRoom/FloorLamp", "/House/LivingRoom/Chandelier/Body",
+                             "/House/Kitchen/Sausages/Sausage1", "/House/Kitchen/Sausages/Sausage3"}) {
         auto* body = scene.Find<engine::RigidBody>(path);
         ASSERT_NE(body, nullptr) << path;
         EXPECT_TRUE(body->isKinematic) << path;
     }
-    // The pot, the litter box and the sausages are simulated from the start: once settled (the sausages swing
-    // onto their hooks) they must rest where they stand.
+    // The pot and the litter box are simulated from the start and must rest where they stand; the sausages hang
+    // held until the bunch is knocked.
     scene.Step(60);
-    const char* resting[] = {"/House/LivingRoom/FlowerPot", "/House/Bedroom/LitterBox", "/House/Kitchen/Sausages/Sausage1",
-                             "/House/Kitchen/Sausages/Sausage3", "/House/LivingRoom/Hamster/Body"};
+    const char* resting[] = {"/House/LivingRoom/FlowerPot", "/House/Bedroom/LitterBox", "/House/LivingRoom/Hamster/Body"};
     std::vector<Vec3> start;
     for (const char* path : resting) start.push_back(scene.Find(path)->GetTransform().Position());
     scene.Step(180);

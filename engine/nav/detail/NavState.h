@@ -32,6 +32,10 @@ struct NavState {
     dtQueryFilter filter;
     float extents[3] = {2.0f, 4.0f, 2.0f};  // how far from a point its nearest polygon is looked for
     int polygons = 0;
+    int vertices = 0;             // of the built polygon mesh
+    int detailVertices = 0;       // of its detail mesh (the surface heights)
+    int detailTriangles = 0;
+    double buildMilliseconds = 0.0;  // how long the last build took
 
     mutable std::array<dtPolyRef, kMaxPathPolys> polys{};
     mutable std::array<float, kMaxCorners * 3> corners{};
