@@ -33,8 +33,8 @@ engine::Transform& CatBody() {
     return FirstPersonController::Instance->GetTransform();
 }
 
-// Turns `body` about the vertical axis to the horizontal direction `camera` looks in, with no pitch or roll. A
-// camera looking straight up or down has no such direction: the body keeps its heading, levelled.
+// Turns `body` about the vertical axis to the horizontal direction `camera` looks in, with no pitch or roll.
+// A camera looking straight up or down has no such direction: the body keeps its heading, levelled.
 void TakeHeadingOf(const engine::Transform& camera, engine::Transform& body) {
     for (const engine::Vec3 forward : {camera.Forward(), body.Forward()}) {
         const engine::Vec3 heading{forward.x, 0.0f, forward.z};
@@ -52,16 +52,17 @@ bool CatIsInBox() {
 }  // namespace
 
 const engine::FieldTable& HideInBoxButton::Fields() {
-    static const engine::FieldTable table = engine::FieldTable::Of<HideInBoxButton>()
-                                                .State("image", &HideInBoxButton::image)
-                                                .Config("getOutOfBoxButton", &HideInBoxButton::getOutOfBoxButton)
-                                                .Config("boxIn", &HideInBoxButton::boxIn)
-                                                .Config("boxOut", &HideInBoxButton::boxOut)
-                                                .State("lastCheckTime", &HideInBoxButton::lastCheckTime)
-                                                .State("foundedBox", &HideInBoxButton::foundedBox)
-                                                .Operation("HideInBox", &HideInBoxButton::HideInBox)
-                                                .Operation("GetOutOfBox", &HideInBoxButton::GetOutOfBox)
-                                                .Build();
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<HideInBoxButton>()
+            .State("image", &HideInBoxButton::image)
+            .Config("getOutOfBoxButton", &HideInBoxButton::getOutOfBoxButton)
+            .Config("boxIn", &HideInBoxButton::boxIn)
+            .Config("boxOut", &HideInBoxButton::boxOut)
+            .State("lastCheckTime", &HideInBoxButton::lastCheckTime)
+            .State("foundedBox", &HideInBoxButton::foundedBox)
+            .Operation("HideInBox", &HideInBoxButton::HideInBox)
+            .Operation("GetOutOfBox", &HideInBoxButton::GetOutOfBox)
+            .Build();
     return table;
 }
 
@@ -105,11 +106,13 @@ void HideInBoxButton::PlaceTheButton(engine::Vec3 worldPosition) {
     if (!parent) throw engine::MissingReference("_rect (parent rectangle)");
     const engine::Canvas* canvas = rect.GetCanvas();
     engine::Vec2 local{0.0f};
-    parent->ScreenPointToLocalPoint({screen.x, screen.y}, canvas ? canvas->ConversionCamera() : nullptr, local);
+    parent->ScreenPointToLocalPoint({screen.x, screen.y}, canvas ? canvas->ConversionCamera() : nullptr,
+                                    local);
     // Kept wholly inside the parent, so a box at the edge of the view can still be pressed.
     const float halfFreeX = std::max(0.0f, (parent->Width() - rect.Width()) / 2.0f);
     const float halfFreeY = std::max(0.0f, (parent->Height() - rect.Height()) / 2.0f);
-    rect.anchoredPosition = {std::clamp(local.x, -halfFreeX, halfFreeX), std::clamp(local.y, -halfFreeY, halfFreeY)};
+    rect.anchoredPosition = {std::clamp(local.x, -halfFreeX, halfFreeX),
+                             std::clamp(local.y, -halfFreeY, halfFreeY)};
 }
 
 void HideInBoxButton::HideInBox() {

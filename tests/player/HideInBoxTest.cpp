@@ -71,7 +71,8 @@ struct Hiding : ::testing::Test {
     void BeforeBox2() { PutCat(-1.47f, -1.47f, 45.0f); }
     // The hide button pressed by a finger where it is shown.
     void TapHide() {
-        const engine::Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(button->foundedBox->GetTransform().Position());
+        const engine::Vec3 screen =
+            engine::Camera::Main()->WorldToScreenPoint(button->foundedBox->GetTransform().Position());
         scene.Tap({screen.x, screen.y});
     }
     void PressGetOut() { GetOutButton().GetComponent<engine::UiButton>()->Click(); }
@@ -79,9 +80,7 @@ struct Hiding : ::testing::Test {
     Vec3 InBoxFrame(const char* box) {
         return scene.Find(box)->GetTransform().InverseTransformPoint(Cat().Position());
     }
-    void StoreReview() {
-        engine::Prefs::SetInt("reviewRequested", 1);
-    }
+    void StoreReview() { engine::Prefs::SetInt("reviewRequested", 1); }
 };
 
 }  // namespace
@@ -99,7 +98,8 @@ TEST_F(Hiding, TheHideButtonIsOfferedWithinASearchOfComingNearABoxAndWithdrawnWi
     EXPECT_TRUE(Image("HideButton").IsEnabled());
     EXPECT_EQ(button->foundedBox.Get(), &BoxAt(kBox2));
     // The button stands where the view sees the box.
-    const engine::Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(BoxAt(kBox2).GetTransform().Position());
+    const engine::Vec3 screen =
+        engine::Camera::Main()->WorldToScreenPoint(BoxAt(kBox2).GetTransform().Position());
     auto* rect = scene.Find<engine::UiRect>(std::string(kCanvas) + "/HideButton");
     const engine::Vec2 centre = rect->ScreenSpace().ToScreen(rect->LocalRect().Center());
     EXPECT_NEAR(centre.x, screen.x, 1.0f);
