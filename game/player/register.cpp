@@ -6,6 +6,7 @@
 #include "game/player/CameraManager.h"
 #include "game/player/CatPlayer.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/HideInBoxButton.h"
 #include "game/player/SleepEyes.h"
 #include "game/player/TovrinInputs.h"
 #include "game/player/UICanvasControllerInput.h"
@@ -18,6 +19,7 @@ void RegisterPlayerComponents() {
     engine::ComponentRegistry::Add<Box>("Box");
     engine::ComponentRegistry::Add<BoxEyes>("BoxEyes");
     engine::ComponentRegistry::Add<SleepEyes>("SleepEyes");
+    engine::ComponentRegistry::Add<HideInBoxButton>("HideInBoxButton");
     engine::ValueOperations<bool>::Add<BoxEyes>("Activate", &BoxEyes::Activate);
     engine::ComponentRegistry::Add<FirstPersonController>("FirstPersonController");
     engine::ComponentRegistry::Add<UICanvasControllerInput>("UICanvasControllerInput");
