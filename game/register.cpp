@@ -6,11 +6,13 @@ void RegisterPlayerComponents();
 void RegisterServicesComponents();
 void RegisterShellComponents();
 void RegisterObjectsComponents();
+void RegisterGrannyComponents();
 
 void RegisterComponents() {
     RegisterPlayerComponents();
     RegisterServicesComponents();
     RegisterShellComponents();
     RegisterObjectsComponents();
+    RegisterGrannyComponents();
 }
 }  // namespace game

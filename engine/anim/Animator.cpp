@@ -127,10 +127,8 @@ float Animator::StateRate(const AnimatorState& state) const {
     return rate;
 }
 
-AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+AnimatorStateInfo Animator::StateInfoOf(int layer, const StatePlay& play) const {
     AnimatorStateInfo info;
-    if (!Bound() || layer < 0 || layer >= static_cast<int>(_layers.size())) return info;
-    const StatePlay& play = _layers[static_cast<std::size_t>(layer)].current;
     if (const AnimatorState* state = StateOf(layer, play)) {
         info.name = state->name;
         info.normalizedTime = play.time;
@@ -141,18 +139,14 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     return info;
 }
 
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+    if (!Bound() || layer < 0 || layer >= static_cast<int>(_layers.size())) return {};
+    return StateInfoOf(layer, _layers[static_cast<std::size_t>(layer)].current);
+}
+
 AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
-    AnimatorStateInfo info;
-    if (!IsInTransition(layer)) return info;
-    const StatePlay& play = _layers[static_cast<std::size_t>(layer)].next;
-    if (const AnimatorState* state = StateOf(layer, play)) {
-        info.name = state->name;
-        info.normalizedTime = play.time;
-        info.length = StateLength(*state);
-        info.speed = StateRate(*state);
-        info.loop = state->loop;
-    }
-    return info;
+    if (!IsInTransition(layer)) return {};
+    return StateInfoOf(layer, _layers[static_cast<std::size_t>(layer)].next);
 }
 
 bool Animator::IsInTransition(int layer) const {

@@ -183,6 +183,7 @@ private:
     bool FirstReport(Problem problem, std::string_view key) const;
     void Warn(const std::string& message) const;
     const AnimatorState* StateOf(int layer, const StatePlay& play) const;
+    AnimatorStateInfo StateInfoOf(int layer, const StatePlay& play) const;
     float StateLength(const AnimatorState& state) const;
     float StateRate(const AnimatorState& state) const;
 

@@ -17,6 +17,19 @@ namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
+// AddressSanitizer brings its own operator new and checks that every free matches it; a replacement of ours
+// would trip it, so the count is taken in the ordinary builds only.
+#if defined(__SANITIZE_ADDRESS__)
+#define GP_COUNT_ALLOCATIONS 0
+#else
+#define GP_COUNT_ALLOCATIONS 1
+#endif
+
+#if GP_COUNT_ALLOCATIONS
+// GCC sees the malloc inside operator new and the free inside operator delete and, once it inlines both at -O2,
+// calls them mismatched; they are the matched pair of this replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -28,6 +41,8 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t /*size*/) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 class Looker final : public engine::Component {
@@ -53,6 +68,7 @@ private:
 }  // namespace
 
 TEST(AnimatorAllocation, AnAnimationFrameAllocatesNothing) {
+    if (!GP_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
     engine::ComponentRegistry::Add<Looker>("AllocationLooker");
     testing_support::SceneFixture scene([](engine::Scene& s) {
         for (int i = 0; i < 3; ++i) {

@@ -230,3 +230,23 @@ TEST(Ragdoll, HumanoidWithoutASkeletonWarnsOnceAndHasNoBodies) {
     EXPECT_TRUE(scene.Find<Ragdoll>("/Statue")->Bodies().empty());
     EXPECT_EQ(engine::BuildHumanoidRagdoll(*scene.Find("/Statue")), 0);
 }
+
+TEST(Ragdoll, ItsBodiesAndJointsCanGoInAnyOrder) {
+    // A dynamic ragdoll lying on the floor loses a body, then a joint, then the whole character; nothing of
+    // Bullet may outlive the component that made it.
+    SceneFixture scene([](engine::Scene& s) { GrannyOnAFloor(s); });
+    auto& ragdoll = *scene.Find<Ragdoll>("/Granny");
+    ragdoll.SetRagdoll(true);
+    scene.StepSeconds(0.5f);
+    RigidBody* chest = scene.Find<RigidBody>("/Granny/Hips/Spine/Chest");
+    ASSERT_NE(chest, nullptr);
+    chest->Destroy();
+    scene.StepSeconds(0.2f);
+    auto joints = scene.Find("/Granny")->GetComponentsInChildren<engine::Joint>();
+    ASSERT_FALSE(joints.empty());
+    joints.front()->Destroy();
+    scene.StepSeconds(0.2f);
+    scene.Find("/Granny")->Destroy();
+    scene.StepSeconds(0.2f);
+    EXPECT_EQ(scene.Find("/Granny"), nullptr);
+}

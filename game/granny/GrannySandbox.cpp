@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+#include "game/granny/GrannySandbox.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "game/objects/Radio.h"
+#include "game/player/CatPlayer.h"
+#include "game/player/SleepEyes.h"
+#include "game/shell/AdGatePass.h"
+
+namespace game {
+
+namespace {
+Radio& TheRadio() {
+    if (!Radio::Instance) throw engine::MissingReference("Radio.Instance");
+    return *Radio::Instance;
+}
+}  // namespace
+
+const engine::FieldTable& GrannySandbox::Fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<GrannySandbox>()
+            .Inherit(GrannyMechanics::Fields())
+            .Config("pan", &GrannySandbox::pan)
+            .Config("hitByPan", &GrannySandbox::hitByPan)
+            .Config("grunt", &GrannySandbox::grunt)
+            .Config("matchHitOffsetFloat", &GrannySandbox::matchHitOffsetFloat)
+            .Enum("workingMood", &GrannySandbox::grannyMood, {"Normal", "Angry", "Kind"}, false)
+            .State("hitDir", &GrannySandbox::hitDir)
+            .State("knockout", &GrannySandbox::knockout)
+            .State<engine::Ref<engine::NavAgent>>("agent", &GrannySandbox::_navAgent)
+            .Operation("HitByPan", &GrannySandbox::HitByPan)
+            .Operation("ReloadScene", &GrannySandbox::ReloadScene)
+            .Build();
+    return table;
+}
+
+void GrannySandbox::OnStart() {
+    DoRagdoll(false);
+    Fire("walk");
+    StoreEyeRest();
+}
+
+void GrannySandbox::OnUpdate() {
+    DebugKeys();
+    if (knockout) return;
+    if (grannyMood == GrannyMood::Angry) {
+        MoodFace(GrannyMood::Angry);
+        if (InState("FistThreat")) {
+            FistThreatTurn();
+        } else {
+            ChaseCat();
+        }
+    } else {
+        MoodFace(GrannyMood::Normal);
+        IdleWalking();
+    }
+    EyeContact();
+}
+
+void GrannySandbox::DebugKeys() {
+    const engine::Input& input = engine::Input::Current();
+    if (input.GetKeyDown("R")) ChasePlayerCat();
+    if (input.GetKeyDown("N")) {
+        chasingCat = false;
+        Fire("stay");
+        MakeGrannyKind();
+    }
+}
+
+engine::Vec3 GrannySandbox::LookAtTarget() const { return lookPoint->GetTransform().Position(); }
+
+void GrannySandbox::CallGranny(engine::Vec3 point) {
+    chaseStartTime = engine::Time::Now();
+    callPoint = point;
+    chasingCat = true;
+    TheRadio().ChasingCat(true);
+    Fire("walkpan");
+    MakeGrannyAngry();
+    lookout = false;
+    engine::Audio::PlayClipAtPoint(GetScene(), hmm, GetTransform().Position());
+}
+
+void GrannySandbox::ForceCheckForCat() {
+    if (!LookForCat()) return;
+    cat = &CatPlayer::Instance->GetNode();
+    chasingCat = true;
+    catSpotted = true;
+    lookout = false;
+    TheRadio().ChasingCat(true);
+    Fire("walkpan");
+    MakeGrannyAngry();
+}
+
+void GrannySandbox::ChasePlayerCat() {
+    chasingCat = true;
+    TheRadio().ChasingCat(true);
+    Fire("walkpan");
+    MakeGrannyAngry();
+}
+
+void GrannySandbox::MakeGrannyAngry() {
+    onPoint = false;
+    sitOn = false;
+    Agent().SetEnabled(true);
+    chased = false;
+    pan->GetTransform().SetLocalScale(engine::Vec3{0.0f});
+    pan->SetActive(true);
+    StartPanTween(engine::Vec3{1.0f}, false);
+    grannyMood = GrannyMood::Angry;
+}
+
+void GrannySandbox::MakeGrannyNormal() {
+    onPoint = false;
+    sitOn = false;
+    Agent().SetEnabled(true);
+    chasingCat = false;
+    chased = false;
+    StartPanTween(engine::Vec3{0.0f}, true);
+    grannyMood = GrannyMood::Normal;
+    Fire("walk");
+    TheRadio().ChasingCat(false);
+}
+
+void GrannySandbox::MakeGrannyKind() {
+    _panTween.Kill();
+    pan->SetActive(false);
+    grannyMood = GrannyMood::Normal;
+}
+
+void GrannySandbox::StartPanTween(engine::Vec3 to, bool hideAtEnd) {
+    // A shrink still running when she turns angry again would hide the pan she has just taken out.
+    _panTween.Kill();
+    engine::Node& node = *pan;
+    _panTween = engine::tween::Scale(node, to, kPanTime);
+    if (hideAtEnd) {
+        engine::Ref<engine::Node> target = &node;
+        _panTween.OnComplete([target] {
+            if (engine::Node* n = target.Get()) n->SetActive(false);
+        });
+    }
+}
+
+void GrannySandbox::HitByPan() {
+    engine::Audio::PlayClipAtPoint(GetScene(), hitByPan, GetTransform().Position());
+    if (!SleepEyes::Instance) throw engine::MissingReference("SleepEyes.Instance");
+    SleepEyes::Instance->sleep = true;
+    Invoke("ReloadScene", [this] { ReloadScene(); }, kReloadDelay);
+}
+
+void GrannySandbox::ReloadScene() {
+    PassInterstitial([] {
+        if (auto* scenes = engine::SceneManager::Current()) scenes->LoadScene(kSceneName);
+    });
+}
+
+}  // namespace game

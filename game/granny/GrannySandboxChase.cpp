@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include <glm/geometric.hpp>
+
+#include "engine/core/Time.h"
+#include "game/granny/GrannySandbox.h"
+#include "game/player/CatPlayer.h"
+
+namespace game {
+
+namespace {
+CatPlayer& ThePlayer() {
+    if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
+    return *CatPlayer::Instance;
+}
+
+engine::Vec3 Horizontal(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+// Turns `transform` so that its right-hand axis points along `right` (kept upright).
+void SetRight(engine::Transform& transform, engine::Vec3 right) {
+    const engine::Vec3 forward = glm::cross(right, engine::kUp);
+    if (glm::length(forward) < 1e-6f) return;
+    transform.SetRotation(engine::LookRotation(forward, engine::kUp));
+}
+}  // namespace
+
+bool GrannySandbox::LookForCat() {
+    CatPlayer& player = ThePlayer();
+    const engine::Node& body = player.GetNode();
+    const engine::Vec3 toCat = Horizontal(body.GetTransform().Position() - GetTransform().Position());
+    if (engine::AngleBetween(GetTransform().Forward(), toCat) >= kSightAngle) return false;
+    if (!SightRay(body) || player.InBox()) return false;
+    chaseStartTime = engine::Time::Now();
+    return true;
+}
+
+void GrannySandbox::ChaseCat() {
+    if (chasingCat) {
+        onPoint = false;
+        if (!chased && catSpotted) {
+            Chase();
+        } else if (!chased) {
+            Investigate();
+        }
+    }
+    if (chased && !aimed) Aim();
+    if (chased && aimed && InState("Hit")) Strike();
+}
+
+void GrannySandbox::Chase() {
+    const float elapsed = engine::Time::Now() - chaseStartTime;
+    const engine::Vec3 catPosition = cat->GetTransform().Position();
+    if (elapsed < chaseMaxTime) {
+        Agent().SetDestination(catPosition);
+        if (DistanceTo(catPosition) < kReach && !chased) {
+            chased = true;
+            aimed = false;
+            // She stands to aim: walking on to the cat's last position would turn her to face it.
+            Agent().ResetPath();
+        }
+    }
+    if (elapsed > chaseMaxTime) {
+        chasingCat = false;
+        chaseStartTime = engine::Time::Now();
+        Invoke("MakeGrannyNormal", [this] { MakeGrannyNormal(); }, kCalmDelay);
+        Fire("fistthreat");
+        Agent().SetEnabled(false);
+    }
+}
+
+void GrannySandbox::Investigate() {
+    Agent().SetDestination(callPoint);
+    const float now = engine::Time::Now();
+    if (DistanceTo(callPoint) < kCallReach && !lookout) {
+        Fire("lookout");
+        lookout = true;
+        lookoutTime = now;
+    }
+    if (lookout && now - lookoutTime > kLookoutTime) {
+        chasingCat = false;
+        Fire("walk");
+        MakeGrannyNormal();
+    }
+    if (LookForCat()) {
+        cat = &CatPlayer::Instance->GetNode();
+        Fire("walkpan");
+        catSpotted = true;
+        lookout = false;
+        chaseStartTime = engine::Time::Now();
+    }
+}
+
+void GrannySandbox::Aim() {
+    engine::Transform& self = GetTransform();
+    hitDir = cat->GetTransform().Position() - self.Position();
+    const engine::Vec3 away = -engine::SafeNormalize(Horizontal(engine::SafeNormalize(hitDir)));
+    SetRight(self, engine::MoveTowards(self.Right(), away, kAimRate * engine::Time::DeltaTime()));
+    if (engine::AngleBetween(self.Right(), away) <= kAimAngle) {
+        SetRight(self, away);
+        aimed = true;
+        Fire("hit");
+    }
+}
+
+void GrannySandbox::Strike() {
+    const engine::Transform* hand = Anim().GetBoneTransform(engine::HumanBone::RightHand);
+    if (!hand) throw engine::MissingReference("granny right hand bone");
+    const engine::Vec3 catPosition = cat->GetTransform().Position();
+    const engine::Vec3 goal = catPosition + matchHitOffsetFloat * (hand->Position() - catPosition);
+    const engine::MatchTargetWeightMask mask{engine::Vec3{1.0f, 0.0f, 1.0f}, 0.0f};
+    Anim().MatchTarget(goal, hand->Rotation(), engine::HumanBone::RightHand, mask, 0.4f, 0.54f);
+}
+
+}  // namespace game

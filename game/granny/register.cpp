@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "engine/scene/ComponentRegistry.h"
+#include "game/granny/GrannySandbox.h"
+
+namespace game {
+void RegisterGrannyComponents() { engine::ComponentRegistry::Add<GrannySandbox>("GrannySandbox"); }
+}  // namespace game
