@@ -31,7 +31,6 @@ void CatLitterBox::ActWithObject() {
     _particles->Play();
     _audioSource->Play();
     const engine::Vec3 position = GetTransform().Position();
-    mischief::CallGranny(position);
     mischief::TellRival(GetScene(), sandbox, position);
     // The one object whose two analytics services know it by different keys.
     if (PrimaryAnalytics* primary = Analytics::Primary()) {
@@ -41,6 +40,7 @@ void CatLitterBox::ActWithObject() {
         secondary->Event("ActionObject", {{"CatLitterBox", "CatLitterBox"}});
         secondary->SendBuffered();
     }
+    mischief::CallGranny(position);
 }
 
 }  // namespace game

@@ -25,8 +25,8 @@ void ChandelierRigidbody::OnCreate() {
 void ChandelierRigidbody::OnContactBegin(const engine::Contact& /*contact*/) {
     _audio->Play();
     const engine::Vec3 position = GetTransform().Position();
-    mischief::CallGranny(position);
     mischief::TellRival(GetScene(), _chandelier->sandbox, position);
+    mischief::CallGranny(position);
 }
 
 }  // namespace game

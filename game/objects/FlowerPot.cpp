@@ -50,9 +50,9 @@ void FlowerPot::Break() {
     smash.pitch = engine::Random::Range(0.9f, 1.1f);
     smash.Play();
     const engine::Vec3 position = GetTransform().Position();
-    mischief::CallGranny(position);
     mischief::TellRival(GetScene(), sandbox, position);
     Analytics::ReportObject("FlowerPot");
+    mischief::CallGranny(position);
 }
 
 }  // namespace game

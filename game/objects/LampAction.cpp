@@ -35,9 +35,9 @@ void LampAction::OnContactBegin(const engine::Contact& /*contact*/) {
     activated = true;
     _audioSource->Play();
     const engine::Vec3 position = GetTransform().Position();
-    mischief::CallGranny(position);
     mischief::TellRival(GetScene(), sandbox, position);
     Analytics::ReportObject("LampAction");
+    mischief::CallGranny(position);
 }
 
 }  // namespace game

@@ -13,7 +13,8 @@ namespace game {
 namespace mischief {
 
 // Calls the granny to `position` (world). A scene without a granny ends the caller's step as a missing
-// reference does.
+// reference does, so every reaction calls her last: what the player sees and hears, and the report, never
+// hang on her.
 void CallGranny(engine::Vec3 position);
 
 // Unless `sandbox`, puts the scene's active rival into suspense over `position`; without one, nothing happens.

@@ -61,10 +61,10 @@ void Pan::TakeFish() {
 void Pan::EatFish() {
     const auto* clip = engine::Random::Pick(std::span<const engine::AssetRef<engine::SoundClip>>(eat));
     if (clip) engine::Audio::PlayClipAtPoint(GetScene(), *clip, GetTransform().Position());
-    Granny::Current().ForceCheckForCat();
     fish->Destroy();
     fish = nullptr;
     cooked = false;
+    Granny::Current().ForceCheckForCat();
 }
 
 void Pan::StartFrying() {

@@ -26,8 +26,8 @@ void Sausage::ActWithObject() {
     const auto* clip = engine::Random::Pick(std::span<const engine::AssetRef<engine::SoundClip>>(eat));
     if (clip) engine::Audio::PlayClipAtPoint(GetScene(), *clip, GetTransform().Position());
     activated = true;
-    Granny::Current().ForceCheckForCat();
     GetNode().SetActive(false);
+    Granny::Current().ForceCheckForCat();
 }
 
 }  // namespace game

@@ -23,8 +23,8 @@ void Sausages::ActWithObject() {
         body->AddImpulse(kKnockImpulse * engine::kForward);
     }
     activated = true;
-    Granny::Current().ForceCheckForCat();
     Analytics::ReportObject("Sausages");
+    Granny::Current().ForceCheckForCat();
 }
 
 }  // namespace game

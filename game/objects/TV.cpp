@@ -32,10 +32,10 @@ void TV::OnContactBegin(const engine::Contact& /*contact*/) {
     engine::Audio::PlayClipAtPoint(GetScene(), tvFall, position);
     if (isCollided) return;
     isCollided = true;
-    mischief::CallGranny(position);
     mischief::TellRival(GetScene(), sandbox, position);
     broken->SetActive(true);
     Analytics::ReportObject("TV");
+    mischief::CallGranny(position);
 }
 
 }  // namespace game

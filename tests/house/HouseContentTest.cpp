@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/objects/FishMotion.h"
+#include "game/objects/Hamster.h"
 #include "tests/house/HouseScene.h"
 
 using engine::Vec3;
@@ -55,7 +56,8 @@ TEST(HouseContent, ObjectsThatFallWaitAsKinematicBodiesUntilActedOn) {
     // The pot and the litter box are simulated from the start and must rest where they stand; the sausages hang
     // held until the bunch is knocked.
     scene.Step(60);
-    const char* resting[] = {"/House/LivingRoom/FlowerPot", "/House/Bedroom/LitterBox", "/House/LivingRoom/Hamster/Body"};
+    // (The hamster walks its circuit on its own.)
+    const char* resting[] = {"/House/LivingRoom/FlowerPot", "/House/Bedroom/LitterBox"};
     std::vector<Vec3> start;
     for (const char* path : resting) start.push_back(scene.Find(path)->GetTransform().Position());
     scene.Step(180);
@@ -191,6 +193,8 @@ TEST(HouseContent, TheAnimatorsOfferTheirParametersAndStates) {
 
     auto* hamster = scene.Find<engine::Animator>("/House/LivingRoom/Hamster/Model");
     ASSERT_NE(hamster, nullptr);
+    // Its behaviour sets "Speed" from the body after every frame; here the animator is driven by hand.
+    scene.Find<game::Hamster>("/House/LivingRoom/Hamster/Body")->SetEnabled(false);
     hamster->SetFloat("Speed", 0.6f);
     scene.Step(20);
     EXPECT_TRUE(hamster->GetCurrentStateInfo(0).IsName("Run"));

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+// The falling and breaking objects where the house puts them: acted on once, each does its mischief under
+// real physics, and an untouched house stays as it was built.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/geometric.hpp>
+#include <map>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/ParticleEmitter.h"
+#include "game/objects/ActionObject.h"
+#include "game/objects/Chandelier.h"
+#include "game/objects/FishMotion.h"
+#include "game/objects/FlowerPot.h"
+#include "game/objects/LampAction.h"
+#include "game/objects/Radio.h"
+#include "game/objects/TV.h"
+#include "tests/objects/SandboxHouse.h"
+
+using engine::Vec3;
+using objects_test::SandboxHouse;
+
+namespace {
+
+constexpr const char* kPot = "/House/LivingRoom/FlowerPot";
+constexpr const char* kLamp = "/House/LivingRoom/FloorLamp";
+constexpr const char* kTV = "/House/LivingRoom/TV";
+constexpr const char* kChandelier = "/House/LivingRoom/Chandelier/Body";
+
+// Where everything the cat can move stands: every body and every action object under /House, but the
+// hamster, which walks its circuit, and the fish, which swim.
+std::map<std::string, Vec3> Placement(SandboxHouse& house) {
+    const engine::Node& hamster = *house.Find("/House/LivingRoom/Hamster");
+    std::map<std::string, Vec3> placed;
+    auto add = [&](engine::Component* component) {
+        engine::Node& node = component->GetNode();
+        if (node.IsDescendantOf(hamster) || node.GetComponentInParent<game::FishMotion>()) return;
+        if (!node.IsDescendantOf(*house.Find("/House"))) return;
+        placed[node.Path()] = node.GetTransform().Position();
+    };
+    for (auto* body : house.GetScene().FindAll<engine::RigidBody>()) add(body);
+    for (auto* object : house.GetScene().FindAll<game::ActionObject>()) add(object);
+    return placed;
+}
+
+// The sounds under /House that are playing, but the radio's calm track.
+std::vector<std::string> SoundsPlaying(SandboxHouse& house) {
+    std::vector<std::string> playing;
+    for (auto* source : house.GetScene().FindAll<engine::AudioSource>()) {
+        if (!source->IsPlaying() || source == game::Radio::Instance->casual.Get()) continue;
+        playing.push_back(source->GetNode().Path());
+    }
+    return playing;
+}
+
+TEST(UntouchedHouse, NothingFallsBreaksSoundsOrCallsTheGrannyInTenSeconds) {
+    SandboxHouse house;
+    ASSERT_TRUE(house.errors.empty()) << house.errors[0];
+    ASSERT_TRUE(house.loaded);
+    ASSERT_NE(house.granny, nullptr);
+    house.Step();
+    const auto before = Placement(house);
+    EXPECT_GE(before.size(), 12u);
+    for (int second = 0; second < 10; ++second) {
+        house.Seconds(1.0f);
+        EXPECT_TRUE(SoundsPlaying(house).empty()) << SoundsPlaying(house)[0] << " at " << second << " s";
+    }
+
+    EXPECT_TRUE(house.granny->calls.empty()) << house.granny->calls[0];
+    EXPECT_EQ(house.AnyObjectEvents(), 0);
+    for (const auto& [path, position] : Placement(house)) {
+        ASSERT_TRUE(before.count(path)) << path;
+        EXPECT_LT(glm::length(position - before.at(path)), 0.002f) << path << " moved by itself";
+    }
+    for (auto* object : house.GetScene().FindAll<game::ActionObject>()) {
+        // The pan and the aquarium follow the cat's fish each frame; all else waits to be acted on.
+        const std::string& type = object->GetNode().Path();
+        if (type.find("Stove/Pan") != std::string::npos || type.find("Aquarium") != std::string::npos) continue;
+        EXPECT_FALSE(object->activated) << type;
+    }
+    EXPECT_FALSE(house.Find<engine::ParticleEmitter>("/House/Kitchen/Stove/Burner/Flame")->IsPlaying());
+    EXPECT_TRUE(house.Find(std::string(kPot) + "/Pot")->IsActiveSelf());
+    EXPECT_FALSE(house.Find(std::string(kTV) + "/BrokenScreen")->IsActiveSelf());
+    EXPECT_TRUE(house.Find<engine::RigidBody>(kLamp)->IsKinematic());
+    EXPECT_TRUE(house.Find<engine::RigidBody>(kTV)->IsKinematic());
+    EXPECT_TRUE(house.Find<engine::RigidBody>(kChandelier)->IsKinematic());
+}
+
+// One falling object of the house: the node acted on, its event key, and what its mischief looks like.
+struct Fall {
+    const char* name;
+    const char* path;
+    const char* eventKey;
+    float minDrop;  // how far its node comes down
+    std::function<void(SandboxHouse&, Vec3 start)> looks;
+};
+
+void PrintTo(const Fall& fall, std::ostream* out) { *out << fall.name; }
+
+const Fall kFalls[] = {
+    {"Pot", kPot, "FlowerPot", 0.95f,
+     [](SandboxHouse& house, Vec3 start) {
+         const Vec3 now = house.Position(kPot);
+         EXPECT_TRUE(house.Find<game::FlowerPot>(kPot)->broke);
+         EXPECT_NEAR(now.y, 0.0f, 0.03f) << "the pot lies on the floor";
+         EXPECT_LT(now.z, start.z - 0.5f) << "pushed off the bookcase into the room";
+         EXPECT_FALSE(house.Find(std::string(kPot) + "/Pot")->IsActiveSelf());
+         EXPECT_TRUE(house.Find(std::string(kPot) + "/Shards")->IsActiveInHierarchy());
+         // The shards lie flat where the pot broke.
+         EXPECT_GT(house.Find(std::string(kPot) + "/Shards")->GetTransform().Up().y, 0.95f);
+         EXPECT_EQ(house.granny->Count("CallGranny"), 1);
+     }},
+    {"Lamp", kLamp, "LampAction", 0.4f,
+     [](SandboxHouse& house, Vec3 start) {
+         const engine::Transform& lamp = house.Find(kLamp)->GetTransform();
+         EXPECT_TRUE(house.Find<game::LampAction>(kLamp)->activated);
+         EXPECT_LT(lamp.Up().y, 0.3f) << "the lamp lies on the floor";
+         EXPECT_LT(lamp.Position().x, start.x - 0.6f) << "thrown into the room";
+         EXPECT_EQ(house.granny->Count("CallGranny"), 1);
+     }},
+    {"TV", kTV, "TV", 0.35f,
+     [](SandboxHouse& house, Vec3 start) {
+         const engine::Transform& tv = house.Find(kTV)->GetTransform();
+         EXPECT_TRUE(house.Find<game::TV>(kTV)->isCollided);
+         EXPECT_LT(tv.Position().z, -1.05f - 0.2f) << "off the end of the stand";
+         EXPECT_NEAR(tv.Position().x, start.x, 0.2f);
+         EXPECT_TRUE(house.Find(std::string(kTV) + "/BrokenScreen")->IsActiveSelf());
+         EXPECT_TRUE(house.Find<engine::ParticleEmitter>(std::string(kTV) + "/BrokenScreen/Sparks")->IsPlaying());
+         EXPECT_TRUE(house.Find(std::string(kTV) + "/Model")->IsActiveSelf());
+         EXPECT_EQ(house.granny->Count("CallGranny"), 1);
+     }},
+    {"Chandelier", kChandelier, "Chandelier", 1.6f,
+     [](SandboxHouse& house, Vec3 start) {
+         EXPECT_TRUE(house.Find<game::Chandelier>(kChandelier)->activated);
+         EXPECT_NEAR(house.Position(kChandelier).y, 0.49f, 0.05f) << "the chandelier lies on the floor";
+         EXPECT_NEAR(house.Position(kChandelier).x, start.x, 0.3f);
+         EXPECT_NEAR(house.Position("/House/LivingRoom/Chandelier/Chain").y, 2.5f, 1e-4f) << "the chain stays up";
+         EXPECT_GE(house.granny->Count("CallGranny"), 1);
+     }},
+};
+
+class HouseFall : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(HouseFall, ActedOnOnceItFallsAndIsHeardReportedAndCalled) {
+    const Fall& fall = GetParam();
+    SandboxHouse house;
+    ASSERT_TRUE(house.loaded);
+    house.Seconds(0.5f);
+    const Vec3 start = house.Position(fall.path);
+    ASSERT_TRUE(house.Act(fall.path));
+    house.Seconds(4.0f);
+
+    EXPECT_LT(house.Position(fall.path).y, start.y - fall.minDrop);
+    fall.looks(house, start);
+    EXPECT_EQ(house.ObjectEvents(fall.eventKey), 2) << "one line for each analytics service";
+    EXPECT_EQ(house.AnyObjectEvents(), 2);
+    for (const std::string& call : house.granny->calls) EXPECT_EQ(call.rfind("CallGranny", 0), 0u) << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(LivingRoom, HouseFall, ::testing::ValuesIn(kFalls),
+                         [](const ::testing::TestParamInfo<Fall>& param) { return std::string(param.param.name); });
+
+TEST(HouseFallSounds, EachPieceIsHeardWhenItLands) {
+    SandboxHouse house;
+    ASSERT_TRUE(house.loaded);
+    house.Seconds(0.5f);
+    for (const char* path : {kPot, kLamp, kChandelier}) ASSERT_TRUE(house.Act(path));
+    bool smash = false, lampCrash = false, chandelierCrash = false;
+    for (int frame = 0; frame < 240; ++frame) {
+        house.Step();
+        smash |= house.Find<engine::AudioSource>(kPot)->IsPlaying();
+        lampCrash |= house.Find<engine::AudioSource>(kLamp)->IsPlaying();
+        chandelierCrash |= house.Find<engine::AudioSource>(kChandelier)->IsPlaying();
+    }
+    EXPECT_TRUE(smash);
+    EXPECT_TRUE(lampCrash);
+    EXPECT_TRUE(chandelierCrash);
+    const float pitch = house.Find<engine::AudioSource>(kPot)->pitch;
+    EXPECT_GE(pitch, 0.9f);
+    EXPECT_LE(pitch, 1.1f);
+}
+
+}  // namespace

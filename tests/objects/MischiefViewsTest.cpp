@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// The main pieces of mischief seen from the cat's eyes, before and after, drawn by the real renderer under
+// Xvfb. With GINGERPAW_SHOT_DIR set the pictures are written there (docs/ holds them).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/Renderer.h"
+#include "tests/objects/SandboxHouse.h"
+
+using engine::Vec3;
+using objects_test::SandboxHouse;
+
+namespace {
+
+// One view: where the cat's eyes are, what they look at, what is acted on and how long the house runs on.
+struct View {
+    const char* name;
+    Vec3 eye;
+    Vec3 target;
+    std::vector<const char*> acts;
+    float seconds;
+};
+
+void PrintTo(const View& view, std::ostream* out) { *out << view.name; }
+
+// The cat's eyes are 0.28 above the floor.
+const View kViews[] = {
+    {"mischief_pot", {3.95f, 0.28f, 1.75f}, {4.4f, 0.5f, 3.3f}, {"/House/LivingRoom/FlowerPot"}, 3.0f},
+    {"mischief_tv", {1.85f, 0.28f, -0.55f}, {0.4f, 0.45f, -1.25f}, {"/House/LivingRoom/TV"}, 3.0f},
+    {"mischief_chandelier", {3.7f, 0.28f, 1.1f}, {2.3f, 1.05f, -0.6f}, {"/House/LivingRoom/Chandelier/Body"}, 3.0f},
+    {"mischief_lamp", {2.3f, 0.28f, -0.6f}, {4.2f, 0.7f, 1.2f}, {"/House/LivingRoom/FloorLamp"}, 3.0f},
+    // Up on the counter: the gas lit, a fish from the aquarium fried golden in the pan.
+    {"mischief_pan", {-3.9f, 1.3f, 3.2f}, {-4.18f, 0.95f, 3.53f},
+     {"/House/Kitchen/Stove/Burner", "/House/LivingRoom/Aquarium", "/House/Kitchen/Stove/Pan"}, 5.5f},
+};
+
+class MischiefViews : public ::testing::TestWithParam<View> {};
+
+}  // namespace
+
+TEST_P(MischiefViews, BeforeAndAfterLookDifferent) {
+    const View& view = GetParam();
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the mischief views run under xvfb-run";
+    engine::WindowConfig config;
+    config.width = 1280;
+    config.height = 720;
+    config.vsync = false;
+    std::string error;
+    auto window = engine::Window::Open(config, error);
+    if (!window) GTEST_SKIP() << "no GL window: " << error;
+    auto renderer = engine::Renderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+
+    SandboxHouse house(false, window->DrawableSize());
+    ASSERT_TRUE(house.loaded);
+    house.engine->AddPhaseHook(engine::FramePhase::Render,
+                               [&] { renderer->Render(house.GetScene(), window->DrawableSize()); });
+    // The cat's own camera rig follows its body; these views stand the eyes where they look best.
+    for (engine::CameraBrain* brain : house.GetScene().FindAll<engine::CameraBrain>()) brain->SetEnabled(false);
+    for (engine::Camera* camera : house.GetScene().FindAll<engine::Camera>()) camera->GetNode().SetActive(false);
+    house.Find("/Player/PlayCanvas")->SetActive(false);
+    engine::Node& eyes = house.GetScene().CreateNode("CatEyes");
+    eyes.SetTag("MainCamera");
+    eyes.GetTransform().SetPosition(view.eye);
+    eyes.GetTransform().SetRotation(engine::LookRotation(view.target - view.eye));
+    eyes.AddComponent<engine::Camera>().fieldOfView = 70.0f;
+
+    auto shoot = [&](const std::string& suffix) {
+        std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+        if (const char* dir = std::getenv("GINGERPAW_SHOT_DIR")) {
+            const auto file = std::filesystem::path(dir) / (std::string(view.name) + suffix + ".png");
+            EXPECT_TRUE(renderer->WriteScreenshot(file, error)) << error;
+        }
+        return pixels;
+    };
+    house.Seconds(0.5f);
+    const std::vector<std::uint8_t> before = shoot("_before");
+    for (const char* path : view.acts) ASSERT_TRUE(house.Act(path)) << path;
+    house.Seconds(view.seconds);
+    const std::vector<std::uint8_t> after = shoot("_after");
+
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(before.empty());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i + 3 < before.size(); i += 4) {
+        const int d = std::abs(before[i] - after[i]) + std::abs(before[i + 1] - after[i + 1]) +
+                      std::abs(before[i + 2] - after[i + 2]);
+        changed += d > 40;
+    }
+    EXPECT_GT(changed, before.size() / 4 / 300) << view.name << ": less than 0.3% of the picture changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(House, MischiefViews, ::testing::ValuesIn(kViews),
+                         [](const ::testing::TestParamInfo<View>& param) { return std::string(param.param.name); });
