@@ -46,16 +46,16 @@ void ReadFilters(JsonReader& reader, const nlohmann::json& layer, const std::str
         const auto& f = (*it)[i];
         const std::string here = JsonReader::Child(at, i);
         if (!reader.Object(f, here, {"type", "cutoff", "q"})) continue;
-        FilterSpec spec;
-        spec.type = ReadName<FilterType>(reader, f, here, "type",
+        FilterSpec settings;
+        settings.type = ReadName<FilterType>(reader, f, here, "type",
                                          {{"lowpass", FilterType::LowPass},
                                           {"highpass", FilterType::HighPass},
                                           {"bandpass", FilterType::BandPass}},
                                          FilterType::LowPass);
         if (!f.contains("type")) reader.Error(here, "a \"type\" (\"lowpass\", \"highpass\" or \"bandpass\")");
-        spec.cutoff = reader.ReadCurve(f, here, "cutoff", spec.cutoff, 10.0f, kMaxHz);
-        spec.q = reader.Number(f, here, "q", spec.q, 0.1f, 100.0f);
-        out.filters.push_back(std::move(spec));
+        settings.cutoff = reader.ReadCurve(f, here, "cutoff", settings.cutoff, 10.0f, kMaxHz);
+        settings.q = reader.Number(f, here, "q", settings.q, 0.1f, 100.0f);
+        out.filters.push_back(std::move(settings));
     }
 }
 

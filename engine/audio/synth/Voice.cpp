@@ -27,9 +27,9 @@ void RenderVoice(const Layer& layer, const VoiceParams& params, std::vector<floa
     Oscillator modulator(Wave::Sine, 0.5f, 0);
     std::vector<StateVariableFilter> filters;
     filters.reserve(layer.filters.size());
-    for (const FilterSpec& spec : layer.filters) {
-        filters.emplace_back(spec.type, spec.q);
-        filters.back().SetCutoff(spec.cutoff.At(0.0f) * params.freqScale);
+    for (const FilterSpec& settings : layer.filters) {
+        filters.emplace_back(settings.type, settings.q);
+        filters.back().SetCutoff(settings.cutoff.At(0.0f) * params.freqScale);
     }
     std::vector<StateVariableFilter> formants;
     formants.reserve(layer.formants.size());
