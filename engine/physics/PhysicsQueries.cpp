@@ -62,39 +62,38 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Points a ray query along `direction` for at most `maxDistance`; false for a ray with no direction or length.
+bool AimRay(RayCallback& callback, Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+            QueryTriggers triggers) {
+    const Vec3 unit = SafeNormalize(direction);
+    if (unit == Vec3{0.0f} || !(maxDistance > 0.0f)) return false;
+    callback.length = std::min(maxDistance, kLongestQuery);
+    callback.filter.mask = mask;
+    callback.filter.triggers = SeesTriggers(triggers);
+    callback.from = detail::ToBt(origin);
+    callback.to = detail::ToBt(origin + unit * callback.length);
+    return true;
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                 QueryTriggers triggers) {
-    const Vec3 unit = SafeNormalize(direction);
-    if (unit == Vec3{0.0f} || !(maxDistance > 0.0f)) return std::nullopt;
-    Refresh();
-    const float length = std::min(maxDistance, kLongestQuery);
     RayCallback callback;
-    callback.filter.mask = mask;
-    callback.filter.triggers = SeesTriggers(triggers);
-    callback.from = detail::ToBt(origin);
-    callback.to = detail::ToBt(origin + unit * length);
-    callback.length = length;
+    if (!AimRay(callback, origin, direction, maxDistance, mask, triggers)) return std::nullopt;
+    Refresh();
     detail::CastRay(_state->world, callback.from, callback.to, callback);
     if (!callback.collider) return std::nullopt;
     return MakeHit(*callback.collider, callback.from.lerp(callback.to, callback.m_closestHitFraction), callback.normal,
-                   callback.m_closestHitFraction * length);
+                   callback.m_closestHitFraction * callback.length);
 }
 
 int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& hits,
                              LayerMask mask, QueryTriggers triggers) {
     hits.clear();
-    const Vec3 unit = SafeNormalize(direction);
-    if (unit == Vec3{0.0f} || !(maxDistance > 0.0f)) return 0;
-    Refresh();
-    const float length = std::min(maxDistance, kLongestQuery);
     RayCallback callback;
-    callback.filter.mask = mask;
-    callback.filter.triggers = SeesTriggers(triggers);
-    callback.from = detail::ToBt(origin);
-    callback.to = detail::ToBt(origin + unit * length);
-    callback.length = length;
+    if (!AimRay(callback, origin, direction, maxDistance, mask, triggers)) return 0;
+    Refresh();
     callback.all = &hits;
     detail::CastRay(_state->world, callback.from, callback.to, callback);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
