@@ -2,17 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "engine/anim/Animator.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/CameraBrain.h"
-#include "engine/render/Renderer.h"
 #include "tests/house/HouseScene.h"
+#include "tests/support/ShotRig.h"
 
 using engine::Vec3;
 using house_tests::HouseScene;
@@ -60,33 +57,18 @@ class HouseViews : public ::testing::TestWithParam<View> {};
 // written there as NAME.png (the screenshots in docs/ come from here).
 TEST_P(HouseViews, DrawsAFullLitPicture) {
     const View& view = GetParam();
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the house views run under xvfb-run";
-    engine::WindowConfig config;
-    config.width = 1280;
-    config.height = 720;
-    config.vsync = false;
-    std::string error;
-    auto window = engine::Window::Open(config, error);
-    if (!window) GTEST_SKIP() << "no GL window: " << error;
-    auto renderer = engine::Renderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
+    testing_support::ShotRig rig;
+    std::string skip;
+    if (!rig.Open(skip)) GTEST_SKIP() << skip;
 
-    HouseScene scene(view.scene, false, window->DrawableSize());
+    HouseScene scene(view.scene, false, rig.ViewportSize());
     ASSERT_TRUE(scene.loaded) << view.scene;
-    scene.engine->AddPhaseHook(engine::FramePhase::Render,
-                               [&] { renderer->Render(scene.GetScene(), window->DrawableSize()); });
     // The play scenes' own camera rig belongs to the cat; this test brings a camera of its own.
-    for (engine::CameraBrain* brain : scene.GetScene().FindAll<engine::CameraBrain>()) brain->SetEnabled(false);
-    for (engine::Camera* camera : scene.GetScene().FindAll<engine::Camera>()) camera->GetNode().SetActive(false);
-    engine::Node& shot = scene.GetScene().CreateNode("ShotCamera");
-    shot.SetTag("MainCamera");
-    shot.GetTransform().SetPosition(view.eye);
-    shot.GetTransform().SetRotation(engine::LookRotation(view.target - view.eye));
-    shot.AddComponent<engine::Camera>().fieldOfView = view.fieldOfView;
+    rig.Watch(*scene.engine, view.eye, view.target, view.fieldOfView);
     if (view.setup) view.setup(scene);
     scene.Step(45);
 
-    const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+    const std::vector<std::uint8_t> pixels = rig.GetRenderer().ReadPixels();
     ASSERT_FALSE(pixels.empty());
     std::set<std::uint32_t> colours;
     double luminance = 0.0;
@@ -98,10 +80,7 @@ TEST_P(HouseViews, DrawsAFullLitPicture) {
     }
     EXPECT_GT(colours.size(), 150u) << view.name << " is flat";
     EXPECT_GT(luminance / samples, 70.0) << view.name << " is too dark for a sunny afternoon";
-    if (const char* dir = std::getenv("GINGERPAW_SHOT_DIR")) {
-        const auto file = std::filesystem::path(dir) / (std::string(view.name) + ".png");
-        EXPECT_TRUE(renderer->WriteScreenshot(file, error)) << error;
-    }
+    rig.SaveIfAsked(view.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(House, HouseViews, ::testing::ValuesIn(kViews),

@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CameraBrain.h"
-#include "engine/render/Renderer.h"
 #include "tests/objects/SandboxHouse.h"
+#include "tests/support/ShotRig.h"
 
 using engine::Vec3;
 using objects_test::SandboxHouse;
@@ -45,37 +42,19 @@ class MischiefViews : public ::testing::TestWithParam<View> {};
 
 TEST_P(MischiefViews, BeforeAndAfterLookDifferent) {
     const View& view = GetParam();
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the mischief views run under xvfb-run";
-    engine::WindowConfig config;
-    config.width = 1280;
-    config.height = 720;
-    config.vsync = false;
-    std::string error;
-    auto window = engine::Window::Open(config, error);
-    if (!window) GTEST_SKIP() << "no GL window: " << error;
-    auto renderer = engine::Renderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
+    testing_support::ShotRig rig;
+    std::string skip;
+    if (!rig.Open(skip)) GTEST_SKIP() << skip;
 
-    SandboxHouse house(false, window->DrawableSize());
+    SandboxHouse house(false, rig.ViewportSize());
     ASSERT_TRUE(house.loaded);
-    house.engine->AddPhaseHook(engine::FramePhase::Render,
-                               [&] { renderer->Render(house.GetScene(), window->DrawableSize()); });
     // The cat's own camera rig follows its body; these views stand the eyes where they look best.
-    for (engine::CameraBrain* brain : house.GetScene().FindAll<engine::CameraBrain>()) brain->SetEnabled(false);
-    for (engine::Camera* camera : house.GetScene().FindAll<engine::Camera>()) camera->GetNode().SetActive(false);
+    rig.Watch(*house.engine, view.eye, view.target, 70.0f);
     house.Find("/Player/PlayCanvas")->SetActive(false);
-    engine::Node& eyes = house.GetScene().CreateNode("CatEyes");
-    eyes.SetTag("MainCamera");
-    eyes.GetTransform().SetPosition(view.eye);
-    eyes.GetTransform().SetRotation(engine::LookRotation(view.target - view.eye));
-    eyes.AddComponent<engine::Camera>().fieldOfView = 70.0f;
 
     auto shoot = [&](const std::string& suffix) {
-        std::vector<std::uint8_t> pixels = renderer->ReadPixels();
-        if (const char* dir = std::getenv("GINGERPAW_SHOT_DIR")) {
-            const auto file = std::filesystem::path(dir) / (std::string(view.name) + suffix + ".png");
-            EXPECT_TRUE(renderer->WriteScreenshot(file, error)) << error;
-        }
+        std::vector<std::uint8_t> pixels = rig.GetRenderer().ReadPixels();
+        rig.SaveIfAsked(std::string(view.name) + suffix);
         return pixels;
     };
     house.Seconds(0.5f);
