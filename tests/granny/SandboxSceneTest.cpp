@@ -10,6 +10,8 @@
 #include "engine/runtime/Engine.h"
 #include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
+#include "game/player/SleepEyes.h"
+#include "engine/anim/Animator.h"
 
 namespace {
 // The shipped sandbox, opened and run headless as the game runs it.
@@ -64,4 +66,22 @@ TEST(SandboxScene, ANoiseBringsHerWithThePanAndSheLooksOutThere) {
                     ->IsActiveSelf());
     ASSERT_TRUE(play.FramesUntil([&] { return granny.lookout; }, 5.0f));
     EXPECT_TRUE(play.FramesUntil([&] { return !granny.chasingCat; }, 7.0f)) << "calm again after looking out";
+}
+
+TEST(SandboxScene, HerStrikeCarriesThePanToTheCatBeforeItsEyesClose) {
+    Sandbox play;
+    ASSERT_TRUE(play.loaded);
+    game::GrannySandbox& granny = play.Granny();
+    const engine::Node& cat = game::CatPlayer::Instance->GetNode();
+    granny.CallGranny(cat.GetTransform().Position());
+    ASSERT_TRUE(play.FramesUntil([&] { return granny.chased; }, 15.0f));
+    EXPECT_GT(glm::distance(granny.GetTransform().Position(), cat.GetTransform().Position()), 2.5f)
+        << "she begins to aim from well out of the pan's reach";
+    ASSERT_TRUE(play.FramesUntil([] { return game::SleepEyes::Instance->sleep; }, 5.0f));
+    // The swing's target match has brought her in: her hand is over the cat as the pan lands.
+    const engine::Vec3 hand = granny.GetNode().GetComponent<engine::Animator>()
+                                  ->GetBoneTransform(engine::HumanBone::RightHand)->Position();
+    const engine::Vec3 at = cat.GetTransform().Position();
+    EXPECT_LT(glm::distance(engine::Vec2(hand.x, hand.z), engine::Vec2(at.x, at.z)), 0.9f);
+    EXPECT_LT(glm::distance(granny.GetTransform().Position(), at), 1.2f);
 }
