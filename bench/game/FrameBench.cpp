@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A whole frame of the sandbox scene as the game ships it, headless (logic, physics, navigation, animation,
-// the camera rig), while the cat walks and turns in a circle.
+// the camera rig), while the cat walks and turns in a circle through the rooms, knocking things over; the
+// granny comes, chases and strikes, and the house starts again.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/Register.h"
@@ -34,22 +36,38 @@ void BM_Frame_SandboxHeadless(benchmark::State& state) {
         engine::Engine engine(scenes.Source(), config);
         engine.Scenes().SetBuildList(scenes.BuildList());
         engine.Scenes().LoadNow("SandboxScene");
-        game::FirstPersonController* cat = game::FirstPersonController::Instance;
-        if (!cat) {
+        if (!game::FirstPersonController::Instance) {
             state.SkipWithError("the sandbox has no cat");
             return;
         }
-        auto* input = cat->GetComponent<game::TovrinInputs>();
+        // The cat's input lives as long as the scene does: a strike reloads the house, so it is looked up
+        // each frame rather than kept.
+        const auto input = [] { return game::FirstPersonController::Instance->GetComponent<game::TovrinInputs>(); };
         for (int frame = 0; frame < 60; ++frame) engine.Frame();
-        input->MoveInput({0.0f, 1.0f});
+        int reloads = 0;
         for (auto _ : state) {
-            // The touch look rewrites the look each frame; a turn stands in for a finger's drag.
-            input->LookInput({60.0f, 0.0f});
-            engine.Frame();
+            // Each iteration times one frame of play. A strike reloads the house behind the cat's closed
+            // eyes; that frame is a scene load, not a frame of play, so it is counted and not timed.
+            for (;;) {
+                // Walking on and turning, as a finger's drag would, the cat wanders the rooms in a circle.
+                game::TovrinInputs* cat = input();
+                cat->MoveInput({0.0f, 1.0f});
+                cat->LookInput({60.0f, 0.0f});
+                const int loads = engine.Scenes().LoadCount();
+                const auto start = std::chrono::steady_clock::now();
+                engine.Frame();
+                const auto end = std::chrono::steady_clock::now();
+                if (engine.Scenes().LoadCount() == loads) {
+                    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+                    break;
+                }
+                ++reloads;
+            }
         }
+        state.counters["reloads"] = reloads;
     }
     engine::Audio::Close();
     engine::Prefs::Shutdown();
 }
-BENCHMARK(BM_Frame_SandboxHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_SandboxHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
