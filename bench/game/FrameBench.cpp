@@ -42,7 +42,9 @@ void BM_Frame_SandboxHeadless(benchmark::State& state) {
         }
         // The cat's input lives as long as the scene does: a strike reloads the house, so it is looked up
         // each frame rather than kept.
-        const auto input = [] { return game::FirstPersonController::Instance->GetComponent<game::TovrinInputs>(); };
+        const auto input = [] {
+            return game::FirstPersonController::Instance->GetComponent<game::TovrinInputs>();
+        };
         for (int frame = 0; frame < 60; ++frame) engine.Frame();
         int reloads = 0;
         for (auto _ : state) {

@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/Register.h"
+#include "app/Scenes.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/VirtualCamera.h"
 #include "engine/render/ShowcaseScene.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/CodeSceneSource.h"
+#include "engine/ui/UiOverlay.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/TovrinInputs.h"
 
 namespace {
 // A whole windowed frame of the showcase room at 1280x720: the engine's frame, the renderer, the swap.
@@ -44,7 +53,8 @@ void RenderFrame(benchmark::State& state, bool walking) {
     engineConfig.fixedStep = 1.0f / 60.0f;
     engineConfig.screenSize = window->DrawableSize();
     engine::Engine runner(source, engineConfig);
-    runner.AddPhaseHook(engine::FramePhase::Render, [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
+    runner.AddPhaseHook(engine::FramePhase::Render,
+                        [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
     runner.Scenes().LoadNow(engine::ShowcaseScene::kName);
     for (int i = 0; i < 10; ++i) {
         runner.Frame();
@@ -68,8 +78,102 @@ void RenderFrame(benchmark::State& state, bool walking) {
     state.counters["triangles"] = stats.triangles;
     state.counters["staticGroups"] = stats.staticGroups;
 }
-void BM_RenderFrame_720p(benchmark::State& state) { RenderFrame(state, false); }
-void BM_RenderFrame_720p_Walking(benchmark::State& state) { RenderFrame(state, true); }
+void BM_RenderFrame_720p(benchmark::State& state) {
+    RenderFrame(state, false);
+}
+void BM_RenderFrame_720p_Walking(benchmark::State& state) {
+    RenderFrame(state, true);
+}
+
+// A whole windowed frame of the game itself: the shipped sandbox at 1280x720 with its controls drawn over it,
+// while the cat walks and turns through the rooms (so the view, the shadow map's redraws and the granny's
+// chase all change as in play). Frames that reload the house after a strike are left out of the timing.
+void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "gingerpaw_bench_render";
+    std::filesystem::create_directories(data);
+    engine::Paths::SetDataDir(data);
+    engine::Prefs::Open(data);
+    engine::Audio::Open(engine::Audio::DeviceKind::Null);
+    app::RegisterAllComponents();
+    {
+        engine::WindowConfig config;
+        config.vsync = false;
+        std::string error;
+        auto window = engine::Window::Open(config, error);
+        if (!window) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto renderer = engine::Renderer::Create(error);
+        if (!renderer) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        app::GameScenes scenes;
+        if (!scenes.Open()) {
+            state.SkipWithError("the content does not load");
+            return;
+        }
+        engine::EngineConfig engineConfig;
+        engineConfig.headless = false;
+        engineConfig.fixedStep = 1.0f / 60.0f;
+        engineConfig.screenSize = window->DrawableSize();
+        engine::Engine runner(scenes.Source(), engineConfig);
+        runner.Scenes().SetBuildList(scenes.BuildList());
+        runner.AddPhaseHook(engine::FramePhase::Render,
+                            [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
+        auto ui =
+            engine::UiOverlay::Create([&]() -> const engine::Scene& { return runner.GetScene(); }, error);
+        if (!ui || !runner.Scenes().LoadNow("SandboxScene") || !game::FirstPersonController::Instance) {
+            state.SkipWithError("the sandbox does not open");
+            return;
+        }
+        for (int i = 0; i < 30; ++i) {
+            runner.Frame();
+            window->SwapBuffers();
+        }
+        int reloads = 0;
+        for (auto _ : state) {
+            for (;;) {
+                auto* cat = game::FirstPersonController::Instance->GetComponent<game::TovrinInputs>();
+                cat->MoveInput({0.0f, 1.0f});
+                cat->LookInput({60.0f, 0.0f});
+                const int loads = runner.Scenes().LoadCount();
+                const auto start = std::chrono::steady_clock::now();
+                runner.Frame();
+                window->SwapBuffers();
+                renderer->Finish();
+                const auto end = std::chrono::steady_clock::now();
+                if (runner.Scenes().LoadCount() == loads) {
+                    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+                    break;
+                }
+                ++reloads;
+            }
+        }
+        const engine::Renderer::Stats& stats = renderer->LastStats();
+        state.counters["drawCalls"] = stats.drawCalls;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["reloads"] = reloads;
+    }
+    engine::Audio::Close();
+    engine::Prefs::Shutdown();
+}
+
 BENCHMARK(BM_RenderFrame_720p)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->MinTime(2.0);
-BENCHMARK(BM_RenderFrame_720p_Walking)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_720p_Walking)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_Sandbox_720p)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->MinTime(2.0);
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The sandbox played as a player plays it, through the built game: the cat knocks the flower pot off the bookcase,
-// the granny hears it and comes with her pan; either she strikes and the house starts again, or the cat jumps into
-// her head first and she lies knocked out until she gets up to look about.
+// The sandbox played as a player plays it, through the built game: the cat knocks the flower pot off the
+// bookcase, the granny hears it and comes with her pan; either she strikes and the house starts again, or the
+// cat jumps into her head first and she lies knocked out until she gets up to look about.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -44,10 +44,11 @@ GameRun PlaySandbox(const std::string& script, int frames, const std::string& du
     testing_support::TempDir dir;
     const fs::path dump = dir.Path() / "out.json";
     const fs::path log = dir.Path() / "log.txt";
-    const std::string command = std::string(GP_GINGERPAW_EXE) + " --headless --mute --scene SandboxScene --frames " +
-                                std::to_string(frames) + " --dump-at " + dumpAt + " --input " + GP_GRANNY_SCRIPTS +
-                                "/" + script + " --dump " + dump.string() + " --data-dir " +
-                                (dir.Path() / "data").string() + " > " + log.string() + " 2>&1";
+    const std::string command = std::string(GP_GINGERPAW_EXE) +
+                                " --headless --mute --scene SandboxScene --frames " + std::to_string(frames) +
+                                " --dump-at " + dumpAt + " --input " + GP_GRANNY_SCRIPTS + "/" + script +
+                                " --dump " + dump.string() + " --data-dir " + (dir.Path() / "data").string() +
+                                " > " + log.string() + " 2>&1";
     const int status = std::system(command.c_str());
     GameRun run;
     std::stringstream text;

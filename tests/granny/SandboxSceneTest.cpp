@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/Register.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
@@ -11,7 +12,6 @@
 #include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
 #include "game/player/SleepEyes.h"
-#include "engine/anim/Animator.h"
 
 namespace {
 // The shipped sandbox, opened and run headless as the game runs it.
@@ -25,11 +25,14 @@ struct Sandbox {
     Sandbox() {
         app::RegisterAllComponents();
         source.Open(errors);
-        engine = std::make_unique<engine::Engine>(source, engine::EngineConfig{true, 1.0f / 60.0f, 1, {640.0f, 480.0f}});
+        engine = std::make_unique<engine::Engine>(
+            source, engine::EngineConfig{true, 1.0f / 60.0f, 1, {640.0f, 480.0f}});
         engine->Scenes().SetBuildList(source.Scenes().Names());
         loaded = engine->Scenes().LoadNow("SandboxScene");
     }
-    game::GrannySandbox& Granny() { return *engine->GetScene().Find("/Cast/Granny")->GetComponent<game::GrannySandbox>(); }
+    game::GrannySandbox& Granny() {
+        return *engine->GetScene().Find("/Cast/Granny")->GetComponent<game::GrannySandbox>();
+    }
     bool FramesUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
             engine->Frame();
@@ -48,9 +51,11 @@ TEST(SandboxScene, TheGrannyWalksToHerKitchenChairAndSitsThere) {
     EXPECT_EQ(game::Granny::Instance, &granny);
     ASSERT_TRUE(play.FramesUntil([&] { return granny.sitOn; }, 15.0f));
     EXPECT_EQ(granny.actionNumber, 0);
-    EXPECT_LT(glm::distance(granny.GetTransform().Position(),
-                            play.engine->GetScene().Find("/House/RoutinePoints/KitchenChair")->GetTransform().Position()),
-              0.5f);
+    EXPECT_LT(
+        glm::distance(
+            granny.GetTransform().Position(),
+            play.engine->GetScene().Find("/House/RoutinePoints/KitchenChair")->GetTransform().Position()),
+        0.5f);
 }
 
 TEST(SandboxScene, ANoiseBringsHerWithThePanAndSheLooksOutThere) {
@@ -79,8 +84,10 @@ TEST(SandboxScene, HerStrikeCarriesThePanToTheCatBeforeItsEyesClose) {
         << "she begins to aim from well out of the pan's reach";
     ASSERT_TRUE(play.FramesUntil([] { return game::SleepEyes::Instance->sleep; }, 5.0f));
     // The swing's target match has brought her in: her hand is over the cat as the pan lands.
-    const engine::Vec3 hand = granny.GetNode().GetComponent<engine::Animator>()
-                                  ->GetBoneTransform(engine::HumanBone::RightHand)->Position();
+    const engine::Vec3 hand = granny.GetNode()
+                                  .GetComponent<engine::Animator>()
+                                  ->GetBoneTransform(engine::HumanBone::RightHand)
+                                  ->Position();
     const engine::Vec3 at = cat.GetTransform().Position();
     EXPECT_LT(glm::distance(engine::Vec2(hand.x, hand.z), engine::Vec2(at.x, at.z)), 0.9f);
     EXPECT_LT(glm::distance(granny.GetTransform().Position(), at), 1.2f);
