@@ -177,3 +177,29 @@ BENCHMARK(BM_RenderFrame_Sandbox_720p)
     ->Repetitions(5)
     ->MinTime(2.0);
 }  // namespace
+namespace {
+void BM_Empty(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    app::RegisterAllComponents();
+    engine::WindowConfig config;
+    config.vsync = false;
+    std::string error;
+    auto window = engine::Window::Open(config, error);
+    auto renderer = engine::Renderer::Create(error);
+    engine::CodeSceneSource source;
+    source.Add("E", [](engine::Scene&) {});
+    engine::EngineConfig engineConfig;
+    engineConfig.headless = false;
+    engineConfig.fixedStep = 1.0f / 60.0f;
+    engineConfig.screenSize = window->DrawableSize();
+    engine::Engine runner(source, engineConfig);
+    runner.AddPhaseHook(engine::FramePhase::Render, [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
+    runner.Scenes().LoadNow("E");
+    for (auto _ : state) {
+        runner.Frame();
+        if (!std::getenv("NOSWAP")) window->SwapBuffers();
+        renderer->Finish();
+    }
+}
+BENCHMARK(BM_Empty)->Unit(benchmark::kMillisecond)->UseRealTime();
+}

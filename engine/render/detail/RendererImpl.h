@@ -65,6 +65,7 @@ struct MorphEntry {
 
 struct RendererState {
     bool Init(std::string& error);
+    bool MakeShadowTarget(GLuint& texture, GLuint& fbo, bool compare, std::string& error) const;
     void Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats);
 
     void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
@@ -86,6 +87,8 @@ struct RendererState {
     GLuint emptyVao = 0;  // for the sky's buffer-less triangle
     GLuint shadowFbo = 0;
     GLuint shadowMap = 0;
+    GLuint staticShadowFbo = 0;  // the static casters' depths, drawn only when the sun's view changes
+    GLuint staticShadowMap = 0;
     int shadowSize = 1024;  // texels a side
     GLuint particleVao = 0;
     GLuint particleBuffer = 0;
@@ -98,8 +101,9 @@ struct RendererState {
     std::unordered_map<std::uint64_t, MorphEntry> morphs;  // by renderer sequence
     std::vector<DrawItem> items;                           // this frame's meshes
     std::int64_t frame = 0;                                // frames rendered
-    // What the shadow map holds: the sun's view and every caster's mesh and pose. A frame with the same
-    // list draws no shadow pass.
+    // What the shadow maps hold: the sun's view and static set the static map was drawn for, and the moving
+    // casters' meshes and poses drawn over it. A frame with the same of both draws no shadow pass; a frame
+    // where only moving casters moved copies the static map and draws just them.
     std::vector<std::pair<const GpuMesh*, Mat4>> shadowContents;
     Mat4 shadowView{0.0f};
     std::uint64_t shadowBatchVersion = ~0ull;

@@ -7,28 +7,22 @@
 
 namespace engine::render_detail {
 
-bool RendererState::Init(std::string& error) {
-    if (!lit.Build("mesh", kLitVertex, kLitFragment, error)) return false;
-    if (!depth.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
-    if (!sky.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
-    if (!particles.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
-    if (!lines.Build("line", kLineVertex, kLineFragment, error)) return false;
-
-    glGenVertexArrays(1, &emptyVao);
-
-    glGenTextures(1, &shadowMap);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
+bool RendererState::MakeShadowTarget(GLuint& texture, GLuint& fbo, bool compare, std::string& error) const {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compare ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compare ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    if (compare) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -38,6 +32,22 @@ bool RendererState::Init(std::string& error) {
         error = "render: the shadow map framebuffer is incomplete (status " + std::to_string(status) + ")";
         return false;
     }
+    return true;
+}
+
+bool RendererState::Init(std::string& error) {
+    if (!lit.Build("mesh", kLitVertex, kLitFragment, error)) return false;
+    if (!depth.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
+    if (!sky.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
+    if (!particles.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
+    if (!lines.Build("line", kLineVertex, kLineFragment, error)) return false;
+
+    glGenVertexArrays(1, &emptyVao);
+
+    // The sun's map, sampled with comparison by the mesh shader, and the map of the static casters alone,
+    // which is copied under the moving casters.
+    if (!MakeShadowTarget(shadowMap, shadowFbo, true, error)) return false;
+    if (!MakeShadowTarget(staticShadowMap, staticShadowFbo, false, error)) return false;
 
     // Particles: position, corner, colour; lines: position and colour at the mesh attribute slots.
     glGenVertexArrays(1, &particleVao);

@@ -90,34 +90,43 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     for (const DrawItem& item : items) {
         if (item.caster) contents.emplace_back(item.mesh, item.model);
     }
-    if (!morphedThisFrame && lights.lightViewProjection == shadowView && batch.Version() == shadowBatchVersion &&
-        contents == shadowContents) {
-        return;
-    }
-    shadowView = lights.lightViewProjection;
-    shadowBatchVersion = batch.Version();
+    const bool staticStale = lights.lightViewProjection != shadowView || batch.Version() != shadowBatchVersion;
+    if (!staticStale && !morphedThisFrame && contents == shadowContents) return;
     shadowContents = std::move(contents);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Thin walls and floors are single boxes: drawing every face, with a slope-scaled offset, keeps both
     // their shadows and their lit sides clean.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    glViewport(0, 0, shadowSize, shadowSize);
     depth.Use();
     depth.Set("uLightViewProj", lights.lightViewProjection);
-    depth.Set("uModel", Mat4(1.0f));
-    for (const StaticBatch::Group& group : batch.Groups()) {
-        if (!group.castShadows) continue;
-        group.mesh.Draw();
-        ++stats.shadowDrawCalls;
+    if (staticStale) {
+        // The house itself: most of the map's triangles, drawn again only when the sun's box steps with the
+        // camera or the static set changes.
+        shadowView = lights.lightViewProjection;
+        shadowBatchVersion = batch.Version();
+        glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depth.Set("uModel", Mat4(1.0f));
+        for (const StaticBatch::Group& group : batch.Groups()) {
+            if (!group.castShadows || OutsideClip(lights.lightViewProjection, group.boundsMin, group.boundsMax)) {
+                continue;
+            }
+            group.mesh.Draw();
+            ++stats.shadowDrawCalls;
+        }
     }
+    // The moving casters over a copy of the static depths.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     for (const DrawItem& item : items) {
         if (!item.caster) continue;
         depth.Set("uModel", item.model);
@@ -209,11 +218,24 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     lit.Set("uModel", Mat4(1.0f));
     lit.Set("uNormalMatrix", glm::mat3(1.0f));
     glFrontFace(GL_CW);
+    // The static cells in view, nearest first, so that the near walls hide what stands behind them before
+    // it is shaded.
+    std::vector<std::pair<float, const StaticBatch::Group*>> cells;
     for (const StaticBatch::Group& group : batch.Groups()) {
-        BindMaterial(*group.material, group.receiveShadows);
-        group.mesh.Draw();
+        if (OutsideClip(view.viewProjection, group.boundsMin, group.boundsMax)) continue;
+        const Vec3 nearest = glm::clamp(view.position, group.boundsMin, group.boundsMax);
+        cells.emplace_back(glm::distance(nearest, view.position), &group);
+    }
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, group] : cells) {
+        if (group->material != bound || group->receiveShadows != boundReceive) {
+            BindMaterial(*group->material, group->receiveShadows);
+            bound = group->material;
+            boundReceive = group->receiveShadows;
+        }
+        group->mesh.Draw();
         ++stats.drawCalls;
-        stats.triangles += group.mesh.VertexCount() / 3;
+        stats.triangles += group->mesh.VertexCount() / 3;
     }
     bound = nullptr;
     SkyPass(view, settings, stats);

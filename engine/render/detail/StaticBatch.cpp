@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/detail/StaticBatch.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -24,15 +26,19 @@ bool StaticBatch::Update(const Scene& scene) {
     _version = MeshRenderer::StaticVersion();
     _groups.clear();
     _members.clear();
-    using Key = std::tuple<const Material*, bool, bool>;
+    using Key = std::tuple<const Material*, bool, bool, int, int>;
     std::map<Key, std::vector<GpuVertex>> merged;
     std::vector<Key> order;
     for (const MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
         if (!Eligible(*renderer)) continue;
         _members.insert(renderer);
         const Mat4& world = renderer->GetTransform().LocalToWorld();
+        const Vec3 centre = Vec3(world * Vec4(0.5f * (renderer->model->boundsMin + renderer->model->boundsMax), 1.0f));
+        const int cellX = static_cast<int>(std::floor(centre.x / kCellSize));
+        const int cellZ = static_cast<int>(std::floor(centre.z / kCellSize));
         for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
-            const Key key{renderer->SharedMaterial(slot), renderer->castShadows, renderer->receiveShadows};
+            const Key key{renderer->SharedMaterial(slot), renderer->castShadows, renderer->receiveShadows, cellX,
+                          cellZ};
             auto [it, added] = merged.try_emplace(key);
             if (added) order.push_back(key);
             AppendVertices(renderer->model->submeshes[slot].mesh, world, it->second);
@@ -43,7 +49,14 @@ bool StaticBatch::Update(const Scene& scene) {
         group.material = std::get<0>(key);
         group.castShadows = std::get<1>(key);
         group.receiveShadows = std::get<2>(key);
-        group.mesh.Upload(merged[key], false);
+        const std::vector<GpuVertex>& faces = merged[key];
+        group.boundsMin = Vec3(std::numeric_limits<float>::max());
+        group.boundsMax = Vec3(std::numeric_limits<float>::lowest());
+        for (const GpuVertex& v : faces) {
+            group.boundsMin = glm::min(group.boundsMin, v.position);
+            group.boundsMax = glm::max(group.boundsMax, v.position);
+        }
+        group.mesh.Upload(faces, false);
     }
     if (!_members.empty()) {
         Log::Debug("render: static batch of " + std::to_string(_members.size()) + " renderers in " +

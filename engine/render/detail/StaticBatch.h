@@ -14,8 +14,9 @@ class Scene;
 
 namespace engine::render_detail {
 
-// The scene's static geometry merged in world space: one buffer per (material, shadow flags), so the whole
-// house costs a handful of draw calls. A renderer joins when it is static, live, opaque, unmorphed and uses
+// The scene's static geometry merged in world space: one buffer per (material, shadow flags) and floor cell
+// of kCellSize metres a side, so the whole house costs a few dozen draw calls and the cells out of view (the
+// rooms behind the camera, the house outside the sun's box) are not drawn at all. A renderer joins when it is static, live, opaque, unmorphed and uses
 // shared materials only. The batch is built again whenever a renderer is enabled, disabled, destroyed,
 // made its own material or morphed (MeshRenderer::StaticVersion), which is rare.
 class StaticBatch {
@@ -25,7 +26,10 @@ public:
         bool castShadows = true;             // drawn into the shadow map
         bool receiveShadows = true;          // darkened by shadows
         GpuMesh mesh;                        // world-space faces
+        Vec3 boundsMin{0.0f};                // world box around the faces
+        Vec3 boundsMax{0.0f};
     };
+    static constexpr float kCellSize = 3.0f;  // metres: a renderer joins the cell its centre stands in
 
     // Rebuilds when the static set may have changed. Returns true when it rebuilt.
     bool Update(const Scene& scene);
