@@ -25,9 +25,10 @@ public:
     // What the last frame cost.
     struct Stats {
         int drawCalls = 0;        // main pass, sky and particles included
-        int shadowDrawCalls = 0;  // into the shadow map
-        int triangles = 0;        // main pass
-        int staticGroups = 0;     // merged static draw calls
+        int shadowDrawCalls = 0;        // into the shadow maps, both kinds
+        int staticShadowDrawCalls = 0;  // of those, into the static casters' map (only when the sun's box moves)
+        int triangles = 0;              // main pass
+        int staticGroups = 0;           // merged static geometry: one per material and floor cell
     };
 
     // Needs a current OpenGL 3.3 core (or ES 3.0) context. Null with `error` when the shaders or the

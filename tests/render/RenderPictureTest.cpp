@@ -118,3 +118,40 @@ TEST_F(RenderPicture, TheShadowIsDarkerThanTheLitFloor) {
     EXPECT_LT(dark, 0.8f * bright) << "shadow " << dark << ", lit floor " << bright;
     EXPECT_GT(dark, 20.0f) << "the ambient light keeps shadows readable";
 }
+
+TEST_F(RenderPicture, AMovedCasterTakesItsShadowAlongAndTheStaticShadowsStay) {
+    const Vec3 sun = engine::ShowcaseScene::SunDirection();
+    const Vec3 offset = sun * (engine::ShowcaseScene::kBlockSize / -sun.y);
+    const auto shadowSpot = [&](Vec3 block) {
+        const Vec3 top = block + Vec3(0.0f, engine::ShowcaseScene::kBlockSize, 0.0f) + offset;
+        return Vec3(top.x, 0.001f, top.z);
+    };
+    const Vec3 before = engine::ShowcaseScene::kBlockPosition;
+    const Vec3 after = before + Vec3(0.9f, 0.0f, -0.5f);
+    // Under the table: the table top's shadow, which lives in the static casters' map.
+    const Vec3 underTable{-1.4f, 0.001f, 1.9f};
+    const float tableShadow = Luminance(AtWorld(underTable));
+    const float litThere = Luminance(AtWorld(shadowSpot(after)));
+    ASSERT_LT(tableShadow, 0.8f * litThere) << "the spot under the table is in its shadow";
+
+    runner->GetScene().Find("/Room/ToyBlock")->GetTransform().SetPosition(after);
+    runner->Frame();
+    EXPECT_GT(renderer->LastStats().shadowDrawCalls, 0) << "the block's shadow is drawn again";
+    EXPECT_EQ(renderer->LastStats().staticShadowDrawCalls, 0) << "the house's shadows are only copied";
+    runner->Frame();
+    pixels = renderer->ReadPixels();
+
+    EXPECT_LT(Luminance(AtWorld(shadowSpot(after))), 0.8f * litThere) << "the shadow went with the block";
+    EXPECT_GT(Luminance(AtWorld(shadowSpot(before))), Luminance(AtWorld(shadowSpot(after))) * 1.2f)
+        << "and left the floor where it stood";
+    EXPECT_NEAR(Luminance(AtWorld(underTable)), tableShadow, 2.0f) << "the table's shadow is unchanged";
+}
+
+TEST_F(RenderPicture, NothingStaticIsDrawnIntoTheShadowMapWhileOnlyTheCameraMoves) {
+    engine::Node* eye = runner->GetScene().Find("/Room/ShowcaseCamera");
+    for (int i = 0; i < 30; ++i) {
+        eye->GetTransform().SetPosition(eye->GetTransform().Position() + Vec3(-0.05f, 0.0f, 0.03f));
+        runner->Frame();
+        EXPECT_EQ(renderer->LastStats().staticShadowDrawCalls, 0) << "frame " << i;
+    }
+}

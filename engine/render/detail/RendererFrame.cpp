@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Camera.h"
@@ -14,19 +15,14 @@ namespace {
 // The shaders' gamma is 2 (see Shaders.h).
 Vec3 Linear(Color c) { return Vec3(c) * Vec3(c); }
 
-// The sun's view: an orthographic box around the part of the scene in front of the camera. It moves in
-// steps of whole texels, so that shadow edges do not crawl, and only by coarse steps (a sixteenth of the
-// box), so that a walking camera keeps the same map for a while and it is not drawn again every frame; the
-// box is made larger by one step so that the view stays covered between steps.
-Mat4 SunViewProjection(const FrameView& view, Vec3 sunDirection, float distance, int texels) {
-    const float reach = std::max(distance * 0.6f, 1.0f);
-    const float radius = reach * 1.125f;
-    const Vec3 centre = view.position + view.forward * (distance * 0.4f);
+// An orthographic box along the sun around `centre`, `radius` to each side and from 30 units toward the sun,
+// moving in whole texels, so that shadow edges do not crawl, and in coarse steps (a sixteenth of the box),
+// so that a walking camera keeps the same map for a while; the box is one step larger to stay covering.
+Mat4 SunBox(Vec3 sunDirection, Vec3 centre, float radius, float texels) {
     const Quat rotation = LookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? kForward : kUp);
     const Mat4 lightView = glm::inverse(glm::mat4_cast(rotation));
     Vec3 local = Vec3(lightView * Vec4(centre, 1.0f));
-    const float texel = 2.0f * radius / static_cast<float>(texels);
-    const float step = texel * static_cast<float>(texels / 16);
+    const float step = 2.0f * radius / texels * std::floor(texels / 16.0f);
     local.x = std::floor(local.x / step) * step;
     local.y = std::floor(local.y / step) * step;
     local.z = std::floor(local.z / step) * step;
@@ -34,6 +30,41 @@ Mat4 SunViewProjection(const FrameView& view, Vec3 sunDirection, float distance,
     const Mat4 projection = glm::orthoLH_NO(local.x - radius, local.x + radius, local.y - radius, local.y + radius,
                                             local.z - depthReach, local.z + radius + step);
     return projection * lightView;
+}
+
+// The sun's view. It follows the part of the scene in front of the camera; but when every static caster fits
+// in a box not much larger than that (a house, a room), one fixed box, fitted to them as the sun sees them,
+// holds them all, so the static casters' map is drawn once rather than each time the box steps with the
+// camera.
+Mat4 SunViewProjection(const FrameView& view, Vec3 sunDirection, float distance, int texels,
+                       const StaticBatch& batch, float& texel) {
+    const float reach = std::max(distance * 0.6f, 1.0f);
+    const float radius = reach * 1.125f;
+    Vec3 lo;
+    Vec3 hi;
+    if (batch.CasterBounds(lo, hi)) {
+        const Quat rotation = LookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? kForward : kUp);
+        const Mat4 lightView = glm::inverse(glm::mat4_cast(rotation));
+        Vec3 near(std::numeric_limits<float>::max());
+        Vec3 far(std::numeric_limits<float>::lowest());
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            const Vec3 local = Vec3(lightView * Vec4(corner, 1.0f));
+            near = glm::min(near, local);
+            far = glm::max(far, local);
+        }
+        // A texel's worth of margin, so that the outermost faces are not cut by the box's edge.
+        const float side = std::max(far.x - near.x, far.y - near.y);
+        if (side <= 2.0f * radius * 1.6f) {
+            texel = side / static_cast<float>(texels - 2);
+            near -= Vec3(texel);
+            far += Vec3(texel);
+            const Mat4 projection = glm::orthoLH_NO(near.x, far.x, near.y, far.y, near.z - 30.0f, far.z);
+            return projection * lightView;
+        }
+    }
+    texel = 2.0f * radius / static_cast<float>(texels);
+    return SunBox(sunDirection, view.position + view.forward * (distance * 0.4f), radius, static_cast<float>(texels));
 }
 }  // namespace
 
@@ -62,7 +93,8 @@ void RendererState::SetupLights(Scene& scene, const FrameView& view, const Rende
         lights.pointRange[i] = std::max(points[i]->range, 0.01f);
     }
     if (lights.hasSun && lights.sunShadows) {
-        lights.lightViewProjection = SunViewProjection(view, lights.sunDirection, settings.shadowDistance, shadowSize);
+        lights.lightViewProjection =
+            SunViewProjection(view, lights.sunDirection, settings.shadowDistance, shadowSize, batch, lights.shadowTexel);
     }
 }
 
@@ -92,12 +124,12 @@ void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) 
     view.up = t.Up();
     view.mask = camera->cullingMask;
 
-    FrameLights lights;
-    SetupLights(scene, view, settings, lights);
     if (batch.Update(scene)) {
         // Rebuilding the batch is the moment renderers may have gone: drop their GPU leftovers too.
         std::erase_if(morphs, [&](const auto& entry) { return entry.second.lastFrame + 1 < frame; });
     }
+    FrameLights lights;
+    SetupLights(scene, view, settings, lights);
     Collect(scene, view, lights);
     if (lights.hasSun && lights.sunShadows) ShadowPass(lights, stats);
 

@@ -43,6 +43,7 @@ struct FrameLights {
     Vec3 pointColor[2] = {Vec3(0.0f), Vec3(0.0f)};
     float pointRange[2] = {1.0f, 1.0f};
     Mat4 lightViewProjection{1.0f};
+    float shadowTexel = 0.0f;  // world size of one shadow-map texel
 };
 
 // One mesh to draw this frame.

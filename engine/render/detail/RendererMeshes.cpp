@@ -120,6 +120,7 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
             }
             group.mesh.Draw();
             ++stats.shadowDrawCalls;
+            ++stats.staticShadowDrawCalls;
         }
     }
     // The moving casters over a copy of the static depths.
@@ -165,7 +166,7 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     lit.Use();
     lit.Set("uViewProj", view.viewProjection);
     lit.Set("uLightViewProj", lights.lightViewProjection);
-    lit.Set("uShadowNormalOffset", 1.5f * 1.35f * settings.shadowDistance / static_cast<float>(shadowSize));
+    lit.Set("uShadowNormalOffset", 1.5f * lights.shadowTexel);
     lit.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize));
     lit.Set("uShadowStrength", lights.hasSun && lights.sunShadows ? std::clamp(settings.shadowStrength, 0.0f, 1.0f) : 0.0f);
     lit.Set("uSunDirection", lights.sunDirection);

@@ -26,6 +26,7 @@ bool StaticBatch::Update(const Scene& scene) {
     _version = MeshRenderer::StaticVersion();
     _groups.clear();
     _members.clear();
+    _hasCasters = false;
     using Key = std::tuple<const Material*, bool, bool, int, int>;
     std::map<Key, std::vector<GpuVertex>> merged;
     std::vector<Key> order;
@@ -57,6 +58,11 @@ bool StaticBatch::Update(const Scene& scene) {
             group.boundsMax = glm::max(group.boundsMax, v.position);
         }
         group.mesh.Upload(faces, false);
+        if (group.castShadows && !faces.empty()) {
+            _castersMin = _hasCasters ? glm::min(_castersMin, group.boundsMin) : group.boundsMin;
+            _castersMax = _hasCasters ? glm::max(_castersMax, group.boundsMax) : group.boundsMax;
+            _hasCasters = true;
+        }
     }
     if (!_members.empty()) {
         Log::Debug("render: static batch of " + std::to_string(_members.size()) + " renderers in " +

@@ -37,6 +37,12 @@ public:
     // The renderer's faces are in the batch (the main pass then skips it).
     bool Contains(const MeshRenderer* renderer) const { return _members.count(renderer) != 0; }
     static bool Eligible(const MeshRenderer& renderer);
+    // The world box around every shadow-casting face; false when nothing static casts.
+    bool CasterBounds(Vec3& lo, Vec3& hi) const {
+        lo = _castersMin;
+        hi = _castersMax;
+        return _hasCasters;
+    }
     // Changes whenever the batch is rebuilt.
     std::uint64_t Version() const { return _version; }
 
@@ -44,6 +50,9 @@ private:
     std::vector<Group> _groups;                        // merged geometry
     std::unordered_set<const MeshRenderer*> _members;  // renderers merged
     std::uint64_t _version = ~0ull;                    // MeshRenderer::StaticVersion at the last build
+    bool _hasCasters = false;                          // some group casts shadows
+    Vec3 _castersMin{0.0f};                            // box around the casting groups
+    Vec3 _castersMax{0.0f};
 };
 
 }  // namespace engine::render_detail
