@@ -40,7 +40,7 @@ float AnimationClip::Sample(const std::vector<FloatKey>& keys, float time, float
 }
 
 void AnimationClip::RegisterAssetKind() {
-    Assets::RegisterKind<AnimationClip>("animation clip", &AnimationClip::Load, ".clip.json");
+    Assets::RegisterKind<AnimationClip>("animation clip", &AnimationClip::Load, ".clip.json", "anim");
 }
 
 }  // namespace engine

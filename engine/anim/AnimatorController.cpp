@@ -21,7 +21,7 @@ int AnimatorController::FindState(int layer, std::string_view name) const {
 
 void AnimatorController::RegisterAssetKind() {
     Assets::RegisterKind<AnimatorController>("animation controller", &AnimatorController::Load,
-                                             ".controller.json");
+                                             ".controller.json", "anim");
 }
 
 }  // namespace engine

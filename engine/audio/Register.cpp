@@ -12,7 +12,7 @@ namespace engine {
 void RegisterAudio() {
     ComponentRegistry::Add<AudioSource>("AudioSource");
     ComponentRegistry::Add<AudioListener>("AudioListener");
-    Assets::RegisterKind<SoundClip>("sound recipe", LoadSoundClip);
+    Assets::RegisterKind<SoundClip>("sound recipe", LoadSoundClip, ".json", "sounds");
 }
 
 }  // namespace engine

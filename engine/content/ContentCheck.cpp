@@ -77,7 +77,17 @@ void CheckRoot(const fs::path& root, const std::vector<std::string>& files, Chec
                 scratch.EndLoad();
                 continue;
             }
-            if (!error.empty()) errors.push_back(content.ErrorAt(relative, "", error));
+            // Asset loaders name the file, and mostly the place, themselves.
+            if (!error.empty()) {
+                const std::string file = (root / relative).string();
+                if (error.rfind(file + ":/", 0) == 0) {
+                    errors.push_back(error);
+                } else if (error.rfind(file + ": ", 0) == 0) {
+                    errors.push_back(content.ErrorAt(relative, "", error.substr(file.size() + 2)));
+                } else {
+                    errors.push_back(content.ErrorAt(relative, "", error));
+                }
+            }
         }
         scratch.Clear();
         scratch.EndLoad();

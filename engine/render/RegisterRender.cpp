@@ -18,9 +18,9 @@
 namespace engine {
 
 void RegisterRender() {
-    Assets::RegisterKind<Material>("material", LoadMaterial);
-    Assets::RegisterKind<Model>("model", LoadModel);
-    Assets::RegisterKind<ParticlePreset>("particle preset", LoadParticlePreset);
+    Assets::RegisterKind<Material>("material", LoadMaterial, ".json", "materials");
+    Assets::RegisterKind<Model>("model", LoadModel, ".json", "models");
+    Assets::RegisterKind<ParticlePreset>("particle preset", LoadParticlePreset, ".json", "particles");
 
     ComponentRegistry::Add<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Add<Light>("Light");

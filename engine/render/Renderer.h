@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,10 +25,11 @@ public:
     // What the last frame cost.
     struct Stats {
         int drawCalls = 0;        // main pass, sky and particles included
-        int shadowDrawCalls = 0;        // into the shadow maps, both kinds
-        int staticShadowDrawCalls = 0;  // of those, into the static casters' map (only when the sun's box moves)
-        int triangles = 0;              // main pass
-        int staticGroups = 0;           // merged static geometry: one per material and floor cell
+        int shadowDrawCalls = 0;  // into the shadow maps, both kinds
+        int staticShadowDrawCalls =
+            0;                 // of those, into the static casters' map (only when the sun's box moves)
+        int triangles = 0;     // main pass
+        int staticGroups = 0;  // merged static geometry: one per material and floor cell
     };
 
     // Needs a current OpenGL 3.3 core (or ES 3.0) context. Null with `error` when the shaders or the

@@ -49,6 +49,9 @@ TEST(CheckCommand, TheShippedContentIsClean) {
     std::string output;
     EXPECT_EQ(Check({}, output), 0) << output;
     EXPECT_NE(output.find("0 error(s)"), std::string::npos) << output;
+    EXPECT_EQ(output.find("skipped"), std::string::npos)
+        << "every shipped file is of a kind the checker reads\n"
+        << output;
 }
 
 TEST(CheckCommand, OneBrokenFieldFailsWithItsFileAndPlace) {
@@ -75,6 +78,11 @@ TEST(CheckCommand, ListsEveryErrorOfEveryKindOfFileAtOnce) {
     Replace(content / "build_list.json", R"("file": "cut_scene_4")", R"("file": "cut_scene_9")");
     fs::create_directories(content / "tunes");
     std::ofstream(content / "tunes/broken.json") << "{}";
+    // Assets no scene uses yet are checked too.
+    std::ofstream(content / "models/stool.json") << R"({"parts": [{"shape": "pyramid", "size": [1, 1, 1]}]})";
+    std::ofstream(content / "anim/wobble.clip.json")
+        << R"({"name": "wobble", "length": "long", "bones": {}})";
+    std::ofstream(content / "sounds/squeak.json") << R"({"voices": 3})";
     std::ofstream(content / "scenes/gadget.json")
         << R"({"nodes": [{"name": "G", "components": [{"type": "Gadget", "fields": {"speed": "fast"}}]}]})";
     std::string output;
@@ -84,6 +92,9 @@ TEST(CheckCommand, ListsEveryErrorOfEveryKindOfFileAtOnce) {
              "layers.json:/layers/Ground: expected a layer number 0 to 31, found 40",
              "build_list.json:/scenes/4/file: expected a scene file, found no file",
              "tunes/broken.json:/: ",
+             "models/stool.json:/parts/0/shape: expected one of",
+             "anim/wobble.clip.json:/length: expected a number, found \"long\"",
+             "sounds/squeak.json:/voices: no key \"voices\" here",
              "scenes/gadget.json:/nodes/0/components/0/fields/speed: expected a number, found \"fast\"",
              // The unnamed layer is also unknown to the scenes that use it.
              "scenes/hello.json:/nodes/0/children/0/layer: expected a layer number 0 to 31 or a layer name",

@@ -60,7 +60,8 @@ protected:
             for (int dx = -radius; dx <= radius; ++dx) {
                 const int x = std::clamp(static_cast<int>(p.x) + dx, 0, static_cast<int>(size.x) - 1);
                 const int y = std::clamp(static_cast<int>(p.y) + dy, 0, static_cast<int>(size.y) - 1);
-                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + x) * 4;
+                const std::size_t i =
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + x) * 4;
                 sum += Vec3(pixels[i], pixels[i + 1], pixels[i + 2]);
                 ++count;
             }
@@ -109,7 +110,8 @@ TEST_F(RenderPicture, TheShadowIsDarkerThanTheLitFloor) {
     // Follow the sun from the block's top down to the floor: that spot is in the block's shadow. The same
     // distance the other way lies on the lit side.
     const Vec3 sun = engine::ShowcaseScene::SunDirection();
-    const Vec3 top = engine::ShowcaseScene::kBlockPosition + Vec3(0.0f, engine::ShowcaseScene::kBlockSize, 0.0f);
+    const Vec3 top =
+        engine::ShowcaseScene::kBlockPosition + Vec3(0.0f, engine::ShowcaseScene::kBlockSize, 0.0f);
     const Vec3 offset = sun * (engine::ShowcaseScene::kBlockSize / -sun.y);
     const Vec3 shadowed = top + offset;
     const Vec3 lit = engine::ShowcaseScene::kBlockPosition - Vec3(offset.x, 0.0f, offset.z) * 1.4f;

@@ -40,7 +40,7 @@ bool ContentReader::Parse(const std::string& text, nlohmann::json& out) {
 }
 
 void ContentReader::Error(const std::string& pointer, const std::string& message) {
-    _errors.push_back(_file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+    _errors.push_back(_file + ":" + (pointer.empty() ? "/" : pointer) + ": " + message);
 }
 
 void ContentReader::Expected(const std::string& pointer, std::string_view expected,

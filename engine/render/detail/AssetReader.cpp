@@ -18,8 +18,8 @@ bool AssetReader::Parse(nlohmann::json& out) {
     return true;
 }
 
-bool AssetReader::ReadRange(const nlohmann::json& object, std::string_view key, float& value, float min, float max,
-                            bool required) {
+bool AssetReader::ReadRange(const nlohmann::json& object, std::string_view key, float& value, float min,
+                            float max, bool required) {
     float read = value;
     if (!Read(object, key, read, required)) return false;
     if (read < min || read > max) {
@@ -33,13 +33,14 @@ bool AssetReader::ReadRange(const nlohmann::json& object, std::string_view key, 
     return true;
 }
 
-bool AssetReader::ReadCount(const nlohmann::json& object, std::string_view key, int& value, int min, int max) {
+bool AssetReader::ReadCount(const nlohmann::json& object, std::string_view key, int& value, int min,
+                            int max) {
     int read = value;
     if (!Read(object, key, read)) return false;
     if (read < min || read > max) {
         Enter(key);
-        Error("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", found " +
-              std::to_string(read));
+        Error("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+              ", found " + std::to_string(read));
         Leave();
         return false;
     }

@@ -63,9 +63,9 @@ public:
     std::string Errors() const;
 
 private:
-    const AssetSource* _source;       // the file being read
-    std::string _pointer;             // JSON pointer of the value being read
-    std::vector<std::string> _stack;  // pointers to return to
+    const AssetSource* _source;        // the file being read
+    std::string _pointer;              // JSON pointer of the value being read
+    std::vector<std::string> _stack;   // pointers to return to
     std::vector<std::string> _errors;  // collected messages
 };
 

@@ -34,7 +34,8 @@ GlProgram::~GlProgram() {
     if (_program) glDeleteProgram(_program);
 }
 
-bool GlProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment, std::string& error) {
+bool GlProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment,
+                      std::string& error) {
     std::string log;
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
     if (!vs) {

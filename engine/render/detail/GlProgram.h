@@ -31,13 +31,15 @@ public:
     void Set(const char* uniform, int value) { glUniform1i(Location(uniform), value); }
     void Set(const char* uniform, Vec2 value) { glUniform2f(Location(uniform), value.x, value.y); }
     void Set(const char* uniform, Vec3 value) { glUniform3f(Location(uniform), value.x, value.y, value.z); }
-    void Set(const char* uniform, Vec4 value) { glUniform4f(Location(uniform), value.x, value.y, value.z, value.w); }
+    void Set(const char* uniform, Vec4 value) {
+        glUniform4f(Location(uniform), value.x, value.y, value.z, value.w);
+    }
     void Set(const char* uniform, const Mat4& value);
     void Set(const char* uniform, const glm::mat3& value);
 
 private:
-    GLuint _program = 0;                                  // the GL name, 0 before Build
-    std::unordered_map<std::string, GLint> _locations;    // uniform name -> location (-1: unused)
+    GLuint _program = 0;                                // the GL name, 0 before Build
+    std::unordered_map<std::string, GLint> _locations;  // uniform name -> location (-1: unused)
 };
 
 }  // namespace engine::render_detail

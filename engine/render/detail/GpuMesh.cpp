@@ -7,13 +7,19 @@
 
 namespace engine::render_detail {
 namespace {
-std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t Channel(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
-GpuMesh::~GpuMesh() { Release(); }
+GpuMesh::~GpuMesh() {
+    Release();
+}
 
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
-    : _vao(std::exchange(other._vao, 0)), _buffer(std::exchange(other._buffer, 0)), _count(std::exchange(other._count, 0)) {}
+    : _vao(std::exchange(other._vao, 0)),
+      _buffer(std::exchange(other._buffer, 0)),
+      _count(std::exchange(other._count, 0)) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
@@ -57,8 +63,8 @@ void GpuMesh::Upload(const std::vector<GpuVertex>& vertices, bool dynamic) {
         glBindVertexArray(_vao);
         glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(),
-                 dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+                 vertices.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     _count = static_cast<int>(vertices.size());
     glBindVertexArray(0);
 }
@@ -85,7 +91,8 @@ void AppendVertices(const Mesh& mesh, const Mat4& transform, std::vector<GpuVert
     }
     // A mirroring transform turns faces inside out; swapping two corners turns them back.
     if (glm::determinant(glm::mat3(transform)) < 0.0f) {
-        for (std::size_t i = out.size() - mesh.positions.size(); i + 2 < out.size(); i += 3) std::swap(out[i + 1], out[i + 2]);
+        for (std::size_t i = out.size() - mesh.positions.size(); i + 2 < out.size(); i += 3)
+            std::swap(out[i + 1], out[i + 2]);
     }
 }
 

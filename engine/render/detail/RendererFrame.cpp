@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
-#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -13,7 +13,9 @@
 namespace engine::render_detail {
 namespace {
 // The shaders' gamma is 2 (see Shaders.h).
-Vec3 Linear(Color c) { return Vec3(c) * Vec3(c); }
+Vec3 Linear(Color c) {
+    return Vec3(c) * Vec3(c);
+}
 
 // An orthographic box along the sun around `centre`, `radius` to each side and from 30 units toward the sun,
 // moving in whole texels, so that shadow edges do not crawl, and in coarse steps (a sixteenth of the box),
@@ -27,8 +29,8 @@ Mat4 SunBox(Vec3 sunDirection, Vec3 centre, float radius, float texels) {
     local.y = std::floor(local.y / step) * step;
     local.z = std::floor(local.z / step) * step;
     const float depthReach = radius + 30.0f;
-    const Mat4 projection = glm::orthoLH_NO(local.x - radius, local.x + radius, local.y - radius, local.y + radius,
-                                            local.z - depthReach, local.z + radius + step);
+    const Mat4 projection = glm::orthoLH_NO(local.x - radius, local.x + radius, local.y - radius,
+                                            local.y + radius, local.z - depthReach, local.z + radius + step);
     return projection * lightView;
 }
 
@@ -64,7 +66,8 @@ Mat4 SunViewProjection(const FrameView& view, Vec3 sunDirection, float distance,
         }
     }
     texel = 2.0f * radius / static_cast<float>(texels);
-    return SunBox(sunDirection, view.position + view.forward * (distance * 0.4f), radius, static_cast<float>(texels));
+    return SunBox(sunDirection, view.position + view.forward * (distance * 0.4f), radius,
+                  static_cast<float>(texels));
 }
 }  // namespace
 
@@ -93,8 +96,8 @@ void RendererState::SetupLights(Scene& scene, const FrameView& view, const Rende
         lights.pointRange[i] = std::max(points[i]->range, 0.01f);
     }
     if (lights.hasSun && lights.sunShadows) {
-        lights.lightViewProjection =
-            SunViewProjection(view, lights.sunDirection, settings.shadowDistance, shadowSize, batch, lights.shadowTexel);
+        lights.lightViewProjection = SunViewProjection(view, lights.sunDirection, settings.shadowDistance,
+                                                       shadowSize, batch, lights.shadowTexel);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Renderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GpuMesh.h"
 #include "engine/render/detail/StaticBatch.h"
@@ -71,7 +71,8 @@ struct RendererState {
 
     void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
     const GpuMesh* MeshFor(const MeshRenderer& renderer, int slot);
-    void SetupLights(Scene& scene, const FrameView& view, const RenderSettings& settings, FrameLights& lights);
+    void SetupLights(Scene& scene, const FrameView& view, const RenderSettings& settings,
+                     FrameLights& lights);
     void ShadowPass(const FrameLights& lights, Renderer::Stats& stats);
     void SkyPass(const FrameView& view, const RenderSettings& settings, Renderer::Stats& stats);
     void MeshPass(const FrameView& view, const FrameLights& lights, const RenderSettings& settings,

@@ -60,7 +60,8 @@ bool RendererState::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kParticleStride, reinterpret_cast<const void*>(20));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kParticleStride,
+                          reinterpret_cast<const void*>(20));
 
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineBuffer);

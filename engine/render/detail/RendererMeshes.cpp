@@ -10,13 +10,16 @@
 namespace engine::render_detail {
 namespace {
 // The shaders' gamma is 2 (see Shaders.h).
-Vec3 Linear(Color c) { return Vec3(c) * Vec3(c); }
+Vec3 Linear(Color c) {
+    return Vec3(c) * Vec3(c);
+}
 
 // True when the box lies wholly outside one of the clip volume's planes (so it cannot be seen).
 bool OutsideClip(const Mat4& clipFromModel, Vec3 lo, Vec3 hi) {
     Vec4 corner[8];
     for (int i = 0; i < 8; ++i) {
-        corner[i] = clipFromModel * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+        corner[i] =
+            clipFromModel * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
     }
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {-1.0f, 1.0f}) {
@@ -51,7 +54,8 @@ const GpuMesh* RendererState::MeshFor(const MeshRenderer& renderer, int slot) {
     if (!cached.first) {
         cached.first = renderer.model;
         cached.second.resize(renderer.model->submeshes.size());
-        for (std::size_t s = 0; s < cached.second.size(); ++s) cached.second[s].Upload(renderer.model->submeshes[s].mesh, false);
+        for (std::size_t s = 0; s < cached.second.size(); ++s)
+            cached.second[s].Upload(renderer.model->submeshes[s].mesh, false);
     }
     return &cached.second[slot];
 }
@@ -66,8 +70,9 @@ void RendererState::Collect(Scene& scene, const FrameView& view, const FrameLigh
         const Mat4& world = renderer->GetTransform().LocalToWorld();
         const Model& model = *renderer->model;
         const bool visible = !OutsideClip(view.viewProjection * world, model.boundsMin, model.boundsMax);
-        const bool caster = shadows && renderer->castShadows &&
-                            !OutsideClip(lights.lightViewProjection * world, model.boundsMin, model.boundsMax);
+        const bool caster =
+            shadows && renderer->castShadows &&
+            !OutsideClip(lights.lightViewProjection * world, model.boundsMin, model.boundsMax);
         if (!visible && !caster) continue;
         const Vec3 centre = Vec3(world * Vec4(0.5f * (model.boundsMin + model.boundsMax), 1.0f));
         for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
@@ -90,7 +95,8 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     for (const DrawItem& item : items) {
         if (item.caster) contents.emplace_back(item.mesh, item.model);
     }
-    const bool staticStale = lights.lightViewProjection != shadowView || batch.Version() != shadowBatchVersion;
+    const bool staticStale =
+        lights.lightViewProjection != shadowView || batch.Version() != shadowBatchVersion;
     if (!staticStale && !morphedThisFrame && contents == shadowContents) return;
     shadowContents = std::move(contents);
 
@@ -115,7 +121,8 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
         glClear(GL_DEPTH_BUFFER_BIT);
         depth.Set("uModel", Mat4(1.0f));
         for (const StaticBatch::Group& group : batch.Groups()) {
-            if (!group.castShadows || OutsideClip(lights.lightViewProjection, group.boundsMin, group.boundsMax)) {
+            if (!group.castShadows ||
+                OutsideClip(lights.lightViewProjection, group.boundsMin, group.boundsMax)) {
                 continue;
             }
             group.mesh.Draw();
@@ -126,7 +133,8 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     // The moving casters over a copy of the static depths.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     for (const DrawItem& item : items) {
         if (!item.caster) continue;
@@ -168,7 +176,8 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     lit.Set("uLightViewProj", lights.lightViewProjection);
     lit.Set("uShadowNormalOffset", 1.5f * lights.shadowTexel);
     lit.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize));
-    lit.Set("uShadowStrength", lights.hasSun && lights.sunShadows ? std::clamp(settings.shadowStrength, 0.0f, 1.0f) : 0.0f);
+    lit.Set("uShadowStrength",
+            lights.hasSun && lights.sunShadows ? std::clamp(settings.shadowStrength, 0.0f, 1.0f) : 0.0f);
     lit.Set("uSunDirection", lights.sunDirection);
     lit.Set("uSunColor", lights.hasSun ? lights.sunColor : Vec3(0.0f));
     const float ambient = settings.ambientIntensity;
@@ -196,7 +205,8 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     }
     // Opaque from near to far, then the static walls and floors behind them: hidden pixels fail the depth
     // test before they are shaded. Transparent from far to near so glass blends right.
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
+    std::sort(opaque.begin(), opaque.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
     const Material* bound = nullptr;

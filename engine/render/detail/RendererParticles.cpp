@@ -26,7 +26,8 @@ struct LineVertex {
 static_assert(sizeof(LineVertex) == 16);
 
 void Pack(Color c, std::uint8_t out[4]) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 }  // namespace
 
@@ -70,7 +71,8 @@ void RendererState::ParticlePass(Scene& scene, const FrameView& view, Renderer::
             for (const Vec2& c : corners) {
                 v.position = centre + axisX * c.x + axisY * c.y;
                 // The mark is a picture with an up side: it does not roll.
-                if (preset.sprite == ParticleSprite::Mark) v.position = centre + (view.right * c.x + view.up * c.y) * half;
+                if (preset.sprite == ParticleSprite::Mark)
+                    v.position = centre + (view.right * c.x + view.up * c.y) * half;
                 v.corner = c;
                 vertices.push_back(v);
             }
@@ -82,8 +84,8 @@ void RendererState::ParticlePass(Scene& scene, const FrameView& view, Renderer::
         }
         particles.Set("uSprite", static_cast<int>(preset.sprite));
         particles.Set("uAdditive", preset.blend == ParticleBlend::Additive ? 1.0f : 0.0f);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
         ++stats.drawCalls;
     }
@@ -113,8 +115,8 @@ void RendererState::LinePass(const FrameView& view, Renderer::Stats& stats) {
     lines.Set("uViewProj", view.viewProjection);
     glBindVertexArray(lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
     ++stats.drawCalls;
     DebugLines::Clear();

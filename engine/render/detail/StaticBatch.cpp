@@ -34,12 +34,13 @@ bool StaticBatch::Update(const Scene& scene) {
         if (!Eligible(*renderer)) continue;
         _members.insert(renderer);
         const Mat4& world = renderer->GetTransform().LocalToWorld();
-        const Vec3 centre = Vec3(world * Vec4(0.5f * (renderer->model->boundsMin + renderer->model->boundsMax), 1.0f));
+        const Vec3 centre =
+            Vec3(world * Vec4(0.5f * (renderer->model->boundsMin + renderer->model->boundsMax), 1.0f));
         const int cellX = static_cast<int>(std::floor(centre.x / kCellSize));
         const int cellZ = static_cast<int>(std::floor(centre.z / kCellSize));
         for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
-            const Key key{renderer->SharedMaterial(slot), renderer->castShadows, renderer->receiveShadows, cellX,
-                          cellZ};
+            const Key key{renderer->SharedMaterial(slot), renderer->castShadows, renderer->receiveShadows,
+                          cellX, cellZ};
             auto [it, added] = merged.try_emplace(key);
             if (added) order.push_back(key);
             AppendVertices(renderer->model->submeshes[slot].mesh, world, it->second);

@@ -16,9 +16,10 @@ namespace engine::render_detail {
 
 // The scene's static geometry merged in world space: one buffer per (material, shadow flags) and floor cell
 // of kCellSize metres a side, so the whole house costs a few dozen draw calls and the cells out of view (the
-// rooms behind the camera, the house outside the sun's box) are not drawn at all. A renderer joins when it is static, live, opaque, unmorphed and uses
-// shared materials only. The batch is built again whenever a renderer is enabled, disabled, destroyed,
-// made its own material or morphed (MeshRenderer::StaticVersion), which is rare.
+// rooms behind the camera, the house outside the sun's box) are not drawn at all. A renderer joins when it is
+// static, live, opaque, unmorphed and uses shared materials only. The batch is built again whenever a
+// renderer is enabled, disabled, destroyed, made its own material or morphed (MeshRenderer::StaticVersion),
+// which is rare.
 class StaticBatch {
 public:
     struct Group {
