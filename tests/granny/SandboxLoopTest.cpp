@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The sandbox played as a player plays it, through the built game: the cat knocks the flower pot off the
-// bookcase, the granny hears it and comes with her pan; either she strikes and the house starts again, or the
-// cat jumps into her head first and she lies knocked out until she gets up to look about.
+// The sandbox played as a player plays it, through the built game from its menu (the mode button turned to
+// the sandbox, then play): the cat knocks the flower pot off the bookcase, the granny hears it and comes with
+// her pan; either she strikes and the house starts again, or the cat jumps into her head first and she lies
+// knocked out until she gets up to look about.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -44,11 +45,10 @@ GameRun PlaySandbox(const std::string& script, int frames, const std::string& du
     testing_support::TempDir dir;
     const fs::path dump = dir.Path() / "out.json";
     const fs::path log = dir.Path() / "log.txt";
-    const std::string command = std::string(GP_GINGERPAW_EXE) +
-                                " --headless --mute --scene SandboxScene --frames " + std::to_string(frames) +
-                                " --dump-at " + dumpAt + " --input " + GP_GRANNY_SCRIPTS + "/" + script +
-                                " --dump " + dump.string() + " --data-dir " + (dir.Path() / "data").string() +
-                                " > " + log.string() + " 2>&1";
+    const std::string command =
+        std::string(GP_GINGERPAW_EXE) + " --headless --mute --frames " + std::to_string(frames) +
+        " --dump-at " + dumpAt + " --input " + GP_GRANNY_SCRIPTS + "/" + script + " --dump " + dump.string() +
+        " --data-dir " + (dir.Path() / "data").string() + " > " + log.string() + " 2>&1";
     const int status = std::system(command.c_str());
     GameRun run;
     std::stringstream text;
@@ -62,9 +62,10 @@ GameRun PlaySandbox(const std::string& script, int frames, const std::string& du
 }  // namespace
 
 TEST(SandboxLoop, AKnockedPotBringsHerWithThePanAndHerStrikeStartsTheHouseAgain) {
-    const GameRun run = PlaySandbox("sandbox_pot_run.json", 1200, "60,1200");
+    const GameRun run = PlaySandbox("sandbox_pot_run.json", 1275, "135,1275");
 
-    // Loaded at the start and once more after the strike.
+    // The menu first; the sandbox from its play button, and once more after the strike.
+    EXPECT_EQ(Count(run.log, "scene: loaded \"MainMenu\""), 1) << run.log;
     EXPECT_EQ(Count(run.log, "scene: loaded \"SandboxScene\""), 2) << run.log;
     EXPECT_EQ(Count(run.log, "missing reference"), 0) << run.log;
 
@@ -74,15 +75,16 @@ TEST(SandboxLoop, AKnockedPotBringsHerWithThePanAndHerStrikeStartsTheHouseAgain)
     EXPECT_EQ(FieldsOf(NodeAt(early, "/House/LivingRoom/FlowerPot"), "FlowerPot")["broke"], true);
     EXPECT_EQ(FieldsOf(NodeAt(early, "/Cast/Granny"), "GrannySandbox")["workingMood"], "Angry");
     // The reload went through the ad gate, which lives on across it, and the house is whole again.
-    EXPECT_EQ(FieldsOf(NodeAt(early, "/AdManager"), "AdManager")["interstitialRequests"], 0);
-    EXPECT_GE(FieldsOf(NodeAt(late, "/AdManager"), "AdManager")["interstitialRequests"].get<int>(), 1);
+    const int before = FieldsOf(NodeAt(early, "/AdManager"), "AdManager")["interstitialRequests"].get<int>();
+    EXPECT_GT(FieldsOf(NodeAt(late, "/AdManager"), "AdManager")["interstitialRequests"].get<int>(), before);
     EXPECT_EQ(FieldsOf(NodeAt(late, "/House/LivingRoom/FlowerPot"), "FlowerPot")["broke"], false);
 }
 
 // The pot brings her; while she stands turning to strike, the cat turns to face her, sprints at her and
 // jumps into her head. She drops, lies there twenty seconds, and gets up where she was struck to look about.
 TEST(SandboxLoop, TheCatJumpsIntoHerHeadAndSheLiesKnockedOutThenGetsUpAngry) {
-    const GameRun run = PlaySandbox("sandbox_knockout_run.json", 1600, "260,300,1400,1600");
+    const GameRun run = PlaySandbox("sandbox_knockout_run.json", 1675, "335,375,1475,1675");
+    EXPECT_EQ(Count(run.log, "scene: loaded \"MainMenu\""), 1) << run.log;
     EXPECT_EQ(Count(run.log, "scene: loaded \"SandboxScene\""), 1) << "no strike, no reload\n" << run.log;
     EXPECT_EQ(Count(run.log, "missing reference"), 0) << run.log;
     ASSERT_EQ(run.snapshots.size(), 4u);
