@@ -9,6 +9,7 @@
 
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "bench/support/BenchSupport.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
@@ -18,12 +19,7 @@
 
 namespace {
 void BM_Frame_SandboxHeadless(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "gingerpaw_bench_game";
-    std::filesystem::create_directories(data);
-    engine::Paths::SetDataDir(data);
-    engine::Prefs::Open(data);
-    engine::Audio::Open(engine::Audio::DeviceKind::Null);
-    app::RegisterAllComponents();
+    const bench_support::GameSession session("gingerpaw_bench_game");
     {
         app::GameScenes scenes;
         if (!scenes.Open()) {
@@ -40,36 +36,9 @@ void BM_Frame_SandboxHeadless(benchmark::State& state) {
             state.SkipWithError("the sandbox has no cat");
             return;
         }
-        // The cat's input lives as long as the scene does: a strike reloads the house, so it is looked up
-        // each frame rather than kept.
-        const auto input = [] {
-            return game::FirstPersonController::Instance->GetComponent<game::TovrinInputs>();
-        };
         for (int frame = 0; frame < 60; ++frame) engine.Frame();
-        int reloads = 0;
-        for (auto _ : state) {
-            // Each iteration times one frame of play. A strike reloads the house behind the cat's closed
-            // eyes; that frame is a scene load, not a frame of play, so it is counted and not timed.
-            for (;;) {
-                // Walking on and turning, as a finger's drag would, the cat wanders the rooms in a circle.
-                game::TovrinInputs* cat = input();
-                cat->MoveInput({0.0f, 1.0f});
-                cat->LookInput({60.0f, 0.0f});
-                const int loads = engine.Scenes().LoadCount();
-                const auto start = std::chrono::steady_clock::now();
-                engine.Frame();
-                const auto end = std::chrono::steady_clock::now();
-                if (engine.Scenes().LoadCount() == loads) {
-                    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-                    break;
-                }
-                ++reloads;
-            }
-        }
-        state.counters["reloads"] = reloads;
+        bench_support::TimeWanderingCat(state, engine, [&] { engine.Frame(); });
     }
-    engine::Audio::Close();
-    engine::Prefs::Shutdown();
 }
 BENCHMARK(BM_Frame_SandboxHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "bench/support/BenchSupport.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
@@ -22,39 +23,22 @@
 #include "game/player/TovrinInputs.h"
 
 namespace {
-// A whole windowed frame of the showcase room at 1280x720: the engine's frame, the renderer, the swap.
-// Run it under `xvfb-run -a -s "-screen 0 1280x720x24"` with LIBGL_ALWAYS_SOFTWARE=1; Mesa's software
-// rasteriser is held to two threads, the budget's two cores. With `walking` the camera moves every frame,
-// so the sun's shadow map is drawn again each frame (a still view reuses it).
+// A whole windowed frame of the showcase room at 1280x720: the engine's frame, the renderer, the swap (see
+// bench_support::GlWindow for how to run it). With `walking` the camera moves every frame: the view changes,
+// the static shadows stay.
 void RenderFrame(benchmark::State& state, bool walking) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
     app::RegisterAllComponents();
-    engine::WindowConfig config;
-    config.vsync = false;
-    std::string error;
-    auto window = engine::Window::Open(config, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
+    bench_support::GlWindow gl;
+    if (!gl.Open()) {
+        state.SkipWithError(gl.error.c_str());
         return;
     }
-    auto renderer = engine::Renderer::Create(error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    engine::Window* window = gl.window.get();
+    engine::Renderer* renderer = gl.renderer.get();
     engine::CodeSceneSource source;
     source.Add(engine::ShowcaseScene::kName, engine::ShowcaseScene::Build);
-    engine::EngineConfig engineConfig;
-    engineConfig.headless = false;
-    engineConfig.fixedStep = 1.0f / 60.0f;
-    engineConfig.screenSize = window->DrawableSize();
-    engine::Engine runner(source, engineConfig);
-    runner.AddPhaseHook(engine::FramePhase::Render,
-                        [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
+    engine::Engine runner(source, gl.Config());
+    gl.DrawFrom(runner);
     runner.Scenes().LoadNow(engine::ShowcaseScene::kName);
     for (int i = 0; i < 10; ++i) {
         runner.Frame();
@@ -89,46 +73,25 @@ void BM_RenderFrame_720p_Walking(benchmark::State& state) {
 // while the cat walks and turns through the rooms (so the view, the shadow map's redraws and the granny's
 // chase all change as in play). Frames that reload the house after a strike are left out of the timing.
 void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "gingerpaw_bench_render";
-    std::filesystem::create_directories(data);
-    engine::Paths::SetDataDir(data);
-    engine::Prefs::Open(data);
-    engine::Audio::Open(engine::Audio::DeviceKind::Null);
-    app::RegisterAllComponents();
+    const bench_support::GameSession session("gingerpaw_bench_render");
     {
-        engine::WindowConfig config;
-        config.vsync = false;
-        std::string error;
-        auto window = engine::Window::Open(config, error);
-        if (!window) {
-            state.SkipWithError(error.c_str());
+        bench_support::GlWindow gl;
+        if (!gl.Open()) {
+            state.SkipWithError(gl.error.c_str());
             return;
         }
-        auto renderer = engine::Renderer::Create(error);
-        if (!renderer) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        engine::Window* window = gl.window.get();
+        engine::Renderer* renderer = gl.renderer.get();
         app::GameScenes scenes;
         if (!scenes.Open()) {
             state.SkipWithError("the content does not load");
             return;
         }
-        engine::EngineConfig engineConfig;
-        engineConfig.headless = false;
-        engineConfig.fixedStep = 1.0f / 60.0f;
-        engineConfig.screenSize = window->DrawableSize();
-        engine::Engine runner(scenes.Source(), engineConfig);
+        engine::Engine runner(scenes.Source(), gl.Config());
         runner.Scenes().SetBuildList(scenes.BuildList());
-        runner.AddPhaseHook(engine::FramePhase::Render,
-                            [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
+        gl.DrawFrom(runner);
         auto ui =
-            engine::UiOverlay::Create([&]() -> const engine::Scene& { return runner.GetScene(); }, error);
+            engine::UiOverlay::Create([&]() -> const engine::Scene& { return runner.GetScene(); }, gl.error);
         if (!ui || !runner.Scenes().LoadNow("SandboxScene") || !game::FirstPersonController::Instance) {
             state.SkipWithError("the sandbox does not open");
             return;
@@ -137,32 +100,15 @@ void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {
             runner.Frame();
             window->SwapBuffers();
         }
-        int reloads = 0;
-        for (auto _ : state) {
-            for (;;) {
-                auto* cat = game::FirstPersonController::Instance->GetComponent<game::TovrinInputs>();
-                cat->MoveInput({0.0f, 1.0f});
-                cat->LookInput({60.0f, 0.0f});
-                const int loads = runner.Scenes().LoadCount();
-                const auto start = std::chrono::steady_clock::now();
-                runner.Frame();
-                window->SwapBuffers();
-                renderer->Finish();
-                const auto end = std::chrono::steady_clock::now();
-                if (runner.Scenes().LoadCount() == loads) {
-                    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-                    break;
-                }
-                ++reloads;
-            }
-        }
+        bench_support::TimeWanderingCat(state, runner, [&] {
+            runner.Frame();
+            window->SwapBuffers();
+            renderer->Finish();
+        });
         const engine::Renderer::Stats& stats = renderer->LastStats();
         state.counters["drawCalls"] = stats.drawCalls;
         state.counters["triangles"] = stats.triangles;
-        state.counters["reloads"] = reloads;
     }
-    engine::Audio::Close();
-    engine::Prefs::Shutdown();
 }
 
 BENCHMARK(BM_RenderFrame_720p)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->MinTime(2.0);
@@ -193,7 +139,8 @@ void BM_Empty(benchmark::State& state) {
     engineConfig.fixedStep = 1.0f / 60.0f;
     engineConfig.screenSize = window->DrawableSize();
     engine::Engine runner(source, engineConfig);
-    runner.AddPhaseHook(engine::FramePhase::Render, [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
+    runner.AddPhaseHook(engine::FramePhase::Render,
+                        [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
     runner.Scenes().LoadNow("E");
     for (auto _ : state) {
         runner.Frame();
@@ -202,4 +149,4 @@ void BM_Empty(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Empty)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+}  // namespace

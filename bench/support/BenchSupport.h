@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Register.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/TovrinInputs.h"
+
+namespace bench_support {
+
+// What a benchmark of the game runs inside: a data folder of its own under the temporary folder, the settings
+// store and the null sound device, open for the benchmark and closed after it, with every component known.
+class GameSession {
+public:
+    explicit GameSession(const std::string& name) {
+        const std::filesystem::path data = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(data);
+        engine::Paths::SetDataDir(data);
+        engine::Prefs::Open(data);
+        engine::Audio::Open(engine::Audio::DeviceKind::Null);
+        app::RegisterAllComponents();
+    }
+    ~GameSession() {
+        engine::Audio::Close();
+        engine::Prefs::Shutdown();
+    }
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+};
+
+// A 1280x720 window without vsync and the renderer on it, for the windowed benchmarks. Run them under
+// `xvfb-run -a -s "-screen 0 1280x720x24"`: Mesa's software rasteriser is held to two threads, the budget's
+// two cores, unless LP_NUM_THREADS says otherwise. `error` says why when either cannot be had.
+struct GlWindow {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::string error;
+
+    bool Open() {
+        setenv("LP_NUM_THREADS", "2", 0);
+        if (!std::getenv("DISPLAY")) {
+            error = "no display: run under xvfb-run";
+            return false;
+        }
+        engine::WindowConfig config;
+        config.vsync = false;
+        window = engine::Window::Open(config, error);
+        if (window) renderer = engine::Renderer::Create(error);
+        return window && renderer;
+    }
+    // A windowed engine's configuration for this window, at a fixed 60 frames a second.
+    engine::EngineConfig Config() const {
+        engine::EngineConfig config;
+        config.headless = false;
+        config.fixedStep = 1.0f / 60.0f;
+        config.screenSize = window->DrawableSize();
+        return config;
+    }
+    // The renderer draws `engine`'s scene at the render step of each of its frames.
+    void DrawFrom(engine::Engine& engine) {
+        engine.AddPhaseHook(engine::FramePhase::Render,
+                            [this, &engine] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
+    }
+};
+
+// Times frames of play, one an iteration (register the benchmark with UseManualTime): before each, the cat
+// walks on and turns, as the stick and a finger's drag would, so that it wanders the rooms in a circle,
+// knocking things over; `frame` runs the frame. A strike reloads the house behind the cat's closed eyes: that
+// frame is a scene load, not a frame of play, so it is counted in "reloads" and not timed. The cat is looked
+// up each frame, as a reload makes a new one.
+inline void TimeWanderingCat(benchmark::State& state, engine::Engine& engine,
+                             const std::function<void()>& frame) {
+    int reloads = 0;
+    for (auto _ : state) {
+        for (;;) {
+            auto* cat = game::FirstPersonController::Instance->GetComponent<game::TovrinInputs>();
+            cat->MoveInput({0.0f, 1.0f});
+            cat->LookInput({60.0f, 0.0f});
+            const int loads = engine.Scenes().LoadCount();
+            const auto start = std::chrono::steady_clock::now();
+            frame();
+            const auto end = std::chrono::steady_clock::now();
+            if (engine.Scenes().LoadCount() == loads) {
+                state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+                break;
+            }
+            ++reloads;
+        }
+    }
+    state.counters["reloads"] = reloads;
+}
+
+}  // namespace bench_support
