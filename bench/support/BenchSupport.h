@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -76,31 +77,43 @@ struct GlWindow {
     }
 };
 
+// CPU seconds the whole process (every thread, the software rasteriser's too) has used so far.
+inline double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Times frames of play, one an iteration (register the benchmark with UseManualTime): before each, the cat
 // walks on and turns, as the stick and a finger's drag would, so that it wanders the rooms in a circle,
 // knocking things over; `frame` runs the frame. A strike reloads the house behind the cat's closed eyes: that
 // frame is a scene load, not a frame of play, so it is counted in "reloads" and not timed. The cat is looked
-// up each frame, as a reload makes a new one.
+// up each frame, as a reload makes a new one. "cpuMs" is the CPU time of every thread a timed frame took
+// (steadier than the wall clock on a shared machine, and what the cores of a budget must supply).
 inline void TimeWanderingCat(benchmark::State& state, engine::Engine& engine,
                              const std::function<void()>& frame) {
     int reloads = 0;
+    double cpu = 0.0;
     for (auto _ : state) {
         for (;;) {
             auto* cat = game::FirstPersonController::Instance->GetComponent<game::TovrinInputs>();
             cat->MoveInput({0.0f, 1.0f});
             cat->LookInput({60.0f, 0.0f});
             const int loads = engine.Scenes().LoadCount();
+            const double cpuStart = ProcessCpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             frame();
             const auto end = std::chrono::steady_clock::now();
             if (engine.Scenes().LoadCount() == loads) {
                 state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+                cpu += ProcessCpuSeconds() - cpuStart;
                 break;
             }
             ++reloads;
         }
     }
     state.counters["reloads"] = reloads;
+    state.counters["cpuMs"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace bench_support
