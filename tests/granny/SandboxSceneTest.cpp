@@ -3,11 +3,14 @@
 
 #include <glm/geometric.hpp>
 
+#include <cctype>
+
 #include "app/Register.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/runtime/Engine.h"
 #include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
@@ -92,3 +95,77 @@ TEST(SandboxScene, HerStrikeCarriesThePanToTheCatBeforeItsEyesClose) {
     EXPECT_LT(glm::distance(engine::Vec2(hand.x, hand.z), engine::Vec2(at.x, at.z)), 0.9f);
     EXPECT_LT(glm::distance(granny.GetTransform().Position(), at), 1.2f);
 }
+
+TEST(SandboxScene, SheGoesRoundChairWindowAndCouchAndBackToTheChair) {
+    Sandbox play;
+    ASSERT_TRUE(play.loaded);
+    game::GrannySandbox& granny = play.Granny();
+    struct Stop {
+        int point;
+        const char* node;
+        bool sits;
+    };
+    const Stop round[] = {{0, "/House/RoutinePoints/KitchenChair", true},
+                          {1, "/House/RoutinePoints/Window", false},
+                          {2, "/House/RoutinePoints/Couch", true},
+                          {0, "/House/RoutinePoints/KitchenChair", true}};
+    for (const Stop& stop : round) {
+        SCOPED_TRACE(stop.node);
+        ASSERT_TRUE(
+            play.FramesUntil([&] { return granny.actionNumber == stop.point && granny.onPoint; }, 40.0f));
+        const engine::Vec3 at = play.engine->GetScene().Find(stop.node)->GetTransform().Position();
+        EXPECT_LT(glm::distance(granny.GetTransform().Position(), at),
+                  game::GrannyMechanics::kPointReach + 0.05f);
+        if (stop.sits) {
+            // At a seat the time counts only once she sits.
+            ASSERT_TRUE(play.FramesUntil([&] { return granny.sitOn; }, 10.0f));
+            EXPECT_LT(granny.actionTimePassed, 0.05f);
+        } else {
+            EXPECT_FALSE(play.FramesUntil([&] { return granny.sitOn; }, 3.0f)) << "she stands at the window";
+        }
+        // She stays for most of actionTime (12 s) before she sets off again.
+        EXPECT_FALSE(play.FramesUntil([&] { return !granny.onPoint; }, 8.0f)) << "left early";
+    }
+}
+
+namespace {
+struct SightCase {
+    const char* what;
+    engine::Vec3 cat;  // she stands in the middle of the living room, facing north
+    bool inBox;
+    bool seen;
+};
+class SandboxSight : public ::testing::TestWithParam<SightCase> {};
+}  // namespace
+
+TEST_P(SandboxSight, SheSeesTheCatOnlyInFrontOfHerInTheOpenAndNotThroughWalls) {
+    const SightCase& c = GetParam();
+    Sandbox play;
+    ASSERT_TRUE(play.loaded);
+    game::GrannySandbox& granny = play.Granny();
+    game::CatPlayer& cat = *game::CatPlayer::Instance;
+    cat.GetNode().GetTransform().SetPosition(c.cat);
+    cat.SetInBox(c.inBox);
+    play.FramesUntil([] { return false; }, 0.05f);  // the cat's body follows it into the physics
+    granny.GetNode().GetComponent<engine::NavAgent>()->Warp({2.5f, 0.0f, 0.0f});
+    granny.GetTransform().SetRotation(engine::LookRotation(engine::kForward));
+    granny.ForceCheckForCat();
+    EXPECT_EQ(granny.catSpotted, c.seen);
+    EXPECT_EQ(granny.chasingCat, c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SandboxSight,
+    ::testing::Values(SightCase{"ahead", {2.5f, 0.0f, 2.0f}, false, true},
+                      SightCase{"ahead but in a box", {2.5f, 0.0f, 2.0f}, true, false},
+                      SightCase{"well to her right", {4.0f, 0.0f, 1.0f}, false, true},
+                      SightCase{"behind her", {2.5f, 0.0f, -2.0f}, false, false},
+                      SightCase{"beside her at her back", {1.0f, 0.0f, -0.3f}, false, false},
+                      SightCase{"in the kitchen behind the wall", {-2.5f, 0.0f, 1.0f}, false, false}),
+    [](const ::testing::TestParamInfo<SightCase>& param) {
+        std::string name = param.param.what;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
