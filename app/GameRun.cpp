@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/GameRun.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "app/Warmup.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -41,11 +43,13 @@ bool ReachedLimit(const Options& options) {
 }  // namespace
 
 int RunGame(const Options& options) {
+    const auto started = std::chrono::steady_clock::now();
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     engine::Prefs::Open(engine::Paths::DataDir());
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     RegisterAllComponents();
+    const StartupWarmup warmup(!options.headless);
 
     std::unique_ptr<engine::Window> window;
     if (!options.headless) {
@@ -69,8 +73,9 @@ int RunGame(const Options& options) {
     config.headless = options.headless;
     config.fixedStep = options.fixedStep;
     config.seed = options.seed;
-    config.screenSize = window ? window->DrawableSize()
-                               : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
+    config.screenSize =
+        window ? window->DrawableSize()
+               : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
     engine::Engine engine(scenes.Source(), config);
     engine.Scenes().SetBuildList(scenes.BuildList());
 
@@ -130,6 +135,11 @@ int RunGame(const Options& options) {
                 }
             }
             window->SwapBuffers();
+            if (engine::Time::FrameCount() == 1) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - started);
+                engine::Log::Info("app: first frame shown " + std::to_string(ms.count()) + " ms after start");
+            }
         } else {
             engine.Frame();
         }
