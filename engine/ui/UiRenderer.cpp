@@ -13,26 +13,6 @@
 
 namespace engine {
 namespace {
-GLuint Compile(GLenum type, const char* body, std::string& error) {
-    const bool es = !epoxy_is_desktop_gl();
-    const char* header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const char* sources[] = {header, body};
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        error = std::string("ui: the ") + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader does not compile: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -41,7 +21,6 @@ std::uint8_t ToByte(float channel) {
 UiRenderer::UiRenderer() = default;
 
 UiRenderer::~UiRenderer() {
-    if (_program) glDeleteProgram(_program);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ebo) glDeleteBuffers(1, &_ebo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
@@ -49,31 +28,18 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kUiVertexShader, error);
-    if (!vertex) return false;
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kUiFragmentShader, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return false;
+    for (int shape = 0; shape < kShapeKinds; ++shape) {
+        const std::string define = "#define SHAPE " + std::to_string(shape) + "\n";
+        GlProgram& program = _programs[shape];
+        if (!program.Build("ui: the shape " + std::to_string(shape), define + kUiVertexShader,
+                           define + kUiFragmentShader, error)) {
+            return false;
+        }
+        program.Use();
+        program.Set("uAtlas", 0);
     }
-    _program = glCreateProgram();
-    glAttachShader(_program, vertex);
-    glAttachShader(_program, fragment);
-    glLinkProgram(_program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(_program, sizeof(log), nullptr, log);
-        error = std::string("ui: the shaders do not link: ") + log;
-        return false;
-    }
-    _viewportLocation = glGetUniformLocation(_program, "uViewport");
-    glUseProgram(_program);
-    glUniform1i(glGetUniformLocation(_program, "uAtlas"), 0);
     glUseProgram(0);
+    _ready = true;
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -99,8 +65,8 @@ bool UiRenderer::Init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::shared_ptr<const Font> font = Font::Default();
     if (font) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasWidth(), font->AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font->Atlas().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasWidth(), font->AtlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font->Atlas().data());
     } else {
         const std::uint8_t blank = 0;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
@@ -116,8 +82,12 @@ bool UiRenderer::Init(std::string& error) {
 void UiRenderer::Upload(const UiPrimitives& primitives) {
     _vertices.clear();
     _indices.clear();
+    _runs.clear();
     for (const UiPrimitive& p : primitives.Items()) {
         if (p.color.a <= 0.0f) continue;
+        const int shape = std::clamp(static_cast<int>(p.shape), 0, kShapeKinds - 1);
+        if (_runs.empty() || _runs.back().shape != shape) _runs.push_back(Run{shape, _indices.size(), 0});
+        _runs.back().indexCount += 6;
         const auto base = static_cast<std::uint32_t>(_vertices.size());
         const Vec2 corners[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
         for (const Vec2& corner : corners) {
@@ -140,7 +110,6 @@ void UiRenderer::Upload(const UiPrimitives& primitives) {
             v.color[3] = ToByte(p.color.a);
             std::copy_n(&p.a.x, 4, v.a);
             std::copy_n(&p.b.x, 4, v.b);
-            v.c[0] = static_cast<float>(p.shape);
             v.c[1] = p.softness;
             v.c[2] = p.lids;
             _vertices.push_back(v);
@@ -158,7 +127,8 @@ void UiRenderer::Upload(const UiPrimitives& primitives) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
     if (indexBytes > _eboCapacity) {
         _eboCapacity = std::max(indexBytes, _eboCapacity * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_eboCapacity), nullptr, GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_eboCapacity), nullptr,
+                     GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _indices.data());
 }
@@ -172,7 +142,7 @@ void UiRenderer::Draw(const Scene& scene, Vec2 viewportPixels) {
 void UiRenderer::Draw(const UiPrimitives& primitives, Vec2 viewportPixels) {
     _lastDrawCalls = 0;
     _lastShapes = static_cast<int>(primitives.Items().size());
-    if (!_program || primitives.Items().empty() || viewportPixels.x <= 0.0f || viewportPixels.y <= 0.0f) return;
+    if (!_ready || primitives.Items().empty() || viewportPixels.x <= 0.0f || viewportPixels.y <= 0.0f) return;
     glBindVertexArray(_vao);
     Upload(primitives);
     if (_indices.empty()) {
@@ -185,12 +155,16 @@ void UiRenderer::Draw(const UiPrimitives& primitives, Vec2 viewportPixels) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    glUniform2f(_viewportLocation, viewportPixels.x, viewportPixels.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlas);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT, nullptr);
-    _lastDrawCalls = 1;
+    for (const Run& run : _runs) {
+        GlProgram& program = _programs[run.shape];
+        program.Use();
+        program.Set("uViewport", viewportPixels);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(run.firstIndex * sizeof(std::uint32_t)));
+    }
+    _lastDrawCalls = static_cast<int>(_runs.size());
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/GlProgram.h"
 #include "engine/ui/UiPrimitives.h"
 
 namespace engine {
@@ -13,9 +14,10 @@ namespace engine {
 class Scene;
 
 // Draws the scene's canvases over whatever is on the screen, after the 3D scene. Every shape is a quad whose
-// pixels evaluate the shape's distance function (and letters sample the font's distance-field atlas), so all
-// canvases go out in one draw call with one texture. Its own shaders are GLSL 330, kept to what GLSL 300 es
-// accepts. It clears nothing and leaves depth testing off and blending on for straight alpha.
+// pixels evaluate the shape's distance function (and letters sample the font's distance-field atlas). All
+// canvases share one vertex buffer and one texture; each run of shapes of one kind is a draw call with that
+// kind's own program, in drawing order. Its own shaders are GLSL 330, kept to what GLSL 300 es accepts. It
+// clears nothing and leaves depth testing off and blending on for straight alpha.
 class UiRenderer {
 public:
     UiRenderer();
@@ -41,19 +43,28 @@ private:
         std::uint8_t color[4];  // straight RGBA
         float a[4];             // shape parameters
         float b[4];
-        float c[4];             // shape kind, softness, lids, unused
+        float c[4];  // unused, softness, lids, unused
     };
+
+    // Shapes of one kind next to each other in drawing order: one draw call.
+    struct Run {
+        int shape;
+        std::size_t firstIndex;
+        std::size_t indexCount;
+    };
+    static constexpr int kShapeKinds = 5;
 
     void Upload(const UiPrimitives& primitives);
 
-    unsigned _program = 0;        // the shader program
-    unsigned _vao = 0;            // vertex layout
-    unsigned _vbo = 0;            // vertices, refilled each frame
-    unsigned _ebo = 0;            // indices, six per shape
-    unsigned _atlas = 0;          // the font atlas (a blank texel without a font)
-    int _viewportLocation = -1;   // uniform location of the viewport size
+    GlProgram _programs[kShapeKinds];     // one per UiShape
+    bool _ready = false;                  // the programs built
+    unsigned _vao = 0;                    // vertex layout
+    unsigned _vbo = 0;                    // vertices, refilled each frame
+    unsigned _ebo = 0;                    // indices, six per shape
+    unsigned _atlas = 0;                  // the font atlas (a blank texel without a font)
     std::vector<Vertex> _vertices;        // this frame's vertices
     std::vector<std::uint32_t> _indices;  // this frame's indices
+    std::vector<Run> _runs;               // this frame's draw calls
     std::size_t _vboCapacity = 0;         // bytes allocated in _vbo
     std::size_t _eboCapacity = 0;         // bytes allocated in _ebo
     UiPrimitives _primitives;             // this frame's shapes

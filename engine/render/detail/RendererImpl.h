@@ -7,7 +7,7 @@
 
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/detail/GlProgram.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/detail/GpuMesh.h"
 #include "engine/render/detail/StaticBatch.h"
 #include "engine/scene/Layers.h"

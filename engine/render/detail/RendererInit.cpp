@@ -36,11 +36,11 @@ bool RendererState::MakeShadowTarget(GLuint& texture, GLuint& fbo, bool compare,
 }
 
 bool RendererState::Init(std::string& error) {
-    if (!lit.Build("mesh", kLitVertex, kLitFragment, error)) return false;
-    if (!depth.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
-    if (!sky.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
-    if (!particles.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
-    if (!lines.Build("line", kLineVertex, kLineFragment, error)) return false;
+    if (!lit.Build("render: the mesh", kLitVertex, kLitFragment, error)) return false;
+    if (!depth.Build("render: the shadow", kDepthVertex, kDepthFragment, error)) return false;
+    if (!sky.Build("render: the sky", kSkyVertex, kSkyFragment, error)) return false;
+    if (!particles.Build("render: the particle", kParticleVertex, kParticleFragment, error)) return false;
+    if (!lines.Build("render: the line", kLineVertex, kLineFragment, error)) return false;
 
     glGenVertexArrays(1, &emptyVao);
 

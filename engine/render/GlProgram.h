@@ -8,13 +8,14 @@
 
 #include "engine/core/Math.h"
 
-namespace engine::render_detail {
+namespace engine {
 
 // The first lines of every shader. Shaders are written to the subset shared by GLSL 330 and GLSL ES 300, so
 // a phone build swaps this header ("#version 300 es" with a default precision) and nothing else.
 extern const char* const kShaderHeader;
 
-// A linked GL program with its uniform locations looked up once by name.
+// A linked GL program with its uniform locations looked up once by name. The renderer's and the user
+// interface's shaders are all built through it.
 class GlProgram {
 public:
     GlProgram() = default;
@@ -22,7 +23,8 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; false with the compiler's log in `error` (naming `name`).
+    // Compiles and links; false with the compiler's log in `error` (naming `name`, such as "render: the
+    // lit").
     bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, std::string& error);
     void Use() const { glUseProgram(_program); }
     GLint Location(const char* uniform);
@@ -42,4 +44,4 @@ private:
     std::unordered_map<std::string, GLint> _locations;  // uniform name -> location (-1: unused)
 };
 
-}  // namespace engine::render_detail
+}  // namespace engine

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "engine/render/detail/GlProgram.h"
+#include "engine/render/GlProgram.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-namespace engine::render_detail {
+namespace engine {
 
 const char* const kShaderHeader = "#version 330 core\nprecision highp float;\n";
 
@@ -39,13 +39,13 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
     std::string log;
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
     if (!vs) {
-        error = "render: the " + std::string(name) + " vertex shader does not compile: " + log;
+        error = std::string(name) + " vertex shader does not compile: " + log;
         return false;
     }
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
     if (!fs) {
         glDeleteShader(vs);
-        error = "render: the " + std::string(name) + " fragment shader does not compile: " + log;
+        error = std::string(name) + " fragment shader does not compile: " + log;
         return false;
     }
     _program = glCreateProgram();
@@ -61,7 +61,7 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
         glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 1)));
         glGetProgramInfoLog(_program, length, nullptr, buffer.data());
-        error = "render: the " + std::string(name) + " shaders do not link: " + buffer.data();
+        error = std::string(name) + " shaders do not link: " + buffer.data();
         return false;
     }
     return true;
@@ -83,4 +83,4 @@ void GlProgram::Set(const char* uniform, const glm::mat3& value) {
     glUniformMatrix3fv(Location(uniform), 1, GL_FALSE, glm::value_ptr(value));
 }
 
-}  // namespace engine::render_detail
+}  // namespace engine
