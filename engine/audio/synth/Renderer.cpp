@@ -101,6 +101,11 @@ float Peak(const std::vector<float>& samples) {
 
 std::vector<float> Render(const Recipe& recipe) {
     std::vector<float> out;
+    const long loopLength = recipe.hasMusic ? ToSamples(SongSeconds(recipe.music)) : 0;
+    const float tail = EchoTail(recipe.echo) + ReverbTail(recipe.reverb);
+    // A song is rendered into room for the whole of it (and its last notes' ring) at once: grown voice by
+    // voice, the buffer would be copied a dozen times and briefly held three times over.
+    if (recipe.hasMusic) out.reserve(static_cast<std::size_t>(loopLength + ToSamples(tail + 2.0f)));
     if (recipe.hasMusic) {
         RenderMusic(recipe, out);
     } else {
@@ -110,8 +115,6 @@ std::vector<float> Render(const Recipe& recipe) {
                         Mix(recipe.seed + layer.seed, static_cast<std::uint32_t>(i)), out);
         }
     }
-    const long loopLength = recipe.hasMusic ? ToSamples(SongSeconds(recipe.music)) : 0;
-    const float tail = EchoTail(recipe.echo) + ReverbTail(recipe.reverb);
     out.resize(out.size() + static_cast<std::size_t>(ToSamples(tail)), 0.0f);
     ApplyEcho(recipe.echo, out);
     ApplyReverb(recipe.reverb, out);
