@@ -15,7 +15,8 @@ namespace {
 const std::vector<std::pair<std::string, std::string>>& Recipes() {
     static const auto recipes = [] {
         std::vector<std::pair<std::string, std::string>> all;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GP_CONTENT_DIR) / "sounds")) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(GP_CONTENT_DIR) / "sounds")) {
             if (entry.path().extension() != ".json") continue;
             std::ifstream in(entry.path(), std::ios::binary);
             std::ostringstream text;
@@ -30,7 +31,7 @@ const std::vector<std::pair<std::string, std::string>>& Recipes() {
 std::size_t Render(const std::string& file, const std::string& text) {
     std::string error;
     const auto clip = engine::RenderSoundClip(text, file, file, error);
-    return clip ? clip->Samples().size() : 0;
+    return clip ? clip->SampleCount() : 0;
 }
 }  // namespace
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/audio/SoundClip.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/audio/synth/RecipeParser.h"
 #include "engine/audio/synth/Renderer.h"
@@ -9,17 +11,30 @@
 namespace engine {
 namespace {
 std::atomic<std::uint64_t> nextClipId{1};
+
+constexpr float kFullScale = 32767.0f;
 }  // namespace
 
-SoundClip::SoundClip(std::string name, std::vector<float> samples, int sampleRate, bool loop)
-    : _name(std::move(name)), _samples(std::move(samples)), _sampleRate(sampleRate), _loop(loop), _id(nextClipId++) {}
-
-float SoundClip::Duration() const {
-    return _sampleRate > 0 ? static_cast<float>(_samples.size()) / static_cast<float>(_sampleRate) : 0.0f;
+SoundClip::SoundClip(std::string name, const std::vector<float>& samples, int sampleRate, bool loop)
+    : _name(std::move(name)), _pcm(samples.size()), _sampleRate(sampleRate), _loop(loop), _id(nextClipId++) {
+    std::transform(samples.begin(), samples.end(), _pcm.begin(), [](float s) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * kFullScale));
+    });
 }
 
-std::shared_ptr<SoundClip> RenderSoundClip(const std::string& text, const std::string& file, const std::string& name,
-                                           std::string& error) {
+std::vector<float> SoundClip::Samples() const {
+    std::vector<float> samples(_pcm.size());
+    std::transform(_pcm.begin(), _pcm.end(), samples.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) / kFullScale; });
+    return samples;
+}
+
+float SoundClip::Duration() const {
+    return _sampleRate > 0 ? static_cast<float>(_pcm.size()) / static_cast<float>(_sampleRate) : 0.0f;
+}
+
+std::shared_ptr<SoundClip> RenderSoundClip(const std::string& text, const std::string& file,
+                                           const std::string& name, std::string& error) {
     const auto recipe = synth::ParseRecipe(text, file, name, error);
     if (!recipe) return nullptr;
     return std::make_shared<SoundClip>(name, synth::Render(*recipe), synth::kSampleRate, recipe->loop);

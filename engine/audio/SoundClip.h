@@ -9,15 +9,19 @@
 
 namespace engine {
 
-// A sound as PCM: mono float samples in [-1, 1] at a sample rate, shared by every source that plays it.
-// The game's clips are rendered from recipes (content/sounds/*.json) when they load; tests may build them
-// from samples. A looped clip was made to join its end to its start.
+// A sound as PCM: mono 16-bit samples at a sample rate, shared by every source that plays it. It is made from
+// float samples in [-1, 1] (beyond that they are clipped) and kept as the sound device plays it, half the
+// memory of floats. The game's clips are rendered from recipes (content/sounds/*.json) when they load; tests
+// may build them from samples. A looped clip was made to join its end to its start.
 class SoundClip {
 public:
-    SoundClip(std::string name, std::vector<float> samples, int sampleRate, bool loop);
+    SoundClip(std::string name, const std::vector<float>& samples, int sampleRate, bool loop);
 
     const std::string& Name() const { return _name; }
-    const std::vector<float>& Samples() const { return _samples; }
+    const std::vector<std::int16_t>& Pcm() const { return _pcm; }
+    // The samples as floats in [-1, 1], made on each call (tools and tests).
+    std::vector<float> Samples() const;
+    std::size_t SampleCount() const { return _pcm.size(); }
     int SampleRate() const { return _sampleRate; }
     bool IsLoop() const { return _loop; }
     float Duration() const;
@@ -25,18 +29,18 @@ public:
     std::uint64_t Id() const { return _id; }
 
 private:
-    std::string _name;            // the content name ("sounds/pot_break")
-    std::vector<float> _samples;  // mono PCM
-    int _sampleRate;              // samples per second
-    bool _loop;                   // made to loop without a seam
-    std::uint64_t _id;            // run-unique serial
+    std::string _name;               // the content name ("sounds/pot_break")
+    std::vector<std::int16_t> _pcm;  // mono PCM
+    int _sampleRate;                 // samples per second
+    bool _loop;                      // made to loop without a seam
+    std::uint64_t _id;               // run-unique serial
 };
 
 // The asset loader of sound recipes: reads content/sounds/NAME.json and renders it. Errors name the file,
 // the JSON pointer and what was expected.
 std::shared_ptr<SoundClip> LoadSoundClip(const AssetSource& source, std::string& error);
 // Renders a recipe from its text (render-sound, tests, the benchmark).
-std::shared_ptr<SoundClip> RenderSoundClip(const std::string& text, const std::string& file, const std::string& name,
-                                           std::string& error);
+std::shared_ptr<SoundClip> RenderSoundClip(const std::string& text, const std::string& file,
+                                           const std::string& name, std::string& error);
 
 }  // namespace engine

@@ -40,7 +40,8 @@ std::unique_ptr<AlDevice> AlDevice::Open(Kind kind, std::string& error) {
             error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
             return nullptr;
         }
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         device = open ? open(nullptr) : nullptr;
         if (!device || !render) {
@@ -48,8 +49,8 @@ std::unique_ptr<AlDevice> AlDevice::Open(Kind kind, std::string& error) {
             return nullptr;
         }
         // Mono output: the mix is thrown away, so it is kept as cheap as OpenAL allows.
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, kNullRate};
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,           ALC_FREQUENCY, kNullRate};
     }
     attributes.push_back(0);
     ALCcontext* context = alcCreateContext(device, attributes.data());
@@ -65,8 +66,7 @@ std::unique_ptr<AlDevice> AlDevice::Open(Kind kind, std::string& error) {
     return result;
 }
 
-AlDevice::AlDevice(Kind kind, void* device, void* context)
-    : _kind(kind), _device(device), _context(context) {
+AlDevice::AlDevice(Kind kind, void* device, void* context) : _kind(kind), _device(device), _context(context) {
     if (_kind == Kind::Null) _scratch.resize(kScratchFrames);
 }
 
@@ -105,15 +105,12 @@ unsigned AlDevice::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
             ++it;
         }
     }
-    std::vector<std::int16_t> pcm(clip->Samples().size());
-    std::transform(clip->Samples().begin(), clip->Samples().end(), pcm.begin(), [](float s) {
-        return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    });
+    const std::vector<std::int16_t>& pcm = clip->Pcm();
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-                 clip->SampleRate());
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->SampleRate());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         Log::Warning("audio: OpenAL refused the samples of \"" + clip->Name() + "\"; it plays silent");
@@ -126,7 +123,7 @@ unsigned AlDevice::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
 void AlDevice::SetClip(std::uint32_t voice, const std::shared_ptr<const SoundClip>& clip) {
     if (voice == 0) return;
     alSourceStop(voice);
-    const bool playable = clip && !clip->Samples().empty();
+    const bool playable = clip && clip->SampleCount() > 0;
     alSourcei(voice, AL_BUFFER, playable ? static_cast<ALint>(BufferFor(clip)) : 0);
 }
 
@@ -185,7 +182,9 @@ void AlDevice::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
-void AlDevice::SetMasterGain(float gain) { alListenerf(AL_GAIN, std::max(0.0f, gain)); }
+void AlDevice::SetMasterGain(float gain) {
+    alListenerf(AL_GAIN, std::max(0.0f, gain));
+}
 
 void AlDevice::Advance(float seconds) {
     if (_kind != Kind::Null || seconds <= 0.0f) return;
@@ -195,8 +194,10 @@ void AlDevice::Advance(float seconds) {
     _lastPeak = 0.0f;
     while (frames > 0) {
         const int chunk = static_cast<int>(std::min<long>(frames, kScratchFrames));
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(static_cast<ALCdevice*>(_device), _scratch.data(), chunk);
-        for (int i = 0; i < chunk; ++i) _lastPeak = std::max(_lastPeak, std::fabs(_scratch[static_cast<std::size_t>(i)]));
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(static_cast<ALCdevice*>(_device), _scratch.data(),
+                                                          chunk);
+        for (int i = 0; i < chunk; ++i)
+            _lastPeak = std::max(_lastPeak, std::fabs(_scratch[static_cast<std::size_t>(i)]));
         frames -= chunk;
     }
 }
