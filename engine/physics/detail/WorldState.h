@@ -29,9 +29,19 @@ struct TouchPair {
     bool SameKey(const TouchPair& other) const { return a == other.a && b == other.b; }
 };
 
+// Bullet keeps pools of contact manifolds and pair algorithms, 4096 of each by default (some 4 MB, all of it
+// written when the world is made). A house has a few dozen moving bodies: 512 is room to spare, and past it
+// Bullet allocates one at a time.
+inline btDefaultCollisionConstructionInfo HouseSizedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 // Everything Bullet of one world, and the lists the world keeps.
 struct WorldState {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{HouseSizedPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
