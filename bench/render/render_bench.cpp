@@ -69,45 +69,74 @@ void BM_RenderFrame_720p_Walking(benchmark::State& state) {
     RenderFrame(state, true);
 }
 
-// A whole windowed frame of the game itself: the shipped sandbox at 1280x720 with its controls drawn over it,
-// while the cat walks and turns through the rooms (so the view, the shadow map's redraws and the granny's
-// chase all change as in play). Frames that reload the house after a strike are left out of the timing.
-void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {
-    const bench_support::GameSession session("gingerpaw_bench_render");
-    {
-        bench_support::GlWindow gl;
+// The shipped sandbox on a 1280x720 window with its controls drawn over it, 30 frames in.
+struct SandboxOnScreen {
+    bench_support::GlWindow gl;
+    app::GameScenes scenes;
+    std::unique_ptr<engine::Engine> runner;
+    std::unique_ptr<engine::UiOverlay> ui;
+
+    bool Open(benchmark::State& state) {
         if (!gl.Open()) {
             state.SkipWithError(gl.error.c_str());
-            return;
+            return false;
         }
-        engine::Window* window = gl.window.get();
-        engine::Renderer* renderer = gl.renderer.get();
-        app::GameScenes scenes;
         if (!scenes.Open()) {
             state.SkipWithError("the content does not load");
-            return;
+            return false;
         }
-        engine::Engine runner(scenes.Source(), gl.Config());
-        runner.Scenes().SetBuildList(scenes.BuildList());
-        gl.DrawFrom(runner);
-        auto ui =
-            engine::UiOverlay::Create([&]() -> const engine::Scene& { return runner.GetScene(); }, gl.error);
-        if (!ui || !runner.Scenes().LoadNow("SandboxScene") || !game::FirstPersonController::Instance) {
+        runner = std::make_unique<engine::Engine>(scenes.Source(), gl.Config());
+        runner->Scenes().SetBuildList(scenes.BuildList());
+        gl.DrawFrom(*runner);
+        ui = engine::UiOverlay::Create([this]() -> const engine::Scene& { return runner->GetScene(); },
+                                       gl.error);
+        if (!ui || !runner->Scenes().LoadNow("SandboxScene") || !game::FirstPersonController::Instance) {
             state.SkipWithError("the sandbox does not open");
+            return false;
+        }
+        for (int i = 0; i < 30; ++i) Frame();
+        return true;
+    }
+    // One frame of the game, shown and finished.
+    void Frame() {
+        runner->Frame();
+        gl.window->SwapBuffers();
+        gl.renderer->Finish();
+    }
+};
+
+// A whole windowed frame of the game itself, while the cat walks and turns through the rooms (so the view,
+// the shadow map's redraws and the granny's chase all change as in play). Frames that reload the house after
+// a strike are left out of the timing.
+void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {
+    const bench_support::GameSession session("gingerpaw_bench_render");
+    SandboxOnScreen game;
+    if (!game.Open(state)) return;
+    bench_support::TimeWanderingCat(state, *game.runner, [&] { game.Frame(); });
+    const engine::Renderer::Stats& stats = game.gl.renderer->LastStats();
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+}
+
+// The house starting again after a strike, as the player waits for it behind the cat's closed eyes: from the
+// frame that asks for "SandboxScene" to the end of the first frame of the new house on the screen (the scene
+// built, the navigation mesh, the physics world, the static geometry merged and uploaded, drawn).
+void BM_SandboxReload_720p(benchmark::State& state) {
+    const bench_support::GameSession session("gingerpaw_bench_reload");
+    SandboxOnScreen game;
+    if (!game.Open(state)) return;
+    for (auto _ : state) {
+        const int loads = game.runner->Scenes().LoadCount();
+        const auto start = std::chrono::steady_clock::now();
+        game.runner->Scenes().LoadScene("SandboxScene");
+        game.Frame();
+        game.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        if (game.runner->Scenes().LoadCount() != loads + 1) {
+            state.SkipWithError("the sandbox did not load again");
             return;
         }
-        for (int i = 0; i < 30; ++i) {
-            runner.Frame();
-            window->SwapBuffers();
-        }
-        bench_support::TimeWanderingCat(state, runner, [&] {
-            runner.Frame();
-            window->SwapBuffers();
-            renderer->Finish();
-        });
-        const engine::Renderer::Stats& stats = renderer->LastStats();
-        state.counters["drawCalls"] = stats.drawCalls;
-        state.counters["triangles"] = stats.triangles;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
 
@@ -122,6 +151,11 @@ BENCHMARK(BM_RenderFrame_Sandbox_720p)
     ->UseManualTime()
     ->Repetitions(5)
     ->MinTime(2.0);
+BENCHMARK(BM_SandboxReload_720p)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->MinTime(1.0);
 }  // namespace
 namespace {
 void BM_Empty(benchmark::State& state) {
