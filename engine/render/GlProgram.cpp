@@ -9,6 +9,16 @@ namespace engine {
 const char* const kShaderHeader = "#version 330 core\nprecision highp float;\n";
 
 namespace {
+// The compiler's or the linker's message about a shader or a program.
+template <class GetValue, class GetLog>
+std::string InfoLog(GLuint object, GetValue getValue, GetLog getLog) {
+    GLint length = 0;
+    getValue(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 1)));
+    getLog(object, length, nullptr, buffer.data());
+    return buffer.data();
+}
+
 GLuint Compile(GLenum type, std::string_view source, std::string& log) {
     const GLuint shader = glCreateShader(type);
     const std::string full = std::string(kShaderHeader) + std::string(source);
@@ -18,11 +28,7 @@ GLuint Compile(GLenum type, std::string_view source, std::string& log) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 1)));
-        glGetShaderInfoLog(shader, length, nullptr, buffer.data());
-        log = buffer.data();
+        log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -57,11 +63,8 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
     GLint ok = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 1)));
-        glGetProgramInfoLog(_program, length, nullptr, buffer.data());
-        error = std::string(name) + " shaders do not link: " + buffer.data();
+        error = std::string(name) +
+                " shaders do not link: " + InfoLog(_program, glGetProgramiv, glGetProgramInfoLog);
         return false;
     }
     return true;
