@@ -5,6 +5,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,18 @@ struct Window::Impl {
 };
 
 namespace {
+// Under the leak checker the GL driver, which Mesa loads at run time and unloads again before the check at
+// exit, keeps its few never-freed bytes reported with no library to name (or to suppress). Held loaded to the
+// end, they carry the driver's name and the suppressions of the sanitizer build apply.
+void HoldGlDriverForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    for (const char* driver : {"swrast_dri.so", "libgallium_dri.so"}) {
+        const std::string path = std::string("/usr/lib/x86_64-linux-gnu/dri/") + driver;
+        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+    }
+#endif
+}
+
 // SDL measures from the top left; the engine's screen origin is the bottom left.
 Vec2 ToScreen(SDL_Window* window, int x, int y) {
     int w = 0;
@@ -51,8 +66,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     auto window = std::unique_ptr<Window>(new Window());
     window->_impl = std::make_unique<Impl>();
-    window->_impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             config.width, config.height, flags);
+    window->_impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
     if (!window->_impl->window) {
         error = std::string("platform: no window: ") + SDL_GetError();
         return nullptr;
@@ -63,8 +78,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
-    Log::Info(std::string("platform: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    HoldGlDriverForLeakCheck();
+    Log::Info(std::string("platform: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+              " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     window->_impl->lastCounter = SDL_GetPerformanceCounter();
     Input::Current().SetScreenSize(window->DrawableSize());
     return window;
@@ -90,7 +106,9 @@ bool Window::PollEvents() {
     }
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: keepRunning = false; break;
+            case SDL_QUIT:
+                keepRunning = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.SetScreenSize(DrawableSize());
                 // A window that loses focus loses its held mouse touch and its pointer lock.
@@ -108,7 +126,7 @@ bool Window::PollEvents() {
                 // Finger ids start at 1 so that the mouse can be touch 0.
                 e.id = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
                 e.position = {event.tfinger.x * drawable.x, (1.0f - event.tfinger.y) * drawable.y};
-                e.touchPhase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                e.touchPhase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
                 input.Queue(e);
@@ -143,7 +161,8 @@ bool Window::PollEvents() {
             case SDL_MOUSEMOTION: {
                 InputEvent delta;
                 delta.kind = InputEvent::Kind::PointerDelta;
-                delta.position = Vec2{static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)};
+                delta.position =
+                    Vec2{static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)};
                 input.Queue(delta);
                 if (_relativeMouse) {
                     _relativeMotion += delta.position;
@@ -178,8 +197,8 @@ bool Window::PollEvents() {
                 if (!_impl->pad) _impl->pad = SDL_GameControllerOpen(event.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (_impl->pad &&
-                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_impl->pad)) == event.cdevice.which) {
+                if (_impl->pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_impl->pad)) ==
+                                      event.cdevice.which) {
                     SDL_GameControllerClose(_impl->pad);
                     _impl->pad = nullptr;
                     ReleaseGamepad();
@@ -191,7 +210,8 @@ bool Window::PollEvents() {
                 axis.id = event.caxis.axis;
                 axis.value = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
                 // SDL's sticks point down for positive y; the engine's screen and sticks point up.
-                if (axis.id == SDL_CONTROLLER_AXIS_LEFTY || axis.id == SDL_CONTROLLER_AXIS_RIGHTY) axis.value = -axis.value;
+                if (axis.id == SDL_CONTROLLER_AXIS_LEFTY || axis.id == SDL_CONTROLLER_AXIS_RIGHTY)
+                    axis.value = -axis.value;
                 input.Queue(axis);
                 break;
             }
@@ -204,7 +224,8 @@ bool Window::PollEvents() {
                 input.Queue(button);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return keepRunning;
@@ -242,7 +263,9 @@ void Window::ReleaseGamepad() {
     }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_impl->window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_impl->window);
+}
 
 Vec2 Window::DrawableSize() const {
     int w = 0;

@@ -3,13 +3,13 @@
 // objects in turn, and the dump and the analytics files show what came of it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "tests/support/TempDir.h"
 
@@ -60,8 +60,8 @@ TEST(MischiefRun, TheScriptedActsKnockTheLivingRoomDownAndEachIsReported) {
     const fs::path data = dir.Path() / "data";
     const std::string command = std::string(GP_GINGERPAW_EXE) +
                                 " --headless --scene SandboxScene --frames 420 --dump-at 25,420 --input " +
-                                GP_MISCHIEF_SCRIPT + " --dump " + dump.string() + " --data-dir " + data.string() +
-                                " > " + (dir.Path() / "log.txt").string() + " 2>&1";
+                                GP_MISCHIEF_SCRIPT + " --dump " + dump.string() + " --data-dir " +
+                                data.string() + " > " + (dir.Path() / "log.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << std::ifstream(dir.Path() / "log.txt").rdbuf();
@@ -73,7 +73,8 @@ TEST(MischiefRun, TheScriptedActsKnockTheLivingRoomDownAndEachIsReported) {
     auto after = NodesOf(snapshots[1]);
     const std::string room = "/House/LivingRoom/";
 
-    const glm::vec3 pot0 = PositionOf(before[room + "FlowerPot"]), pot1 = PositionOf(after[room + "FlowerPot"]);
+    const glm::vec3 pot0 = PositionOf(before[room + "FlowerPot"]),
+                    pot1 = PositionOf(after[room + "FlowerPot"]);
     EXPECT_NEAR(pot0.y, 1.0f, 0.01f) << "on the bookcase before";
     EXPECT_NEAR(pot1.y, 0.0f, 0.03f) << "on the floor after";
     EXPECT_EQ(FieldsOf(after[room + "FlowerPot"], "FlowerPot")["broke"], true);
@@ -87,7 +88,8 @@ TEST(MischiefRun, TheScriptedActsKnockTheLivingRoomDownAndEachIsReported) {
     EXPECT_EQ(before[room + "TV/BrokenScreen"]["active"], false);
     EXPECT_EQ(after[room + "TV/BrokenScreen"]["active"], true);
 
-    EXPECT_LT(PositionOf(after[room + "Chandelier/Body"]).y, PositionOf(before[room + "Chandelier/Body"]).y - 1.6f);
+    EXPECT_LT(PositionOf(after[room + "Chandelier/Body"]).y,
+              PositionOf(before[room + "Chandelier/Body"]).y - 1.6f);
     EXPECT_EQ(FieldsOf(after[room + "Chandelier/Body"], "Chandelier")["activated"], true);
 
     for (const char* file : {"analytics-primary.jsonl", "analytics-secondary.jsonl"}) {
@@ -95,9 +97,9 @@ TEST(MischiefRun, TheScriptedActsKnockTheLivingRoomDownAndEachIsReported) {
         for (const json& line : Lines(data / file)) {
             if (line["name"] != "ActionObject") continue;
             ASSERT_EQ(line["parameters"].size(), 1u) << line.dump();
-            const auto& [key, value] = *line["parameters"].items().begin();
-            EXPECT_EQ(key, value.get<std::string>());
-            objects.push_back(key);
+            const auto parameter = line["parameters"].begin();
+            EXPECT_EQ(parameter.key(), parameter.value().get<std::string>());
+            objects.push_back(parameter.key());
         }
         EXPECT_EQ(objects, (std::vector<std::string>{"FlowerPot", "LampAction", "TV", "Chandelier"})) << file;
     }
