@@ -2,6 +2,7 @@
 #include "engine/scene/Assets.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -120,7 +121,13 @@ std::shared_ptr<const void> Assets::GetErased(std::type_index type, std::string_
     kind.cache.emplace(source.name, entry);
     lock.unlock();
 
-    std::shared_ptr<void> asset = LoadUncached(kind, source, error);
+    std::shared_ptr<void> asset;
+    try {
+        asset = LoadUncached(kind, source, error);
+    } catch (const std::exception& thrown) {
+        // Whoever waits for this asset is told, rather than waiting for ever.
+        error = source.file.string() + ": " + thrown.what();
+    }
 
     lock.lock();
     entry->loader = std::thread::id();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/Paths.h"
@@ -28,6 +29,7 @@ protected:
                 "note",
                 [](const engine::AssetSource& source, std::string& error) -> std::shared_ptr<Note> {
                     ++loads;
+                    if (source.text == "throw") throw std::runtime_error("the note is torn");
                     while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     auto note = std::make_shared<Note>(Note{source.text, nullptr});
                     if (source.text.rfind("see ", 0) == 0) {
@@ -110,6 +112,16 @@ TEST_F(AssetCache, AFailureIsNotKeptSoAMendedFileLoadsNextTime) {
     const auto note = engine::Assets::Get<Note>("notes/later", error);
     ASSERT_TRUE(note) << error;
     EXPECT_EQ(note->text, "here now");
+}
+
+TEST_F(AssetCache, ALoaderThatThrowsIsAFailureThatNamesTheFile) {
+    Write("notes/torn", "throw");
+    std::string error;
+    EXPECT_FALSE(engine::Assets::Get<Note>("notes/torn", error));
+    EXPECT_NE(error.find("torn.txt: the note is torn"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(engine::Assets::Get<Note>("notes/torn", error)) << "asked again, it fails again";
+    EXPECT_NE(error.find("the note is torn"), std::string::npos) << error;
 }
 
 TEST_F(AssetCache, ContentNamesListsTheKindsFilesLargestFirst) {
