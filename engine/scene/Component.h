@@ -26,15 +26,17 @@ struct MoverHit;
 //     and its references resolved. Singletons set their Instance here.
 //  3. OnEnable() right after OnCreate(), and again each time the component becomes live.
 //  4. OnStart() once, before the component's first OnUpdate() ("when its scene starts").
-//  5. OnUpdate() once a frame; OnLateUpdate() once every update of the frame has run.
+//  5. OnUpdate() once a frame; OnLateUpdate() once every update of the frame has run. A component that turns
+//     raw input into what others apply in their own OnLateUpdate (the touch look) calls LateUpdateFirst() in
+//     its constructor: its OnLateUpdate runs before every other one, so the input takes effect in its frame.
 //  6. OnContactBegin() after a physics step, when a collider of this node starts touching another. Bullet is
 //     not running at that point: the world may be changed freely.
 //  7. OnMoverHit() for each collider a character move of this node touches, during the move.
 //  8. OnAnimatorIk() in the animation IK pass of the node's animator, after sampling, before skinning.
 //  9. OnDisable() each time the component stops being live; OnDestroy() once, when it goes for good at the
 //     end of the frame of its (or its node's) Destroy().
-// An empty Ref used inside any hook throws MissingReference: the hook ends there, one line is logged the first
-// time for that component and field, and every other component goes on.
+// An empty Ref used inside any hook throws MissingReference: the hook ends there, one line is logged the
+// first time for that component and field, and every other component goes on.
 class Component : public Object {
 public:
     Component() = default;
@@ -74,6 +76,8 @@ public:
     void StopAllTasks();
 
 protected:
+    void LateUpdateFirst() { _lateFirst = true; }
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -98,6 +102,7 @@ private:
     bool _started = false;
     bool _destroying = false;
     bool _enableDelivered = false;  // OnEnable ran and OnDisable is owed
+    bool _lateFirst = false;        // OnLateUpdate before every other component's
 };
 
 }  // namespace engine

@@ -8,7 +8,9 @@ namespace engine {
 
 Scene::Scene() = default;
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 void Scene::SetIdentity(std::string name, int buildIndex) {
     _name = std::move(name);
@@ -34,7 +36,8 @@ Node* Scene::Find(std::string_view path) const {
     if (path.empty()) return nullptr;
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (Node* root : _roots) {
         if (root->_destroying || root->_name != rootName) continue;
         if (Node* found = root->FindChild(rest)) return found;
@@ -52,6 +55,7 @@ std::vector<Node*> Scene::AllNodes() const {
 void Scene::Register(Component& component) {
     component._sequence = NextSequence();
     _components.push_back(&component);
+    if (component._lateFirst) _lateFirst.push_back(&component);
     if (_loading) {
         _pendingCreate.push_back(&component);
     } else {
@@ -83,7 +87,9 @@ void Scene::RefreshLive(Component& c) {
     }
 }
 
-void Scene::BeginLoad() { _loading = true; }
+void Scene::BeginLoad() {
+    _loading = true;
+}
 
 void Scene::EndLoad() {
     _loading = false;
@@ -123,13 +129,20 @@ void Scene::RunDelayedCallsAndTasks() {
     });
 }
 
-void Scene::RunTweens() { _tweens.Step(Time::DeltaTime()); }
+void Scene::RunTweens() {
+    _tweens.Step(Time::DeltaTime());
+}
 
 void Scene::LateUpdate() {
+    const std::size_t first = _lateFirst.size();
+    for (std::size_t i = 0; i < first; ++i) {
+        Component& c = *_lateFirst[i];
+        if (c._live && c._started) Call(c, "OnLateUpdate", [&] { c.OnLateUpdate(); });
+    }
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = *_components[i];
-        if (c._live && c._started) Call(c, "OnLateUpdate", [&] { c.OnLateUpdate(); });
+        if (c._live && c._started && !c._lateFirst) Call(c, "OnLateUpdate", [&] { c.OnLateUpdate(); });
     }
 }
 
@@ -199,13 +212,15 @@ void Scene::FlushDestroyed() {
             for (auto& c : node->_components) DeliverDisableAndDestroy(*c);
         }
         std::erase_if(_components, [](const Component* c) { return c->_destroying; });
+        std::erase_if(_lateFirst, [](const Component* c) { return c->_destroying; });
         std::erase_if(_pendingCreate, [](const Component* c) { return c->_destroying; });
 
         // Components removed on their own, from nodes that stay.
         for (Component* c : components) {
             Node& owner = *c->_node;
             if (owner._destroying) continue;
-            std::erase_if(owner._components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(owner._components,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         for (Node* node : nodes) {
             _tweens.KillAll(*node);

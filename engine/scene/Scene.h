@@ -141,6 +141,7 @@ private:
     std::vector<std::unique_ptr<Node>> _nodes;
     std::vector<Node*> _roots;
     std::vector<Component*> _components;  // creation order
+    std::vector<Component*> _lateFirst;   // those whose OnLateUpdate runs first, creation order
     std::vector<Component*> _pendingCreate;
     std::vector<Node*> _destroyNodes;
     std::vector<Component*> _destroyComponents;

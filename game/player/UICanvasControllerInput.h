@@ -32,16 +32,20 @@ class UICanvasControllerInput final : public engine::Component {
 public:
     engine::Ref<TovrinInputs> tovrinInputs;  // the record the relays and the touch look write
     float sensitivity = 0.0f;                // look units per pixel of finger movement
-    engine::Vec2 look{0.0f};                 // the look value last computed; copied into the record every frame
-    engine::Vec2 prevMousePos{0.0f};         // the look finger's position at the previous look step, pixels
-    int lookInput = -1;                      // the look finger: -1 none, 0 the first touch, 1 the second
-    int prevTouch = 0;                       // 1 when the tracking last ran on two touches
-    engine::Ref<engine::Canvas> m_Raycaster; // finds the on-screen control graphics under a screen point
-    PointerEventData m_PointerEventData;     // the point of the latest candidate test
+    engine::Vec2 look{0.0f};          // the look value last computed; copied into the record every frame
+    engine::Vec2 prevMousePos{0.0f};  // the look finger's position at the previous look step, pixels
+    int lookInput = -1;               // the look finger: -1 none, 0 the first touch, 1 the second
+    int prevTouch = 0;                // 1 when the tracking last ran on two touches
+    engine::Ref<engine::Canvas> m_Raycaster;   // finds the on-screen control graphics under a screen point
+    PointerEventData m_PointerEventData;       // the point of the latest candidate test
     engine::UiInput* m_EventSystem = nullptr;  // the scene's touch ownership, taken when the scene starts
-    std::vector<engine::UiHit> results;      // the control graphics found by the latest candidate test
-    engine::Ref<TovrinInputs> _input;        // no behaviour reads it
-    engine::Vec2 desktopLook{0.0f};          // the desktop look motion last relayed, pixels per frame, y up
+    std::vector<engine::UiHit> results;        // the control graphics found by the latest candidate test
+    engine::Ref<TovrinInputs> _input;          // no behaviour reads it
+    engine::Vec2 desktopLook{0.0f};            // the desktop look motion last relayed, pixels per frame, y up
+
+    // The touch look runs before every other component's late update, the controller's look among them, so a
+    // drag turns the view in the frame the finger moves.
+    UICanvasControllerInput() { LateUpdateFirst(); }
 
     static const engine::FieldTable& Fields();
 

@@ -3,14 +3,18 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/Register.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/JsonSceneSource.h"
+#include "engine/core/Input.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
@@ -126,6 +130,36 @@ TEST(SandboxScene, SheGoesRoundChairWindowAndCouchAndBackToTheChair) {
         // She stays for most of actionTime (12 s) before she sets off again.
         EXPECT_FALSE(play.FramesUntil([&] { return !granny.onPoint; }, 8.0f)) << "left early";
     }
+}
+
+// A finger dragged on the free right half of the screen turns the view in the very frame it moves, and the
+// view holds still the frame the finger rests.
+TEST(SandboxScene, ADragTurnsTheViewInTheFrameTheFingerMoves) {
+    Sandbox play;
+    ASSERT_TRUE(play.loaded);
+    play.FramesUntil([] { return false; }, 0.5f);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_TRUE(camera);
+    auto finger = [&](engine::TouchPhase phase, engine::Vec2 at) {
+        engine::InputEvent event;
+        event.kind = engine::InputEvent::Kind::Touch;
+        event.touchPhase = phase;
+        event.id = 4;
+        event.position = at;
+        engine::Input::Current().Queue(event);
+        play.engine->Frame();
+        return camera->GetTransform().Forward();
+    };
+    const auto degrees = [](engine::Vec3 a, engine::Vec3 b) {
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+    };
+    const engine::Vec3 down = finger(engine::TouchPhase::Began, {480.0f, 380.0f});
+    const engine::Vec3 moved = finger(engine::TouchPhase::Moved, {540.0f, 380.0f});
+    EXPECT_GT(degrees(down, moved), 1.0f) << "the view turned in the frame the finger moved";
+    play.engine->Frame();
+    EXPECT_LT(degrees(moved, camera->GetTransform().Forward()), 0.01f) << "a resting finger turns nothing";
+    finger(engine::TouchPhase::Ended, {540.0f, 380.0f});
 }
 
 namespace {

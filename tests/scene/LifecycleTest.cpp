@@ -36,8 +36,9 @@ TEST(Lifecycle, CreateThenStartThenUpdateThenLateUpdateForSceneContent) {
     // Scene content is created only once the whole scene exists, in creation order.
     EXPECT_EQ(journal, (std::vector<std::string>{"A.OnCreate", "A.OnEnable", "B.OnCreate", "B.OnEnable"}));
     scene.Step(2);
-    EXPECT_EQ(Only(journal, "A."), (std::vector<std::string>{"A.OnCreate", "A.OnEnable", "A.OnStart", "A.OnUpdate",
-                                                            "A.OnLateUpdate", "A.OnUpdate", "A.OnLateUpdate"}));
+    EXPECT_EQ(Only(journal, "A."),
+              (std::vector<std::string>{"A.OnCreate", "A.OnEnable", "A.OnStart", "A.OnUpdate",
+                                        "A.OnLateUpdate", "A.OnUpdate", "A.OnLateUpdate"}));
     // Late update runs after every update of the frame.
     EXPECT_LT(IndexOf(journal, "B.OnUpdate"), IndexOf(journal, "A.OnLateUpdate"));
     for (auto* c : scene.GetScene().FindAll<RecordingComponent>()) EXPECT_TRUE(c->violations.empty());
@@ -89,7 +90,8 @@ TEST(Lifecycle, ComponentAddedDuringAFrameStartsOnTheNextOne) {
             if (!spawned) spawned = &GetNode().AddComponent<RecordingComponent>(*journal, "New");
         }
     };
-    SceneFixture scene([&](engine::Scene& s) { s.CreateNode("S").AddComponent<Spawner>().journal = &journal; });
+    SceneFixture scene(
+        [&](engine::Scene& s) { s.CreateNode("S").AddComponent<Spawner>().journal = &journal; });
     scene.Step(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"New.OnCreate", "New.OnEnable"}));
     scene.Step(1);
@@ -166,4 +168,41 @@ TEST(Lifecycle, GetComponentLooksOnTheNodeItsChildrenAndItsParents) {
     EXPECT_EQ(root->GetComponentsInChildren<Part>().size(), 1u);
     EXPECT_EQ(root->GetComponentsInChildren<Part>(true).size(), 2u);
     EXPECT_EQ(hand->GetComponentInParent<Body>(), root->GetComponent<Body>());
+}
+
+namespace {
+// Turns input into state that others apply in their own late update, so it asks to go first.
+class InputReader final : public RecordingComponent {
+public:
+    InputReader(std::vector<std::string>& journal, std::string name)
+        : RecordingComponent(journal, std::move(name)) {
+        LateUpdateFirst();
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, ALateUpdateFirstComponentRunsBeforeEveryOtherLateUpdateUntilItIsDestroyed) {
+    std::vector<std::string> journal;
+    InputReader* reader = nullptr;
+    SceneFixture scene([&](engine::Scene& s) {
+        s.CreateNode("A").AddComponent<RecordingComponent>(journal, "A");
+        reader = &s.CreateNode("Reader").AddComponent<InputReader>(journal, "Reader");
+        s.CreateNode("B").AddComponent<RecordingComponent>(journal, "B");
+    });
+    scene.Step();
+    std::vector<std::string> late;
+    for (const auto& line : journal) {
+        if (line.find("OnLateUpdate") != std::string::npos || line.find("OnUpdate") != std::string::npos) {
+            late.push_back(line);
+        }
+    }
+    // Updates keep creation order; the reader's late update comes first, after every update.
+    EXPECT_EQ(late, (std::vector<std::string>{"A.OnUpdate", "Reader.OnUpdate", "B.OnUpdate",
+                                              "Reader.OnLateUpdate", "A.OnLateUpdate", "B.OnLateUpdate"}));
+    reader->GetNode().Destroy();
+    scene.Step();
+    journal.clear();
+    scene.Step();
+    EXPECT_EQ(Only(journal, "Reader."), std::vector<std::string>{});
+    EXPECT_EQ(Only(journal, "A.OnLateUpdate").size(), 1u);
 }
