@@ -19,11 +19,13 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b) {
     return h ? h : 1u;
 }
 
-long ToSamples(float seconds) { return static_cast<long>(std::lround(seconds * kSampleRate)); }
+long ToSamples(float seconds) {
+    return static_cast<long>(std::lround(seconds * kSampleRate));
+}
 
 // A layer and its scattered copies, starting `offset` seconds in.
-void RenderLayer(const Layer& layer, float offset, float gate, float freqScale, float gain, std::uint32_t seed,
-                 std::vector<float>& out) {
+void RenderLayer(const Layer& layer, float offset, float gate, float freqScale, float gain,
+                 std::uint32_t seed, std::vector<float>& out) {
     const Scatter& scatter = layer.scatter;
     Noise pick(Mix(seed, 0xC0FFEEu));
     for (int copy = 0; copy < std::max(1, scatter.count); ++copy) {

@@ -47,16 +47,16 @@ struct WorldState {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
-    std::vector<RigidBody*> bodies;      // live rigid bodies (built or waiting)
-    std::vector<Collider*> standalone;   // colliders with an object of their own: static, triggers, movers
+    std::vector<RigidBody*> bodies;     // live rigid bodies (built or waiting)
+    std::vector<Collider*> standalone;  // colliders with an object of their own: static, triggers, movers
     std::vector<Collider*> dirtyColliders;
     std::vector<RigidBody*> dirtyBodies;
-    std::vector<Joint*> joints;          // live joints, built or waiting for their bodies
+    std::vector<Joint*> joints;  // live joints, built or waiting for their bodies
 
-    std::vector<TouchPair> touching;     // pairs touching after the last step, sorted by key
-    std::vector<TouchPair> current;      // being collected for this step (reused)
-    std::vector<Contact> events;         // contacts that began in this step, waiting to be sent (reused)
-    std::vector<Node*> eventNodes;       // the node each event goes to, parallel to `events`
+    std::vector<TouchPair> touching;  // pairs touching after the last step, sorted by key
+    std::vector<TouchPair> current;   // being collected for this step (reused)
+    std::vector<Contact> events;      // contacts that began in this step, waiting to be sent (reused)
+    std::vector<Node*> eventNodes;    // the node each event goes to, parallel to `events`
 
     // Query scratch objects, reshaped for each query.
     btSphereShape querySphere{0.5f};

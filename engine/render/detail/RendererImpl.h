@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GlProgram.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/GlProgram.h"
 #include "engine/render/detail/GpuMesh.h"
 #include "engine/render/detail/StaticBatch.h"
 #include "engine/scene/Layers.h"
