@@ -3,14 +3,11 @@
 
 #include <glm/geometric.hpp>
 
-#include <algorithm>
 #include <cctype>
-#include <cmath>
 
 #include "app/Register.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/JsonSceneSource.h"
-#include "engine/core/Input.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
@@ -19,6 +16,7 @@
 #include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
 #include "game/player/SleepEyes.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 // The shipped sandbox, opened and run headless as the game runs it.
@@ -141,24 +139,16 @@ TEST(SandboxScene, ADragTurnsTheViewInTheFrameTheFingerMoves) {
     const engine::Camera* camera = engine::Camera::Main();
     ASSERT_TRUE(camera);
     auto finger = [&](engine::TouchPhase phase, engine::Vec2 at) {
-        engine::InputEvent event;
-        event.kind = engine::InputEvent::Kind::Touch;
-        event.touchPhase = phase;
-        event.id = 4;
-        event.position = at;
-        engine::Input::Current().Queue(event);
+        testing_support::QueueTouch(phase, 4, at);
         play.engine->Frame();
         return camera->GetTransform().Forward();
     };
-    const auto degrees = [](engine::Vec3 a, engine::Vec3 b) {
-        return glm::degrees(
-            std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
-    };
     const engine::Vec3 down = finger(engine::TouchPhase::Began, {480.0f, 380.0f});
     const engine::Vec3 moved = finger(engine::TouchPhase::Moved, {540.0f, 380.0f});
-    EXPECT_GT(degrees(down, moved), 1.0f) << "the view turned in the frame the finger moved";
+    EXPECT_GT(engine::AngleBetween(down, moved), 1.0f) << "the view turned in the frame the finger moved";
     play.engine->Frame();
-    EXPECT_LT(degrees(moved, camera->GetTransform().Forward()), 0.01f) << "a resting finger turns nothing";
+    EXPECT_LT(engine::AngleBetween(moved, camera->GetTransform().Forward()), 0.01f)
+        << "a resting finger turns nothing";
     finger(engine::TouchPhase::Ended, {540.0f, 380.0f});
 }
 

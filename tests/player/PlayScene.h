@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "game/services/ReviewRequestManager.h"
 #include "game/services/ReviewService.h"
+#include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace player_test {
@@ -34,7 +35,8 @@ public:
         game::ReviewRequestManager::Instance = nullptr;
         source.Open(errors);
         if (!errors.empty()) return;
-        engine = std::make_unique<engine::Engine>(source, engine::EngineConfig{true, kStep, 1, {1280.0f, 720.0f}});
+        engine =
+            std::make_unique<engine::Engine>(source, engine::EngineConfig{true, kStep, 1, {1280.0f, 720.0f}});
         engine->Scenes().SetBuildList(source.Scenes().Names());
         loaded = engine->Scenes().LoadNow(name);
     }
@@ -65,12 +67,7 @@ public:
     // A finger taps `position` (screen pixels): down in one frame, up in the next.
     void Tap(engine::Vec2 position) {
         for (engine::TouchPhase phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
-            engine::InputEvent event;
-            event.kind = engine::InputEvent::Kind::Touch;
-            event.touchPhase = phase;
-            event.id = 7;
-            event.position = position;
-            engine::Input::Current().Queue(event);
+            testing_support::QueueTouch(phase, 7, position);
             Step(1);
         }
     }

@@ -46,13 +46,17 @@ void SceneFixture::StepSeconds(float seconds) {
     while (engine::Time::Now() < end) _engine->Frame();
 }
 
-void SceneFixture::Touch(engine::TouchPhase phase, int id, engine::Vec2 position) {
+void QueueTouch(engine::TouchPhase phase, int id, engine::Vec2 position) {
     engine::InputEvent event;
     event.kind = engine::InputEvent::Kind::Touch;
     event.touchPhase = phase;
     event.id = id;
     event.position = position;
     engine::Input::Current().Queue(event);
+}
+
+void SceneFixture::Touch(engine::TouchPhase phase, int id, engine::Vec2 position) {
+    QueueTouch(phase, id, position);
 }
 
 void SceneFixture::Key(const std::string& name, bool down) {

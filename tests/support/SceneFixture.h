@@ -12,6 +12,10 @@
 
 namespace testing_support {
 
+// Queues a finger's event for the next frame, as the platform delivers one (screen pixels, origin
+// bottom-left).
+void QueueTouch(engine::TouchPhase phase, int id, engine::Vec2 position);
+
 // A headless engine for one test: a scene built by code (or, once content is loaded, from a file), frames
 // stepped at a fixed rate, a seeded random source, injected input, nodes found by path, and the log captured.
 // The settings store lives in a temporary folder of the test's own.
