@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "engine/core/Json.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -7,13 +9,13 @@
 
 namespace engine {
 
-// How deeply content JSON may nest. Deeper files are refused before parsing, so that nothing downstream
-// (copies, dumps, the loader's own walk) recurses without bound.
-inline constexpr int kMaxContentJsonDepth = 64;
+// How deeply content JSON may nest: the same limit as every JSON the game reads.
+inline constexpr int kMaxContentJsonDepth = kMaxJsonDepth;
 
-// Parses a content file's text. On failure returns none and sets `error` to "expected ..., found ..." with
-// the line and column.
-std::optional<nlohmann::json> ParseContentJson(std::string_view text, std::string& error);
+// Parses a content file's text (see ParseJson).
+inline std::optional<nlohmann::json> ParseContentJson(std::string_view text, std::string& error) {
+    return ParseJson(text, error);
+}
 
 // One reference token of a JSON pointer ("a/b" -> "a~1b", "~" -> "~0").
 std::string PointerToken(std::string_view key);
