@@ -146,6 +146,13 @@ int RunGame(const Options& options) {
     }
 
     int code = screenshotFailed ? 1 : 0;
+    if (script) {
+        std::string error;
+        if (!script->CheckRun(error)) {
+            engine::Log::Error("input: " + error);
+            code = 1;
+        }
+    }
     if (dump) {
         dump->Finish(engine.GetScene());
         std::string error;

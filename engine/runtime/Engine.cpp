@@ -25,7 +25,9 @@ Engine::~Engine() {
     if (_current == this) _current = nullptr;
 }
 
-void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) { _hooks[phase].push_back(std::move(hook)); }
+void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    _hooks[phase].push_back(std::move(hook));
+}
 
 void Engine::RunHooks(FramePhase phase) {
     const auto it = _hooks.find(phase);
@@ -34,12 +36,14 @@ void Engine::RunHooks(FramePhase phase) {
 }
 
 void Engine::Frame(float realSeconds) {
-    const float step = _config.fixedStep > 0.0f ? _config.fixedStep : std::min(realSeconds, Time::kMaxFrameTime);
+    const float step =
+        _config.fixedStep > 0.0f ? _config.fixedStep : std::min(realSeconds, Time::kMaxFrameTime);
 
     // 1. Input: what the platform (or a script) queued since the last frame becomes this frame's state.
     if (_feeder) _feeder(Time::FrameCount() + 1, Time::Now() + step * Time::TimeScale());
     Input::Current().BeginFrame();
-    // 2. Time. Then whatever reads the input for everyone (the on-screen controls) does, with this frame's time.
+    // 2. Time. Then whatever reads the input for everyone (the on-screen controls) does, with this frame's
+    // time.
     Time::Advance(step);
     _scene.RunPhase(FramePhase::Input);
     RunHooks(FramePhase::Input);
@@ -72,9 +76,16 @@ void Engine::Frame(float realSeconds) {
 }
 
 bool Engine::CallOperation(std::string_view path, std::string_view operation) {
+    std::string problem;
+    if (CallOperation(path, operation, problem)) return true;
+    Log::Warning("input: " + problem);
+    return false;
+}
+
+bool Engine::CallOperation(std::string_view path, std::string_view operation, std::string& problem) {
     Node* node = _scene.Find(path);
     if (!node) {
-        Log::Warning("input: no node at " + std::string(path) + " for the call \"" + std::string(operation) + "\"");
+        problem = "no node at " + std::string(path) + " for the call \"" + std::string(operation) + "\"";
         return false;
     }
     for (Component* c : node->GetComponents<Component>()) {
@@ -83,8 +94,7 @@ bool Engine::CallOperation(std::string_view path, std::string_view operation) {
         if (c->IsLive()) _scene.Call(*c, "a bound operation", [&] { table.Call(*c, operation); });
         return true;
     }
-    Log::Warning("input: nothing on " + std::string(path) + " offers the operation \"" + std::string(operation) +
-                 "\"");
+    problem = "nothing on " + std::string(path) + " offers the operation \"" + std::string(operation) + "\"";
     return false;
 }
 

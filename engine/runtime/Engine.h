@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -42,13 +44,17 @@ public:
     void AddPhaseHook(FramePhase phase, std::function<void()> hook);
     // Called at the start of each frame, before the input state is built, with the number of the frame
     // about to run (the first frame is 1) and the game time it will have: input scripts queue events here.
-    void SetInputFeeder(std::function<void(std::int64_t frame, float time)> feeder) { _feeder = std::move(feeder); }
+    void SetInputFeeder(std::function<void(std::int64_t frame, float time)> feeder) {
+        _feeder = std::move(feeder);
+    }
     // Called at the very end of each frame, after step 12 (dumps, screenshots).
     void SetFrameEndHook(std::function<void(std::int64_t frame)> hook) { _frameEnd = std::move(hook); }
 
     // Calls a named operation on the first component of the node at `path` that offers it, as a bound button
     // does. False (and a log line) when the node or the operation does not exist.
     bool CallOperation(std::string_view path, std::string_view operation);
+    // The same without the log line: on false, `problem` says what was missing.
+    bool CallOperation(std::string_view path, std::string_view operation, std::string& problem);
 
 private:
     void RunHooks(FramePhase phase);
