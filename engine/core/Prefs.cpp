@@ -165,7 +165,8 @@ void SetAside(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
     if (target.empty()) {
         Log::Warning("prefs: cannot set aside damaged " + name +
-                     ": every .damaged-N slot holds something other than a file; the next save writes over it");
+                     ": every .damaged-N slot holds something other than a file; " +
+                     "the next save writes over it");
         return;
     }
     std::error_code error;
@@ -177,7 +178,8 @@ void SetAside(const std::filesystem::path& file) {
     }
     if (replacing) {
         Log::Warning("prefs: set aside damaged " + name + " as " + target.filename().string() +
-                     ", replacing the oldest of the " + std::to_string(kDamagedSlots) + " damaged files kept");
+                     ", replacing the oldest of the " + std::to_string(kDamagedSlots) +
+                     " damaged files kept");
     } else {
         Log::Warning("prefs: set aside damaged " + name + " as " + target.filename().string());
     }
