@@ -19,6 +19,7 @@
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputScript.h"
+#include "engine/scene/Assets.h"
 #include "engine/ui/UiOverlay.h"
 #include "game/services/LocalAnalytics.h"
 
@@ -49,6 +50,8 @@ int RunGame(const Options& options) {
     engine::Prefs::Open(engine::Paths::DataDir());
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     RegisterAllComponents();
+    // Assets come from the content folder as it is now, not from an earlier run in the same process.
+    engine::Assets::ClearCache();
     const StartupWarmup warmup(!options.headless);
 
     std::unique_ptr<engine::Window> window;

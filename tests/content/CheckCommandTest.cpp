@@ -146,3 +146,41 @@ TEST(CheckCommand, TheGameRefusesToStartOnABrokenSceneWithTheSameMessage) {
         1)
         << log.All();
 }
+
+TEST(CheckCommand, EachContentErrorIsLoggedOnceAtStart) {
+    // Both play scenes include the house, so whatever is broken in it is met twice while the game checks
+    // its scenes at start.
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a model of the house", "models/bed.json", R"("shape": "box")", R"("shape": "pyramid")",
+         "models/bed.json:/parts/0/shape: expected one of"},
+        {"a prefab of the house", "prefabs/flower_pot.json", R"("mass": 0.8)", R"("mass": "heavy")",
+         "prefabs/flower_pot.json:/components/0/fields/mass: expected a number"},
+        {"a sound of a prefab of the house", "sounds/flower_pot_break.json", "{", R"({"voices": 3, )",
+         "sounds/flower_pot_break.json:/voices: no key \"voices\" here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path content = CopyContent(dir);
+        Replace(content / c.file, c.from, c.to);
+        std::string error;
+        auto options = app::ParseOptions(
+            {"--headless", "--frames", "2", "--data-dir", (dir.Path() / "data").string()}, error);
+        ASSERT_TRUE(options) << error;
+        const fs::path previous = engine::Paths::ContentDir();
+        engine::Paths::SetContentDir(content);
+        testing_support::CapturingLog log;
+        const int code = app::RunGame(*options);
+        engine::Paths::SetContentDir(previous);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(log.Count(c.error), 1) << log.All();
+        EXPECT_EQ(log.Count("content: 1 error(s) in the content"), 1) << log.All();
+    }
+}
