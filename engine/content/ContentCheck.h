@@ -18,6 +18,8 @@ struct CheckReport {
 // and collects every error. A file's kind comes from where it lies under its content folder (the nearest
 // folder above it that holds build_list.json): build_list.json, layers.json, scenes/, prefabs/, parts/, or
 // the folder of a registered asset kind. Scenes are built in full; prefabs and parts on their own.
+// A given path with nothing to check is an error too: an empty folder, a folder with no build list in it or
+// above it (said once for the folder), or files of no content kind only.
 // Component types must be registered before.
 CheckReport CheckContent(const std::vector<std::filesystem::path>& paths);
 

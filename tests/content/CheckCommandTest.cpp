@@ -103,6 +103,51 @@ TEST(CheckCommand, ListsEveryErrorOfEveryKindOfFileAtOnce) {
     }
 }
 
+TEST(CheckCommand, AFolderWithNoContentFailsWithAClearMessage) {
+    content_tests::RegisterTestKinds();
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // made under the temporary folder
+        const char* checked;             // the path given to the checker, under the temporary folder
+        const char* error;
+    };
+    const Case cases[] = {
+        {"an empty folder",
+         {},
+         "stuff",
+         "expected a content folder (one that holds build_list.json), found an empty folder"},
+        {"content files but no build list",
+         {"stuff/notes.txt", "stuff/scenes/hello.json"},
+         "stuff",
+         "expected a content folder (one that holds build_list.json), found 2 file(s) and no build_list.json "
+         "in it "
+         "or above it"},
+        {"a content folder's notes",
+         {"stuff/build_list.json", "stuff/docs/notes.txt"},
+         "stuff/docs",
+         "expected a content file to check, found only 1 file(s) of no content kind"},
+        {"a note in a content folder",
+         {"stuff/build_list.json", "stuff/notes.txt"},
+         "stuff/notes.txt",
+         "expected a content file to check, found only 1 file(s) of no content kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir.Path() / "stuff");
+        for (const std::string& file : c.files) {
+            fs::create_directories((dir.Path() / file).parent_path());
+            std::ofstream(dir.Path() / file) << R"({"scenes": [{"name": "Hello", "file": "hello"}]})";
+        }
+        const fs::path checked = dir.Path() / c.checked;
+        std::string output;
+        EXPECT_EQ(Check({checked.string()}, output), 1) << output;
+        EXPECT_NE(output.find(checked.string() + ": " + c.error), std::string::npos) << output;
+        // One line says it for the folder, not one for each file in it.
+        EXPECT_NE(output.find(" 1 error(s)"), std::string::npos) << output;
+    }
+}
+
 TEST(CheckCommand, TheExecutableExitsWithOneAndPrintsThePlace) {
     TempDir dir;
     const fs::path content = CopyContent(dir);
