@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/Register.h"
 #include "app/Scenes.h"
@@ -154,6 +156,18 @@ int RunGame(const Options& options) {
         std::string error;
         if (!dump->Write(error)) {
             engine::Log::Error("dump: " + error);
+            code = 1;
+        }
+        // The snapshots taken are written all the same; the run still fails, as what was asked for is
+        // missing.
+        const std::vector<std::int64_t> missed = dump->MissedFrames();
+        if (!missed.empty()) {
+            std::string frames;
+            for (const std::int64_t frame : missed)
+                frames += (frames.empty() ? "" : ", ") + std::to_string(frame);
+            engine::Log::Error("dump: --dump-at frame(s) " + frames +
+                               " never reached (the run ended after frame " +
+                               std::to_string(engine::Time::FrameCount()) + ")");
             code = 1;
         }
     }
