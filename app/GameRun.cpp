@@ -3,9 +3,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/Register.h"
@@ -38,6 +40,11 @@ struct AudioSession {
     AudioSession& operator=(const AudioSession&) = delete;
 };
 
+bool ContentFolderHoldsABuildList(const std::filesystem::path& dir) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(dir / "build_list.json", error);
+}
+
 bool ReachedLimit(const Options& options) {
     if (options.frames && engine::Time::FrameCount() >= *options.frames) return true;
     if (options.seconds && engine::Time::Now() >= *options.seconds - 1e-6f) return true;
@@ -49,6 +56,7 @@ int RunGame(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
+    if (!options.contentDir.empty()) engine::Paths::SetContentDir(options.contentDir);
     engine::Prefs::Open(engine::Paths::DataDir());
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     RegisterAllComponents();
@@ -72,6 +80,13 @@ int RunGame(const Options& options) {
     }
 
     const AudioSession audio(options);
+    const engine::ContentPlace content = engine::Paths::ContentDirPlace();
+    engine::Log::Debug("content: " + content.dir.string() + " (" + content.how + ")");
+    if (!ContentFolderHoldsABuildList(content.dir)) {
+        engine::Log::Error("content: " + content.dir.string() + " is not a content folder (" + content.how +
+                           "); --content-dir DIR names the folder that holds build_list.json");
+        return 1;
+    }
     GameScenes scenes;
     if (!scenes.Open()) return 1;
     engine::EngineConfig config;

@@ -29,6 +29,8 @@ const char* Usage() {
            "  --fixed-step DT       seconds per frame (headless default 1/60)\n"
            "  --seed N              random seed (default 1)\n"
            "  --data-dir DIR        where settings and logs are kept\n"
+           "  --content-dir DIR     the game's content folder (default: $GINGERPAW_CONTENT_DIR, else the\n"
+           "                        content installed beside the executable, else the source tree's)\n"
            "  --size WxH            screen size in pixels (default 1280x720)\n"
            "  --input FILE          play a JSON input script\n"
            "  --dump FILE           write scene snapshots as JSON\n"
@@ -96,6 +98,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--data-dir") {
             if (!value(options.dataDir)) return std::nullopt;
+        } else if (arg == "--content-dir") {
+            if (!value(options.contentDir)) return std::nullopt;
+            if (options.contentDir.empty()) {
+                error = "--content-dir expects a folder, found \"\"";
+                return std::nullopt;
+            }
         } else if (arg == "--size") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');

@@ -184,7 +184,15 @@ CheckReport CheckContent(const std::vector<fs::path>& paths) {
 
 int RunContentCheck(const std::vector<std::string>& args, std::ostream& out) {
     std::vector<fs::path> paths(args.begin(), args.end());
-    if (paths.empty()) paths.push_back(Paths::ContentDir());
+    if (paths.empty()) {
+        const ContentPlace place = Paths::ContentDirPlace();
+        if (!place.found) {
+            out << "check: no content folder to check: " << place.how
+                << " (gingerpaw check DIR checks the content in DIR)\n";
+            return 1;
+        }
+        paths.push_back(place.dir);
+    }
     const CheckReport report = CheckContent(paths);
     for (const std::string& error : report.errors) out << error << "\n";
     out << "check: " << report.checked << " file(s) checked, " << report.errors.size() << " error(s)";

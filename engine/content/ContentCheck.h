@@ -23,8 +23,9 @@ struct CheckReport {
 // Component types must be registered before.
 CheckReport CheckContent(const std::vector<std::filesystem::path>& paths);
 
-// `gingerpaw check [PATH...]`: checks the paths (default: the content folder), writes every error and a
-// summary to `out`, and returns the exit code: 0 when clean, 1 when any error was found.
+// `gingerpaw check [PATH...]`: checks the paths (default: the game's content folder, found as the game finds
+// it), writes every error and a summary to `out`, and returns the exit code: 0 when clean, 1 when any error
+// was found.
 int RunContentCheck(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace engine
