@@ -57,6 +57,13 @@ int RunGame(const Options& options) {
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!options.contentDir.empty()) engine::Paths::SetContentDir(options.contentDir);
+    const engine::ContentPlace content = engine::Paths::ContentDirPlace();
+    engine::Log::Debug("content: " + content.dir.string() + " (" + content.how + ")");
+    if (!ContentFolderHoldsABuildList(content.dir)) {
+        engine::Log::Error("content: " + content.dir.string() + " is not a content folder (" + content.how +
+                           "); --content-dir DIR names the folder that holds build_list.json");
+        return 1;
+    }
     engine::Prefs::Open(engine::Paths::DataDir());
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     RegisterAllComponents();
@@ -80,13 +87,6 @@ int RunGame(const Options& options) {
     }
 
     const AudioSession audio(options);
-    const engine::ContentPlace content = engine::Paths::ContentDirPlace();
-    engine::Log::Debug("content: " + content.dir.string() + " (" + content.how + ")");
-    if (!ContentFolderHoldsABuildList(content.dir)) {
-        engine::Log::Error("content: " + content.dir.string() + " is not a content folder (" + content.how +
-                           "); --content-dir DIR names the folder that holds build_list.json");
-        return 1;
-    }
     GameScenes scenes;
     if (!scenes.Open()) return 1;
     engine::EngineConfig config;
