@@ -90,12 +90,17 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             event.input = input;
         } else if (e.contains("pointer")) {
             const std::string what = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
-            if (what != "press" && what != "release") {
-                error = at + "/pointer: expected \"press\" or \"release\", found " + e["pointer"].dump();
+            if (what != "press" && what != "release" && what != "cancel") {
+                error = at + "/pointer: expected \"press\", \"release\" or \"cancel\", found " +
+                        e["pointer"].dump();
                 return std::nullopt;
             }
-            input.kind = what == "press" ? InputEvent::Kind::PointerPress : InputEvent::Kind::PointerRelease;
-            if (!Number(e, "x", input.position.x, problem) || !Number(e, "y", input.position.y, problem)) {
+            input.kind = what == "press"     ? InputEvent::Kind::PointerPress
+                         : what == "release" ? InputEvent::Kind::PointerRelease
+                                             : InputEvent::Kind::PointerCancel;
+            // The system taking the pointer back happens wherever it is: a cancel has no position.
+            if (what != "cancel" &&
+                (!Number(e, "x", input.position.x, problem) || !Number(e, "y", input.position.y, problem))) {
                 error = at + problem;
                 return std::nullopt;
             }

@@ -36,6 +36,7 @@ struct InputWatcher : engine::Component {
         if (input.GetKeyDown("W")) seen.push_back(frame + " W down");
         if (input.GetKey("W")) seen.push_back(frame + " W held");
         if (input.PointerPressedThisFrame()) seen.push_back(frame + " press");
+        if (input.PointerCancelledThisFrame()) seen.push_back(frame + " pointer cancelled");
     }
 };
 }  // namespace
@@ -48,6 +49,9 @@ TEST(InputScript, DeliversTouchesKeysPointersAndCallsOnTheirFrames) {
         {"frame": 1, "touch": "began", "id": 3, "x": 100, "y": 50},
         {"frame": 3, "touch": "moved", "id": 3, "x": 140, "y": 50},
         {"frame": 4, "touch": "ended", "id": 3, "x": 140, "y": 50},
+        {"frame": 6, "touch": "began", "id": 5, "x": 300, "y": 50},
+        {"frame": 7, "touch": "cancelled", "id": 5, "x": 310, "y": 50},
+        {"frame": 7, "pointer": "cancel"},
         {"frame": 2, "key": "W", "down": true},
         {"frame": 3, "key": "W", "down": false},
         {"t": 0.05, "pointer": "press", "x": 10, "y": 10},
@@ -58,11 +62,19 @@ TEST(InputScript, DeliversTouchesKeysPointersAndCallsOnTheirFrames) {
     script->Attach(scene.GetEngine());
     const auto start = engine::Time::FrameCount();
     ASSERT_EQ(start, 0);
-    scene.Step(6);
+    scene.Step(8);
     const auto& seen = scene.Find<InputWatcher>("/UI")->seen;
     const std::vector<std::string> expected = {
-        "1 touch 3 began 100",      "2 touch 3 stationary 100", "2 W down", "2 W held",
-        "3 touch 3 moved 140",      "3 press",                  "4 touch 3 ended 140",
+        "1 touch 3 began 100",
+        "2 touch 3 stationary 100",
+        "2 W down",
+        "2 W held",
+        "3 touch 3 moved 140",
+        "3 press",
+        "4 touch 3 ended 140",
+        "6 touch 5 began 300",
+        "7 touch 5 cancelled 310",
+        "7 pointer cancelled",
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(scene.Find<InputWatcher>("/UI")->presses, 1);
@@ -76,11 +88,16 @@ TEST(InputScript, ABrokenScriptNamesThePlaceAndWhatWasExpected) {
     const Case cases[] = {
         {"{}", "script.json: expected a JSON array"},
         {"[{\"touch\": \"began\", \"id\": 1, \"x\": 1, \"y\": 1}]", "script.json:/0: expected \"frame\""},
-        {"[{\"frame\": 1, \"touch\": \"pressed\", \"id\": 1, \"x\": 1, \"y\": 1}]", "script.json:/0/touch: expected"},
-        {"[{\"frame\": 1, \"touch\": \"began\", \"id\": 1, \"y\": 1}]", "script.json:/0/x: expected a number"},
+        {"[{\"frame\": 1, \"touch\": \"pressed\", \"id\": 1, \"x\": 1, \"y\": 1}]",
+         "script.json:/0/touch: expected"},
+        {"[{\"frame\": 1, \"touch\": \"began\", \"id\": 1, \"y\": 1}]",
+         "script.json:/0/x: expected a number"},
         {"[{\"frame\": 1}, 5]", "script.json:/0: expected one of"},
         {"[{\"frame\": 2, \"key\": \"W\"}]", "script.json:/0/down: expected true or false"},
         {"[{\"frame\": 0, \"key\": \"W\", \"down\": true}]", "expected \"frame\" (a whole number from 1)"},
+        {"[{\"frame\": 1, \"pointer\": \"lost\"}]",
+         "script.json:/0/pointer: expected \"press\", \"release\" or \"cancel\""},
+        {"[{\"frame\": 1, \"pointer\": \"release\", \"x\": 1}]", "script.json:/0/y: expected a number"},
     };
     for (const Case& c : cases) {
         std::string error;
