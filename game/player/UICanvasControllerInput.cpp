@@ -123,9 +123,11 @@ void UICanvasControllerInput::CameraRotation() {
     } else if (count >= 2) {
         TwoTouches();
     }
-    // The desktop's look stands in while no finger looks, in the same unit as a finger's drag.
+    // The desktop's look stands in while no finger looks, in the same unit as a finger's drag. Both are this
+    // frame's movement, a distance: the controller turns by it whatever the frame time.
     const bool desktop = lookInput == -1 && desktopLook != engine::Vec2{0.0f};
-    tovrinInputs->look = desktop ? engine::Vec2{desktopLook.x * sensitivity, -desktopLook.y * sensitivity} : look;
+    tovrinInputs->LookDistanceInput(
+        desktop ? engine::Vec2{desktopLook.x * sensitivity, -desktopLook.y * sensitivity} : look);
 }
 
 }  // namespace game
