@@ -74,6 +74,27 @@ TEST(GrannyReach, ACatBehindAWallIsChasedRoundItAndStruckOnlyInTheOpen) {
     EXPECT_LT(Flat(hand, cat), 0.1f) << "the pan came down on the cat";
 }
 
+// A cat hiding in a box right in front of her is out of her sight: she stands over it until the chase runs
+// out, and shakes her fist.
+TEST(GrannyReach, ACatInABoxIsNeverAimedAt) {
+    Layout layout;
+    layout.cat = {0.0f, 0.0f, 2.0f};
+    layout.chaseMaxTime = 2.0f;
+    House house(layout);
+    game::GrannySandbox& g = house.granny;
+    ChaseTheCat(house);
+    house.player.SetInBox(true);
+    bool aimed = false;
+    for (float t = 0.0f; t < 2.5f; t += testing_support::SceneFixture::kStep) {
+        house.scene.Step();
+        aimed = aimed || g.chased;
+    }
+    EXPECT_FALSE(aimed);
+    EXPECT_FALSE(EyesClosed());
+    EXPECT_FALSE(g.chasingCat) << "the chase ran out";
+    EXPECT_TRUE(house.InState("FistThreat"));
+}
+
 namespace {
 enum class Escape { FarOff, BehindTheWall };
 enum class Moment { WhileSheAims, AfterTheSwingBegan };
