@@ -73,10 +73,14 @@ public:
     // For NavAgent: joining and leaving the crowd.
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
+    // For NavAgent::Move: walks the agent along the surface by `offset`.
+    void MoveAgent(NavAgent& agent, Vec3 offset);
     detail::NavState& State() const { return *_state; }
 
 private:
     void UpdateAgents(float dt);
+    // The node was placed by code since the agent last wrote it: the agent goes where it went.
+    void FollowNode(NavAgent& agent);
     void ReaddAgents();
 
     Scene* _scene;
