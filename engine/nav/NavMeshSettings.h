@@ -6,8 +6,8 @@ namespace engine {
 
 class FieldTable;
 
-// What the scene's navigation mesh is built for: the walking agents' size and reach. One per scene, on any node;
-// without one the defaults below serve. Read when the scene has loaded and the mesh is built.
+// What the scene's navigation mesh is built for: the walking agents' size and reach. One per scene, on any
+// node; without one the defaults below serve. Read when the scene has loaded and the mesh is built.
 //
 // Scene keys:
 //   agentRadius  number  how far walls stay from an agent's centre, units        = 0.4
@@ -20,13 +20,13 @@ class FieldTable;
 //   mergeRegionArea number regions smaller than this merge into a neighbour, sq. units = 20
 class NavMeshSettings final : public Component {
 public:
-    float agentRadius = 0.4f;    // units
-    float agentHeight = 1.8f;    // units
-    float agentClimb = 0.4f;     // units
-    float agentSlope = 45.0f;    // degrees
-    float cellSize = 0.0f;       // units; 0 picks one from the radius
-    float cellHeight = 0.0f;     // units; 0 picks one from the cell size
-    float minRegionArea = 0.5f;  // square units
+    float agentRadius = 0.4f;       // units
+    float agentHeight = 1.8f;       // units
+    float agentClimb = 0.4f;        // units
+    float agentSlope = 45.0f;       // degrees
+    float cellSize = 0.0f;          // units; 0 picks one from the radius
+    float cellHeight = 0.0f;        // units; 0 picks one from the cell size
+    float minRegionArea = 0.5f;     // square units
     float mergeRegionArea = 20.0f;  // square units
 
     static const FieldTable& Fields();

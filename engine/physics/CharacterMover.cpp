@@ -14,22 +14,28 @@
 
 namespace engine {
 
-CharacterMover::CharacterMover() { _touches.reserve(8); }
+CharacterMover::CharacterMover() {
+    _touches.reserve(8);
+}
 
 CharacterMover::~CharacterMover() = default;
 
 const FieldTable& CharacterMover::Fields() {
-    static const FieldTable table = FieldTable::Of<CharacterMover>()
-        .Config("height", &CharacterMover::height)
-        .Config("radius", &CharacterMover::radius)
-        .Property<Vec3>("center", [](const CharacterMover& m) { return m.center; },
-                        [](CharacterMover& m, const Vec3& value) { m.center = value; })
-        .Config("stepOffset", &CharacterMover::stepOffset)
-        .Config("slopeLimit", &CharacterMover::slopeLimit)
-        .Config("skinWidth", &CharacterMover::skinWidth)
-        .Config("minMoveDistance", &CharacterMover::minMoveDistance)
-        .Property<Vec3>("velocity", [](const CharacterMover& m) { return m.Velocity(); }, nullptr)
-        .Property<bool>("isGrounded", [](const CharacterMover& m) { return m.IsGrounded(); }, nullptr);
+    static const FieldTable table =
+        FieldTable::Of<CharacterMover>()
+            .Config("height", &CharacterMover::height)
+            .Config("radius", &CharacterMover::radius)
+            .Property<Vec3>(
+                "center", [](const CharacterMover& m) { return m.center; },
+                [](CharacterMover& m, const Vec3& value) { m.center = value; })
+            .Config("stepOffset", &CharacterMover::stepOffset)
+            .Config("slopeLimit", &CharacterMover::slopeLimit)
+            .Config("skinWidth", &CharacterMover::skinWidth)
+            .Config("minMoveDistance", &CharacterMover::minMoveDistance)
+            .Property<Vec3>(
+                "velocity", [](const CharacterMover& m) { return m.Velocity(); }, nullptr)
+            .Property<bool>(
+                "isGrounded", [](const CharacterMover& m) { return m.IsGrounded(); }, nullptr);
     return table;
 }
 
@@ -43,8 +49,8 @@ std::unique_ptr<btCollisionShape> CharacterMover::BuildShape(Vec3 scale) {
 }
 
 void CharacterMover::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
-    detail::AppendCapsuleTriangles(glm::translate(Mat4{1.0f}, CenterOf(GetTransform().Position())), radius, height,
-                                   vertices, indices);
+    detail::AppendCapsuleTriangles(glm::translate(Mat4{1.0f}, CenterOf(GetTransform().Position())), radius,
+                                   height, vertices, indices);
 }
 
 Vec3 CharacterMover::CenterOf(Vec3 nodePosition) const {

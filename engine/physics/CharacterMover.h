@@ -24,11 +24,11 @@ inline bool Has(MoverFlags flags, MoverFlags bit) {
     return (static_cast<std::uint8_t>(flags) & static_cast<std::uint8_t>(bit)) != 0;
 }
 
-// An upright capsule that walks, climbs and falls by code, not by the simulation: Move() sweeps it through the
-// world and slides it along what it meets (collide and slide). It climbs steps up to `stepOffset`, stands on
-// slopes up to `slopeLimit` and slides down steeper ones, and keeps `skinWidth` clear of every surface. Each
-// move tells the components of its node, once per collider touched (OnMoverHit). Rigid bodies and rays meet the
-// capsule as a collider; a disabled mover collides with nothing and Move does nothing.
+// An upright capsule that walks, climbs and falls by code, not by the simulation: Move() sweeps it through
+// the world and slides it along what it meets (collide and slide). It climbs steps up to `stepOffset`, stands
+// on slopes up to `slopeLimit` and slides down steeper ones, and keeps `skinWidth` clear of every surface.
+// Each move tells the components of its node, once per collider touched (OnMoverHit). Rigid bodies and rays
+// meet the capsule as a collider; a disabled mover collides with nothing and Move does nothing.
 //
 // Scene keys:
 //   height      number     end to end, caps included, units                = 2
@@ -41,12 +41,12 @@ inline bool Has(MoverFlags flags, MoverFlags bit) {
 // Run-time state (dumped): velocity, isGrounded.
 class CharacterMover final : public Collider {
 public:
-    float height = 2.0f;          // units, caps included
-    float radius = 0.5f;          // units
-    float stepOffset = 0.3f;      // units
-    float slopeLimit = 45.0f;     // degrees
-    float skinWidth = 0.02f;      // units
-    float minMoveDistance = 0.0f; // units
+    float height = 2.0f;           // units, caps included
+    float radius = 0.5f;           // units
+    float stepOffset = 0.3f;       // units
+    float slopeLimit = 45.0f;      // degrees
+    float skinWidth = 0.02f;       // units
+    float minMoveDistance = 0.0f;  // units
 
     CharacterMover();
     ~CharacterMover() override;

@@ -32,10 +32,14 @@ namespace detail {
 int FilterMaskOf(int group) {
     switch (group) {
         case kGroupStatic:
-        case kGroupKinematic: return kGroupDynamic | kGroupTrigger | kGroupMover;
-        case kGroupTrigger: return kGroupDynamic | kGroupKinematic | kGroupMover;
-        case kGroupMover: return kGroupDynamic | kGroupKinematic | kGroupTrigger | kGroupMover;
-        default: return kGroupAll;
+        case kGroupKinematic:
+            return kGroupDynamic | kGroupTrigger | kGroupMover;
+        case kGroupTrigger:
+            return kGroupDynamic | kGroupKinematic | kGroupMover;
+        case kGroupMover:
+            return kGroupDynamic | kGroupKinematic | kGroupTrigger | kGroupMover;
+        default:
+            return kGroupAll;
     }
 }
 
@@ -71,7 +75,9 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : std::vector<Collider*>(_state->standalone)) Remove(*collider);
 }
 
-Vec3 PhysicsWorld::Gravity() const { return detail::FromBt(_state->world.getGravity()); }
+Vec3 PhysicsWorld::Gravity() const {
+    return detail::FromBt(_state->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     _state->world.setGravity(detail::ToBt(gravity));
@@ -152,7 +158,8 @@ void PhysicsWorld::AfterStep() {
         const btTransform& pose = bt.getWorldTransform();
         const Quat rotation = detail::FromBt(pose.getRotation());
         Transform& transform = object.node->GetTransform();
-        transform.SetPositionAndRotation(detail::FromBt(pose.getOrigin()) - rotation * object.offset, rotation);
+        transform.SetPositionAndRotation(detail::FromBt(pose.getOrigin()) - rotation * object.offset,
+                                         rotation);
         // Read back what the node holds, so that only a move by code counts as one.
         object.syncedPosition = transform.Position();
         object.syncedRotation = transform.Rotation();
@@ -160,6 +167,8 @@ void PhysicsWorld::AfterStep() {
     }
 }
 
-PhysicsWorld& Physics::World(Scene& scene) { return scene.System<PhysicsWorld>(); }
+PhysicsWorld& Physics::World(Scene& scene) {
+    return scene.System<PhysicsWorld>();
+}
 
 }  // namespace engine

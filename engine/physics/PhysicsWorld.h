@@ -26,15 +26,15 @@ struct WorldState;
 struct PhysicsObject;
 }  // namespace detail
 
-// The scene's physics world (one per scene, `scene.System<PhysicsWorld>()`), on Bullet. In the frame's physics
-// phase it runs fixed steps (Time::kFixedStep unless the scene sets its own) from an accumulator, at most
-// kMaxStepsPerFrame a frame. Before
-// each step kinematic bodies and static colliders take their node's pose, a simulated body whose node was moved
-// by code is put there, and queued forces and impulses apply; after it, moving bodies write their pose back to
-// their nodes and the contacts that began are sent to both sides (OnContactBegin), outside Bullet.
+// The scene's physics world (one per scene, `scene.System<PhysicsWorld>()`), on Bullet. In the frame's
+// physics phase it runs fixed steps (Time::kFixedStep unless the scene sets its own) from an accumulator, at
+// most kMaxStepsPerFrame a frame. Before each step kinematic bodies and static colliders take their node's
+// pose, a simulated body whose node was moved by code is put there, and queued forces and impulses apply;
+// after it, moving bodies write their pose back to their nodes and the contacts that began are sent to both
+// sides (OnContactBegin), outside Bullet.
 //
-// Queries see the world as it stands, colliders added this frame included. They never allocate unless asked to
-// fill a list.
+// Queries see the world as it stands, colliders added this frame included. They never allocate unless asked
+// to fill a list.
 class PhysicsWorld final : public SceneSystem {
 public:
     static constexpr int kMaxStepsPerFrame = 5;
@@ -66,13 +66,14 @@ public:
                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every collider along the ray, nearest first, into `hits` (cleared first); returns how many.
     int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& hits,
-                   LayerMask mask = Layers::kDefaultRaycastMask, QueryTriggers triggers = QueryTriggers::UseGlobal);
+                   LayerMask mask = Layers::kDefaultRaycastMask,
+                   QueryTriggers triggers = QueryTriggers::UseGlobal);
     // The first collider a sphere of `radius` meets moving along the ray.
     std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                          LayerMask mask = Layers::kDefaultRaycastMask,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
-    // The colliders overlapping the sphere, in no fixed order, into `found` (cleared first); returns how many.
-    // Triggers are left out unless asked for.
+    // The colliders overlapping the sphere, in no fixed order, into `found` (cleared first); returns how
+    // many. Triggers are left out unless asked for.
     int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, LayerMask mask = Layers::kAll,
                       QueryTriggers triggers = QueryTriggers::Ignore);
     // Whether anything overlaps the sphere (the ground probe's question, without a list).
@@ -119,9 +120,9 @@ private:
 
     Scene* _scene;
     std::unique_ptr<detail::WorldState> _state;
-    float _accumulator = 0.0f;       // game time not yet stepped, seconds
-    float _fixedStep;                // seconds per fixed step
-    std::int64_t _stepCount = 0;     // fixed steps so far
+    float _accumulator = 0.0f;    // game time not yet stepped, seconds
+    float _fixedStep;             // seconds per fixed step
+    std::int64_t _stepCount = 0;  // fixed steps so far
 };
 
 // Scene-level access to the world's queries and the global query setting.
@@ -131,7 +132,8 @@ public:
     static inline bool queriesHitTriggers = true;
 
     static PhysicsWorld& World(Scene& scene);
-    static std::optional<RaycastHit> Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
+    static std::optional<RaycastHit> Raycast(Scene& scene, Vec3 origin, Vec3 direction,
+                                             float maxDistance = 1e6f,
                                              LayerMask mask = Layers::kDefaultRaycastMask,
                                              QueryTriggers triggers = QueryTriggers::UseGlobal) {
         return World(scene).Raycast(origin, direction, maxDistance, mask, triggers);
@@ -140,7 +142,8 @@ public:
                             QueryTriggers triggers = QueryTriggers::Ignore) {
         return World(scene).CheckSphere(center, radius, mask, triggers);
     }
-    static std::vector<Collider*> OverlapSphere(Scene& scene, Vec3 center, float radius, LayerMask mask = Layers::kAll,
+    static std::vector<Collider*> OverlapSphere(Scene& scene, Vec3 center, float radius,
+                                                LayerMask mask = Layers::kAll,
                                                 QueryTriggers triggers = QueryTriggers::Ignore) {
         std::vector<Collider*> found;
         World(scene).OverlapSphere(center, radius, found, mask, triggers);

@@ -94,7 +94,8 @@ void PhysicsWorld::Invalidate(Collider& collider) {
 }
 
 void PhysicsWorld::Invalidate(RigidBody& body) {
-    if (std::find(_state->dirtyBodies.begin(), _state->dirtyBodies.end(), &body) == _state->dirtyBodies.end()) {
+    if (std::find(_state->dirtyBodies.begin(), _state->dirtyBodies.end(), &body) ==
+        _state->dirtyBodies.end()) {
         _state->dirtyBodies.push_back(&body);
     }
 }

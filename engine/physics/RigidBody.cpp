@@ -20,23 +20,27 @@ RigidBody::RigidBody() = default;
 RigidBody::~RigidBody() = default;
 
 const FieldTable& RigidBody::Fields() {
-    static const FieldTable table = FieldTable::Of<RigidBody>()
-        .Config("mass", &RigidBody::mass)
-        .Config("drag", &RigidBody::drag)
-        .Config("angularDrag", &RigidBody::angularDrag)
-        .Config("isKinematic", &RigidBody::isKinematic)
-        .Config("useGravity", &RigidBody::useGravity)
-        .Config("continuousCollision", &RigidBody::continuousCollision)
-        .Config("freezePositionX", &RigidBody::freezePositionX)
-        .Config("freezePositionY", &RigidBody::freezePositionY)
-        .Config("freezePositionZ", &RigidBody::freezePositionZ)
-        .Config("freezeRotationX", &RigidBody::freezeRotationX)
-        .Config("freezeRotationY", &RigidBody::freezeRotationY)
-        .Config("freezeRotationZ", &RigidBody::freezeRotationZ)
-        .Config("canSleep", &RigidBody::canSleep)
-        .Property<Vec3>("velocity", [](const RigidBody& b) { return b.Velocity(); }, nullptr)
-        .Property<Vec3>("angularVelocity", [](const RigidBody& b) { return b.AngularVelocity(); }, nullptr)
-        .Property<bool>("sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr);
+    static const FieldTable table =
+        FieldTable::Of<RigidBody>()
+            .Config("mass", &RigidBody::mass)
+            .Config("drag", &RigidBody::drag)
+            .Config("angularDrag", &RigidBody::angularDrag)
+            .Config("isKinematic", &RigidBody::isKinematic)
+            .Config("useGravity", &RigidBody::useGravity)
+            .Config("continuousCollision", &RigidBody::continuousCollision)
+            .Config("freezePositionX", &RigidBody::freezePositionX)
+            .Config("freezePositionY", &RigidBody::freezePositionY)
+            .Config("freezePositionZ", &RigidBody::freezePositionZ)
+            .Config("freezeRotationX", &RigidBody::freezeRotationX)
+            .Config("freezeRotationY", &RigidBody::freezeRotationY)
+            .Config("freezeRotationZ", &RigidBody::freezeRotationZ)
+            .Config("canSleep", &RigidBody::canSleep)
+            .Property<Vec3>(
+                "velocity", [](const RigidBody& b) { return b.Velocity(); }, nullptr)
+            .Property<Vec3>(
+                "angularVelocity", [](const RigidBody& b) { return b.AngularVelocity(); }, nullptr)
+            .Property<bool>(
+                "sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr);
     return table;
 }
 
@@ -83,10 +87,18 @@ void RigidBody::SetAngularVelocity(Vec3 angularVelocity) {
 
 void RigidBody::AddForce(Vec3 force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: _pendingForce += force; break;
-        case ForceMode::Acceleration: _pendingForce += force * mass; break;
-        case ForceMode::Impulse: _pendingImpulse += force; break;
-        case ForceMode::VelocityChange: _pendingVelocityChange += force; break;
+        case ForceMode::Force:
+            _pendingForce += force;
+            break;
+        case ForceMode::Acceleration:
+            _pendingForce += force * mass;
+            break;
+        case ForceMode::Impulse:
+            _pendingImpulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            _pendingVelocityChange += force;
+            break;
     }
     _hasPending = true;
 }
@@ -94,7 +106,8 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
 void RigidBody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     AddForce(force, mode);
     const Vec3 arm = worldPoint - WorldCenterOfMass();
-    const Vec3 scaled = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? force * mass : force;
+    const Vec3 scaled =
+        mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? force * mass : force;
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
         _pendingTorque += glm::cross(arm, scaled);
     } else {
@@ -139,8 +152,9 @@ Vec3 RigidBody::WorldCenterOfMass() const {
 }
 
 int RigidBody::SettingFlags() const {
-    const bool bits[] = {useGravity,      continuousCollision, freezePositionX, freezePositionY, freezePositionZ,
-                         freezeRotationX, freezeRotationY,     freezeRotationZ, isKinematic,     canSleep};
+    const bool bits[] = {
+        useGravity,      continuousCollision, freezePositionX, freezePositionY, freezePositionZ,
+        freezeRotationX, freezeRotationY,     freezeRotationZ, isKinematic,     canSleep};
     int flags = 0;
     for (int i = 0; i < 10; ++i) flags |= bits[i] ? 1 << i : 0;
     return flags;
@@ -190,7 +204,8 @@ void RigidBody::ApplySettings(bool force) {
         int collisionFlags = rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
         if (isKinematic) collisionFlags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rb->setCollisionFlags(collisionFlags);
-        // Whichever way it switches, it starts at rest: a kinematic body's motion is its node's, not momentum.
+        // Whichever way it switches, it starts at rest: a kinematic body's motion is its node's, not
+        // momentum.
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
         if (isKinematic || !canSleep) {
@@ -244,7 +259,8 @@ void RigidBody::BeforeStep() {
         rb->activate(true);
     }
     if (_hasPending) {
-        _pendingForce = _pendingImpulse = _pendingTorque = _pendingTorqueImpulse = _pendingVelocityChange = Vec3{0.0f};
+        _pendingForce = _pendingImpulse = _pendingTorque = _pendingTorqueImpulse = _pendingVelocityChange =
+            Vec3{0.0f};
         _hasPending = false;
     }
     object.stepLinearVelocity = rb->getLinearVelocity();

@@ -38,19 +38,19 @@ enum class ForceMode {
 // Run-time state (dumped): velocity, angularVelocity, sleeping.
 class RigidBody final : public Component {
 public:
-    float mass = 1.0f;               // kilograms
-    float drag = 0.0f;               // linear damping
-    float angularDrag = 0.05f;       // angular damping
-    bool isKinematic = false;        // driven by its node; may be switched at any time
-    bool useGravity = true;          // falls under the world's gravity
+    float mass = 1.0f;                 // kilograms
+    float drag = 0.0f;                 // linear damping
+    float angularDrag = 0.05f;         // angular damping
+    bool isKinematic = false;          // driven by its node; may be switched at any time
+    bool useGravity = true;            // falls under the world's gravity
     bool continuousCollision = false;  // swept between steps
-    bool freezePositionX = false;    // locks motion along world x
-    bool freezePositionY = false;    // locks motion along world y
-    bool freezePositionZ = false;    // locks motion along world z
-    bool freezeRotationX = false;    // locks turning about world x
-    bool freezeRotationY = false;    // locks turning about world y
-    bool freezeRotationZ = false;    // locks turning about world z
-    bool canSleep = true;            // may fall asleep at rest; off keeps it simulated every step
+    bool freezePositionX = false;      // locks motion along world x
+    bool freezePositionY = false;      // locks motion along world y
+    bool freezePositionZ = false;      // locks motion along world z
+    bool freezeRotationX = false;      // locks turning about world x
+    bool freezeRotationY = false;      // locks turning about world y
+    bool freezeRotationZ = false;      // locks turning about world z
+    bool canSleep = true;              // may fall asleep at rest; off keeps it simulated every step
 
     RigidBody();
     ~RigidBody() override;
@@ -87,7 +87,8 @@ private:
 
     // Applies the switches and queued pushes before a step (called by the world).
     void BeforeStep();
-    // Brings the Bullet body in line with the fields (kinematic switch, mass, damping, gravity, locks, sleep).
+    // Brings the Bullet body in line with the fields (kinematic switch, mass, damping, gravity, locks,
+    // sleep).
     void ApplySettings(bool force);
     int SettingFlags() const;
 
@@ -103,7 +104,7 @@ private:
     float _appliedMass = 0.0f;                       // the mass the Bullet body has
     float _appliedDrag = -1.0f;                      // the damping the Bullet body has
     float _appliedAngularDrag = -1.0f;
-    int _appliedFlags = -1;                          // gravity, ccd and freeze switches as applied (bits)
+    int _appliedFlags = -1;  // gravity, ccd and freeze switches as applied (bits)
 };
 
 }  // namespace engine

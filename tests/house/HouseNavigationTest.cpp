@@ -15,7 +15,8 @@ Vec3 At(HouseScene& scene, const std::string& path) {
 }
 
 // A walk between two points that arrives (a partial path ends elsewhere) and ends near the goal.
-void ExpectWalk(const engine::NavMeshSystem& nav, Vec3 from, Vec3 to, const std::string& what, float reach = 0.7f) {
+void ExpectWalk(const engine::NavMeshSystem& nav, Vec3 from, Vec3 to, const std::string& what,
+                float reach = 0.7f) {
     engine::NavPath path;
     EXPECT_EQ(nav.FindPath(from, to, path), engine::NavPathStatus::Complete) << what;
     ASSERT_FALSE(path.corners.empty()) << what;
@@ -49,7 +50,8 @@ TEST(HouseNavigation, TheMeshCoversEveryRoom) {
         const char* name;
         Vec3 middle;
     };
-    const Room rooms[] = {{"kitchen", {-2.5f, 0.0f, 1.0f}}, {"living room", {2.5f, 0.0f, 1.5f}},
+    const Room rooms[] = {{"kitchen", {-2.5f, 0.0f, 1.0f}},
+                          {"living room", {2.5f, 0.0f, 1.5f}},
                           {"bedroom", {-2.0f, 0.0f, -1.5f}}};
     for (const Room& room : rooms) {
         const auto onMesh = nav.SamplePosition(room.middle, 0.3f);
@@ -68,10 +70,12 @@ TEST(HouseNavigation, TheRivalsCircuitIsWalkable) {
     ASSERT_NE(waypoints, nullptr);
     const auto& list = waypoints->Children();
     ASSERT_GE(list.size(), 3u);
-    ExpectWalk(nav, At(scene, "/Cast/BlackCat"), list[0]->GetTransform().Position(), "rival start -> waypoint 0", 0.4f);
+    ExpectWalk(nav, At(scene, "/Cast/BlackCat"), list[0]->GetTransform().Position(),
+               "rival start -> waypoint 0", 0.4f);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const engine::Node* a = list[i];
         const engine::Node* b = list[(i + 1) % list.size()];
-        ExpectWalk(nav, a->GetTransform().Position(), b->GetTransform().Position(), a->Name() + " -> " + b->Name(), 0.4f);
+        ExpectWalk(nav, a->GetTransform().Position(), b->GetTransform().Position(),
+                   a->Name() + " -> " + b->Name(), 0.4f);
     }
 }
