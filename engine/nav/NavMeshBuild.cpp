@@ -2,6 +2,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -82,6 +83,21 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     const int triangleCount = static_cast<int>(indices.size() / 3);
     const float* verts = &vertices[0].x;
     rcCalcBounds(verts, vertexCount, config.bmin, config.bmax);
+    if (settings.HasVolume()) {
+        // Recast clips what it rasterizes to the field's bounds: the volume is the field.
+        const Vec3 low = settings.volumeCenter - settings.volumeSize * 0.5f;
+        const Vec3 high = settings.volumeCenter + settings.volumeSize * 0.5f;
+        for (int axis = 0; axis < 3; ++axis) {
+            config.bmin[axis] = std::max(config.bmin[axis], low[axis]);
+            config.bmax[axis] = std::min(config.bmax[axis], high[axis]);
+        }
+        if (config.bmin[0] >= config.bmax[0] || config.bmin[1] >= config.bmax[1] ||
+            config.bmin[2] >= config.bmax[2]) {
+            Log::Warning(
+                "nav: the navigation volume holds none of the static geometry; agents will not move");
+            return false;
+        }
+    }
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
 
     LogContext context;

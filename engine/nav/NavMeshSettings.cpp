@@ -16,7 +16,9 @@ const FieldTable& NavMeshSettings::Fields() {
                                         .Config("cellSize", &NavMeshSettings::cellSize)
                                         .Config("cellHeight", &NavMeshSettings::cellHeight)
                                         .Config("minRegionArea", &NavMeshSettings::minRegionArea)
-                                        .Config("mergeRegionArea", &NavMeshSettings::mergeRegionArea);
+                                        .Config("mergeRegionArea", &NavMeshSettings::mergeRegionArea)
+                                        .Config("volumeCenter", &NavMeshSettings::volumeCenter)
+                                        .Config("volumeSize", &NavMeshSettings::volumeSize);
     return table;
 }
 

@@ -39,6 +39,8 @@ bool NavMeshSystem::Build() {
         settings.cellHeight = own->cellHeight;
         settings.minRegionArea = own->minRegionArea;
         settings.mergeRegionArea = own->mergeRegionArea;
+        settings.volumeCenter = own->volumeCenter;
+        settings.volumeSize = own->volumeSize;
     }
     // Static geometry: solid, enabled colliders that no rigid body carries; movers are characters, not level.
     Physics::World(*_scene).Refresh();

@@ -28,6 +28,11 @@ struct NavMeshBuildSettings {
     float cellHeight = 0.0f;        // units; 0: cellSize / 2
     float minRegionArea = 0.5f;     // square units
     float mergeRegionArea = 20.0f;  // square units: regions smaller than this merge into a neighbour
+    Vec3 volumeCenter{0.0f};        // world centre of the box the mesh is built in
+    Vec3 volumeSize{0.0f};          // its size, units; zero: all the static geometry, wherever it lies
+
+    // Whether the mesh is kept to the box (a size above 0 on every axis).
+    bool HasVolume() const { return volumeSize.x > 0.0f && volumeSize.y > 0.0f && volumeSize.z > 0.0f; }
 };
 
 // The scene's navigation mesh and its walking agents (one per scene, `scene.System<NavMeshSystem>()`). The
