@@ -35,7 +35,9 @@ const FieldTable& CharacterMover::Fields() {
             .Property<Vec3>(
                 "velocity", [](const CharacterMover& m) { return m.Velocity(); }, nullptr)
             .Property<bool>(
-                "isGrounded", [](const CharacterMover& m) { return m.IsGrounded(); }, nullptr);
+                "isGrounded", [](const CharacterMover& m) { return m.IsGrounded(); }, nullptr)
+            .Property<bool>(
+                "outOfWorld", [](const CharacterMover& m) { return m.IsOutOfWorld(); }, nullptr);
     return table;
 }
 
@@ -83,11 +85,20 @@ MoverFlags CharacterMover::Move(Vec3 motion) {
     if (!IsLive() || !_world || _moving) return MoverFlags::None;
     _world->Refresh();
     if (!_object) return MoverFlags::None;
+    Transform& transform = GetTransform();
+    if (_outOfWorld) {
+        if (_world->IsBelowWorld(transform.Position().y)) {
+            _velocity = Vec3{0.0f};
+            _flags = MoverFlags::None;
+            _grounded = false;
+            return _flags;
+        }
+        _outOfWorld = false;
+    }
     _moving = true;
     _touches.clear();
     _moveFlags = MoverFlags::None;
 
-    Transform& transform = GetTransform();
     const Vec3 start = CenterOf(transform.Position());
     const bool wasGrounded = IsGrounded();
     Vec3 position = Recover(start);
@@ -133,6 +144,13 @@ MoverFlags CharacterMover::Move(Vec3 motion) {
     _velocity = dt > 0.0f ? (position - start) / dt : Vec3{0.0f};
     _flags = _moveFlags;
     _grounded = grounded;
+    if (_world->IsBelowWorld(transform.Position().y)) {
+        _outOfWorld = true;
+        if (!_fallReported) {
+            _fallReported = true;
+            PhysicsWorld::ReportFall(GetNode(), transform.Position().y);
+        }
+    }
     Dispatch(motion);
     _moving = false;
     return _flags;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -90,6 +92,41 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
     }
 }
 
+float PhysicsWorld::KillFloor() {
+    if (_killFloor) return *_killFloor;
+    Refresh();
+    if (_staticsChanged) {
+        _autoKillFloor = LowestStatic() - kKillFloorDepth;
+        _staticsChanged = false;
+    }
+    return _autoKillFloor;
+}
+
+void PhysicsWorld::SetKillFloor(float height) {
+    _killFloor = height;
+}
+
+float PhysicsWorld::LowestStatic() const {
+    float lowest = 0.0f;
+    bool any = false;
+    for (const Collider* collider : _state->standalone) {
+        const detail::PhysicsObject& object = *collider->_object;
+        if (object.group != detail::kGroupStatic) continue;
+        btVector3 low;
+        btVector3 high;
+        object.object->getCollisionShape()->getAabb(object.object->getWorldTransform(), low, high);
+        lowest = any ? std::min(lowest, low.y()) : low.y();
+        any = true;
+    }
+    return lowest;
+}
+
+void PhysicsWorld::ReportFall(const Node& node, float y) {
+    char height[32];
+    std::snprintf(height, sizeof(height), "%.2f", y);
+    Log::Warning("physics: " + node.Path() + " fell below the world at y=" + height);
+}
+
 void PhysicsWorld::SetFixedStep(float seconds) {
     if (!(seconds > 0.0f)) {
         Log::Warning("physics: a fixed step must be above 0 seconds, found " + std::to_string(seconds) +
@@ -125,6 +162,7 @@ void PhysicsWorld::Step() {
     _state->world.stepSimulation(_fixedStep, 0, _fixedStep);
     ++_stepCount;
     AfterStep();
+    HoldFallenBodies();
     CollectContacts();
     DispatchContacts();
 }
@@ -145,6 +183,15 @@ void PhysicsWorld::BeforeStep() {
         object.syncedRotation = rotation;
         _state->world.updateSingleAabb(object.object.get());
         WakeTouching(*object.object);
+        if (object.group == detail::kGroupStatic) _staticsChanged = true;
+    }
+}
+
+void PhysicsWorld::HoldFallenBodies() {
+    const float floor = KillFloor();
+    for (RigidBody* body : _state->bodies) {
+        if (!body->_object || body->isKinematic || !body->_object->object->isActive()) continue;
+        if (body->GetTransform().Position().y < floor) body->HoldOutOfWorld();
     }
 }
 

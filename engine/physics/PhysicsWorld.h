@@ -35,9 +35,17 @@ struct PhysicsObject;
 //
 // Queries see the world as it stands, colliders added this frame included. They never allocate unless asked
 // to fill a list.
+//
+// Nothing falls for ever: a simulated body that ends a step below the kill floor, or a mover that ends a move
+// there, has fallen out of the world. It is held where it is (a body is taken out of the simulation, a
+// mover's moves are refused) until code puts its node back, and the first time one line of the log names it:
+// "physics: /Path/To/Node fell below the world at y=-10.52".
 class PhysicsWorld final : public SceneSystem {
 public:
     static constexpr int kMaxStepsPerFrame = 5;
+    // How far below the lowest static collider (below 0 when there is none) the kill floor lies until the
+    // scene sets its own, units.
+    static constexpr float kKillFloorDepth = 10.0f;
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
@@ -59,6 +67,15 @@ public:
 
     Vec3 Gravity() const;
     void SetGravity(Vec3 gravity);
+
+    // The height below which a body or a mover has fallen out of the world (see above): the scene's own
+    // (PhysicsSettings), else kKillFloorDepth below the lowest static collider as the world stands.
+    float KillFloor();
+    void SetKillFloor(float height);
+    // Whether `y` lies below the kill floor.
+    bool IsBelowWorld(float y) { return y < KillFloor(); }
+    // The one log line for `node`'s fall out of the world, at height `y`.
+    static void ReportFall(const Node& node, float y);
 
     // The first collider along the ray within maxDistance on a layer of `mask`; `direction` need not be unit.
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
@@ -118,11 +135,19 @@ private:
     void DispatchContacts();
     void ForgetContacts(const Collider& collider);
 
+    // Takes the bodies that have fallen below the kill floor out of the simulation (after a step).
+    void HoldFallenBodies();
+    // The lowest point of the static colliders, or 0 when there are none.
+    float LowestStatic() const;
+
     Scene* _scene;
     std::unique_ptr<detail::WorldState> _state;
-    float _accumulator = 0.0f;    // game time not yet stepped, seconds
-    float _fixedStep;             // seconds per fixed step
-    std::int64_t _stepCount = 0;  // fixed steps so far
+    std::optional<float> _killFloor;  // the scene's own, units; none: below the lowest static collider
+    float _autoKillFloor = 0.0f;      // the automatic one, while the static colliders stay as they were
+    bool _staticsChanged = true;      // a static collider joined, left or moved since it was worked out
+    float _accumulator = 0.0f;        // game time not yet stepped, seconds
+    float _fixedStep;                 // seconds per fixed step
+    std::int64_t _stepCount = 0;      // fixed steps so far
 };
 
 // Scene-level access to the world's queries and the global query setting.

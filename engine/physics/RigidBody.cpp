@@ -40,7 +40,9 @@ const FieldTable& RigidBody::Fields() {
             .Property<Vec3>(
                 "angularVelocity", [](const RigidBody& b) { return b.AngularVelocity(); }, nullptr)
             .Property<bool>(
-                "sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr);
+                "sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr)
+            .Property<bool>(
+                "outOfWorld", [](const RigidBody& b) { return b.IsOutOfWorld(); }, nullptr);
     return table;
 }
 
@@ -65,7 +67,7 @@ Vec3 RigidBody::Velocity() const {
 
 void RigidBody::SetVelocity(Vec3 velocity) {
     if (_world) _world->Refresh();
-    if (btRigidBody* rb = BulletBody(_object)) {
+    if (btRigidBody* rb = BulletBody(_object); rb && !_outOfWorld) {
         rb->setLinearVelocity(detail::ToBt(velocity));
         rb->activate(true);
     }
@@ -79,7 +81,7 @@ Vec3 RigidBody::AngularVelocity() const {
 
 void RigidBody::SetAngularVelocity(Vec3 angularVelocity) {
     if (_world) _world->Refresh();
-    if (btRigidBody* rb = BulletBody(_object)) {
+    if (btRigidBody* rb = BulletBody(_object); rb && !_outOfWorld) {
         rb->setAngularVelocity(detail::ToBt(angularVelocity));
         rb->activate(true);
     }
@@ -140,6 +142,30 @@ void RigidBody::Sleep() {
         rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->setActivationState(ISLAND_SLEEPING);
     }
+}
+
+void RigidBody::HoldOutOfWorld() {
+    btRigidBody* rb = BulletBody(_object);
+    if (!rb) return;
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->forceActivationState(DISABLE_SIMULATION);
+    _outOfWorld = true;
+    if (!_fallReported) {
+        _fallReported = true;
+        PhysicsWorld::ReportFall(GetNode(), GetTransform().Position().y);
+    }
+}
+
+void RigidBody::Release() {
+    btRigidBody* rb = BulletBody(_object);
+    if (!rb || !_outOfWorld) return;
+    _outOfWorld = false;
+    // Put back by code, it starts again from rest.
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->forceActivationState(isKinematic || !canSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rb->setDeactivationTime(0.0f);
 }
 
 void RigidBody::WakeUp() {
@@ -208,6 +234,7 @@ void RigidBody::ApplySettings(bool force) {
         // momentum.
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
+        _outOfWorld = false;
         if (isKinematic || !canSleep) {
             rb->forceActivationState(DISABLE_DEACTIVATION);
         } else {
@@ -218,7 +245,8 @@ void RigidBody::ApplySettings(bool force) {
         _object->group = group;
         state.world.addRigidBody(rb, group, detail::FilterMaskOf(group));
         _object->inWorld = true;
-    } else if (!isKinematic && canSleep != (rb->getActivationState() != DISABLE_DEACTIVATION)) {
+    } else if (!isKinematic && !_outOfWorld &&
+               canSleep != (rb->getActivationState() != DISABLE_DEACTIVATION)) {
         // Sleeping switched on or off for a simulated body.
         rb->forceActivationState(canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         rb->setDeactivationTime(0.0f);
@@ -245,12 +273,13 @@ void RigidBody::BeforeStep() {
         rb->setWorldTransform(object.NodeToWorld());
         if (!isKinematic) {
             rb->setInterpolationWorldTransform(rb->getWorldTransform());
+            Release();
             rb->activate(true);
         }
         object.syncedPosition = position;
         object.syncedRotation = rotation;
     }
-    if (_hasPending && !isKinematic) {
+    if (_hasPending && !isKinematic && !_outOfWorld) {
         rb->applyCentralForce(detail::ToBt(_pendingForce));
         rb->applyTorque(detail::ToBt(_pendingTorque));
         rb->applyCentralImpulse(detail::ToBt(_pendingImpulse));
