@@ -14,9 +14,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/TovrinInputs.h"
 #include "tests/house/HouseScene.h"
+#include "tests/support/CapturingLog.h"
 
 using engine::Vec3;
 using house_tests::HouseScene;
@@ -225,4 +227,29 @@ TEST(HouseEscape, NoWalkOrJumpFromAnySurfaceTakesTheCatOutOfTheHouse) {
     std::ostringstream shown;
     for (std::size_t i = 0; i < escapes.size() && i < 12; ++i) shown << "\n  " << Describe(escapes[i]);
     EXPECT_TRUE(escapes.empty()) << escapes.size() << " ways out of the house:" << shown.str();
+}
+
+TEST(HouseEscape, WhateverEndsBelowTheHouseIsNamedOnceAndHeld) {
+    // Should anything still get through (a hole a later change opens, a body shot through a wall), it must
+    // not fall for ever unseen: two units under the garden it is stopped, and the log says what and where.
+    testing_support::CapturingLog log;
+    HouseScene scene("SandboxScene");
+    ASSERT_TRUE(scene.loaded);
+    scene.Step(1);
+    EXPECT_FLOAT_EQ(engine::Physics::World(scene.GetScene()).KillFloor(), -2.0f);
+
+    scene.Find("/House/LivingRoom/FlowerPot")->GetTransform().SetPosition(Vec3{4.4f, -1.9f, 3.72f});
+    scene.Find("/Player/PlayerCat")->GetTransform().SetPosition(Vec3{1.2f, -1.9f, -2.6f});
+    scene.Step(120);
+    for (const char* path : {"/House/LivingRoom/FlowerPot", "/Player/PlayerCat"}) {
+        EXPECT_EQ(log.Count(std::string("physics: ") + path + " fell below the world at y=-2."), 1)
+            << path << "\n"
+            << log.All();
+        const float y = scene.Find(path)->GetTransform().Position().y;
+        EXPECT_LT(y, -2.0f) << path;
+        EXPECT_GT(y, -2.3f) << path << " is held where it went below";
+    }
+    EXPECT_TRUE(scene.Find<engine::RigidBody>("/House/LivingRoom/FlowerPot")->IsOutOfWorld());
+    EXPECT_TRUE(scene.Find<engine::CharacterMover>("/Player/PlayerCat")->IsOutOfWorld());
+    EXPECT_EQ(log.Count("fell below the world"), 2) << log.All();
 }
