@@ -53,7 +53,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         if (e.contains("frame") && e["frame"].is_number_integer() && e["frame"].get<std::int64_t>() >= 1) {
             event.frame = e["frame"].get<std::int64_t>();
         } else if (e.contains("t") && e["t"].is_number() && e["t"].get<double>() >= 0.0) {
-            event.time = e["t"].get<float>();
+            event.time = e["t"].get<double>();
         } else {
             error = at + ": expected \"frame\" (a whole number from 1) or \"t\" (seconds)";
             return std::nullopt;
@@ -131,14 +131,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 void InputScript::Attach(Engine& engine) {
-    engine.SetInputFeeder([this, &engine](std::int64_t frame, float time) { Feed(engine, frame, time); });
+    engine.SetInputFeeder([this, &engine](std::int64_t frame, double time) { Feed(engine, frame, time); });
 }
 
-void InputScript::Feed(Engine& engine, std::int64_t frame, float time) {
+void InputScript::Feed(Engine& engine, std::int64_t frame, double time) {
     for (std::size_t i = 0; i < _events.size(); ++i) {
         if (_delivered[i]) continue;
         const Event& event = _events[i];
-        const bool due = event.frame ? *event.frame <= frame : *event.time <= time + 1e-6f;
+        const bool due = event.frame ? *event.frame <= frame : *event.time <= time + 1e-6;
         if (!due) continue;
         _delivered[i] = true;
         if (event.input) {

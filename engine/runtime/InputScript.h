@@ -23,7 +23,7 @@ class InputScript {
 public:
     struct Event {
         std::optional<std::int64_t> frame;
-        std::optional<float> time;
+        std::optional<double> time;
         std::optional<InputEvent> input;
         std::string callNode;
         std::string callOperation;
@@ -39,7 +39,7 @@ public:
     const std::vector<Event>& Events() const { return _events; }
 
 private:
-    void Feed(Engine& engine, std::int64_t frame, float time);
+    void Feed(Engine& engine, std::int64_t frame, double time);
 
     std::vector<Event> _events;
     std::vector<bool> _delivered;
