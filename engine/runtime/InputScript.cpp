@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -36,8 +37,14 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
                                               std::string& error) {
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_array()) {
+    std::string parseError;
+    const std::optional<json> parsed = ParseJson(text, parseError);
+    if (!parsed) {
+        error = fileName + ":/: " + parseError;
+        return std::nullopt;
+    }
+    const json& document = *parsed;
+    if (!document.is_array()) {
         error = fileName + ": expected a JSON array of input events";
         return std::nullopt;
     }
