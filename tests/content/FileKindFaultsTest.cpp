@@ -64,83 +64,114 @@ std::string Settings(const std::string& values, const std::string& checked) {
            std::to_string(Crc32(checked)) + "}";
 }
 
+// A fault of one kind of file: the text, and where and what the error says.
+struct Fault {
+    std::string text;
+    std::string place;     // the JSON pointer after the file name ("" for settings)
+    std::string expected;  // what the message says
+};
+
 struct Kind {
     const char* name;
     Reader reader;
     const char* file;
-    // A number out of range, a wrong type and a 50 MB string, each with its place and what the error says.
-    std::string number, numberPlace, numberSays;
-    std::string wrongType, wrongTypePlace, wrongTypeSays;
-    std::string huge, hugePlace, hugeSays;
+    // Where a value gets quoted in an error when it is of the wrong type: the deep nesting goes there, on a
+    // line of its own (the nesting used to overflow the stack as the error quoted it).
+    std::string deepBefore, deepAfter;
+    Fault number;     // a number no float holds (or no 32-bit whole number)
+    Fault wrongType;  // a value of the wrong type
+    Fault huge;       // a 50 MB string (or key) where it gets quoted
 };
 
 std::vector<Kind> Kinds() {
     const std::string& h = Huge();
+    const std::string x = "xxxx";  // the start of the huge string, as the message quotes it
     return {
-        {"Scene", Reader::Content, "scenes/bad.json",
-         R"({"nodes": [{"name": "A", "transform": {"scale": 1e300}}]})", "/nodes/0/transform/scale",
-         "expected a number within the range of a float, found 1e+300",
-         R"({"nodes": [{"name": "A", "active": "yes"}]})", "/nodes/0/active", "expected true or false",
-         R"({"nodes": [{"prefab": ")" + h + R"("}]})", "/nodes/0/prefab", "expected a prefab, found no file"},
-        {"Prefab", Reader::Content, "prefabs/bad.json",
-         R"({"name": "P", "transform": {"position": [0, -1e300, 0]}})", "/transform/position",
-         "expected [x, y, z]", R"({"name": "P", "children": "none"})", "/children",
-         "expected a list of nodes", R"({"name": "P", ")" + h + R"(": 1})", "/xxxx",
-         "expected a key of a node"},
-        {"Part", Reader::Content, "parts/bad.json", R"({"nodes": [{"name": "A", "layer": 1e300}]})",
-         "/nodes/0/layer", "expected a layer number 0 to 31", R"({"nodes": {"name": "A"}})", "/nodes",
-         "expected a list of nodes", R"({"nodes": [{"name": "A", "layer": ")" + h + R"("}]})",
-         "/nodes/0/layer", "expected a layer number 0 to 31 or a layer name"},
-        {"Model", Reader::Content, "models/bad.json", R"({"parts": [{"shape": "sphere", "radius": 1e300}]})",
-         "/parts/0/radius", "expected a number within the range of a float, found 1e+300",
-         R"({"parts": "box"})", "/parts", "expected a list of one or more parts",
-         R"({"parts": [{"shape": ")" + h + R"("}]})", "/parts/0/shape", "expected one of \"box\""},
-        {"Material", Reader::Content, "materials/bad.json", R"({"floats": {"_Glossiness": -1e300}})",
-         "/floats/_Glossiness", "expected a number within the range of a float, found -1e+300",
-         R"({"transparent": "yes"})", "/transparent", "expected true or false", R"({")" + h + R"(": 1})",
-         "/xxxx", "expected one of the keys"},
-        {"ParticlePreset", Reader::Content, "particles/bad.json", R"({"duration": 1e300})", "/duration",
-         "expected a number within the range of a float", R"({"bursts": {"time": 0}})", "/bursts",
-         "expected a list", R"({"sprite": ")" + h + R"("})", "/sprite", "expected one of \"Disc\""},
-        {"Clip", Reader::Content, "anim/bad.clip.json",
-         R"({"length": 1, "bones": {"Body": {"position": [{"time": 1e300, "value": [0, 0, 0]}]}}})",
-         "/bones/Body/position/0/time", "expected a number within the range of a float, found 1e+300",
-         R"({"length": "long"})", "/length", "expected a number, found \"long\"",
-         R"({"length": 1, "bones": {")" + h + R"(": 5}})", "/bones/xxxx", "expected {\"position\""},
-        {"Controller", Reader::Content, "anim/bad.controller.json",
-         R"({"parameters": [{"name": "speed", "type": "float", "default": 1e300}],
-             "layers": [{"states": [{"name": "A"}]}]})",
-         "/parameters/0/default", "expected a number within the range of a float, found 1e+300",
-         R"({"layers": {"states": []}})", "/layers", "expected a list",
-         R"({"layers": [{"states": [{"name": "A"}], "defaultState": ")" + h + R"("}]})",
-         "/layers/0/defaultState", "expected the name of a state of this layer, found \"xxxx"},
-        {"SoundRecipe", Reader::Content, "sounds/bad.json", R"({"layers": [{"freq": [[1e300, 440]]}]})",
-         "/layers/0/freq/0", "expected [seconds, value] with seconds from 0 to 600",
-         R"({"layers": [{"wave": 3}]})", "/layers/0/wave", "expected one of \"sine\"",
-         R"({"layers": [{"wave": ")" + h + R"("}]})", "/layers/0/wave", "expected one of \"sine\""},
-        {"BuildList", Reader::Content, "build_list.json", R"({"scenes": [{"name": 1e300, "file": "s"}]})",
-         "/scenes/0/name", "expected the scene's name, found 1e+300", R"({"scenes": {"name": "S"}})", "/",
-         "expected {\"scenes\"", R"({"scenes": [{"name": "S", "file": ")" + h + R"("}]})", "/scenes/0/file",
-         "expected a scene file, found no file"},
-        {"LayerTable", Reader::Content, "layers.json", R"({"layers": {"Cat": 1e300}})", "/layers/Cat",
-         "expected a layer number 0 to 31, found 1e+300", R"({"layers": ["Cat"]})", "/",
-         "expected {\"layers\"", R"({"layers": {")" + h + R"(": 40}})", "/layers/xxxx",
-         "expected a layer number 0 to 31, found 40"},
-        {"InputScript", Reader::Script, "script.json", R"([{"frame": 1e300, "key": "W", "down": true}])",
-         "/0", "expected \"frame\"", R"([{"frame": 1, "key": 5, "down": true}])", "/0/key",
-         "expected a key name", R"([{"frame": 1, "key": "W", "down": ")" + h + R"("}])", "/0/down",
-         "expected true or false"},
+        {.name = "Scene", .reader = Reader::Content, .file = "scenes/bad.json",
+         .deepBefore = R"({"nodes": [{"name": "A", "active": )", .deepAfter = "}]}",
+         .number = {R"({"nodes": [{"name": "A", "transform": {"scale": 1e300}}]})", "/nodes/0/transform/scale",
+                    "expected a number within the range of a float, found 1e+300"},
+         .wrongType = {R"({"nodes": [{"name": "A", "active": "yes"}]})", "/nodes/0/active", "expected true or false"},
+         .huge = {R"({"nodes": [{"prefab": ")" + h + R"("}]})", "/nodes/0/prefab", "expected a prefab, found no file"}},
+        {.name = "Prefab", .reader = Reader::Content, .file = "prefabs/bad.json",
+         .deepBefore = R"({"name": "P", "tag": )", .deepAfter = "}",
+         .number = {R"({"name": "P", "transform": {"position": [0, -1e300, 0]}})", "/transform/position",
+                    "expected [x, y, z]"},
+         .wrongType = {R"({"name": "P", "children": "none"})", "/children", "expected a list of nodes"},
+         .huge = {R"({"name": "P", ")" + h + R"(": 1})", "/" + x, "expected a key of a node"}},
+        {.name = "Part", .reader = Reader::Content, .file = "parts/bad.json",
+         .deepBefore = R"({"nodes": )", .deepAfter = "}",
+         .number = {R"({"nodes": [{"name": "A", "layer": 1e300}]})", "/nodes/0/layer",
+                    "expected a layer number 0 to 31"},
+         .wrongType = {R"({"nodes": {"name": "A"}})", "/nodes", "expected a list of nodes"},
+         .huge = {R"({"nodes": [{"name": "A", "layer": ")" + h + R"("}]})", "/nodes/0/layer",
+                  "expected a layer number 0 to 31 or a layer name"}},
+        {.name = "Model", .reader = Reader::Content, .file = "models/bad.json",
+         .deepBefore = R"({"parts": )", .deepAfter = "}",
+         .number = {R"({"parts": [{"shape": "sphere", "radius": 1e300}]})", "/parts/0/radius",
+                    "expected a number within the range of a float, found 1e+300"},
+         .wrongType = {R"({"parts": "box"})", "/parts", "expected a list of one or more parts"},
+         .huge = {R"({"parts": [{"shape": ")" + h + R"("}]})", "/parts/0/shape", "expected one of \"box\""}},
+        {.name = "Material", .reader = Reader::Content, .file = "materials/bad.json",
+         .deepBefore = R"({"floats": )", .deepAfter = "}",
+         .number = {R"({"floats": {"_Glossiness": -1e300}})", "/floats/_Glossiness",
+                    "expected a number within the range of a float, found -1e+300"},
+         .wrongType = {R"({"transparent": "yes"})", "/transparent", "expected true or false"},
+         .huge = {R"({")" + h + R"(": 1})", "/" + x, "expected one of the keys"}},
+        {.name = "ParticlePreset", .reader = Reader::Content, .file = "particles/bad.json",
+         .deepBefore = R"({"bursts": )", .deepAfter = "}",
+         .number = {R"({"duration": 1e300})", "/duration", "expected a number within the range of a float"},
+         .wrongType = {R"({"bursts": {"time": 0}})", "/bursts", "expected a list"},
+         .huge = {R"({"sprite": ")" + h + R"("})", "/sprite", "expected one of \"Disc\""}},
+        {.name = "Clip", .reader = Reader::Content, .file = "anim/bad.clip.json",
+         .deepBefore = R"({"length": )", .deepAfter = "}",
+         .number = {R"({"length": 1, "bones": {"Body": {"position": [{"time": 1e300, "value": [0, 0, 0]}]}}})",
+                    "/bones/Body/position/0/time", "expected a number within the range of a float, found 1e+300"},
+         .wrongType = {R"({"length": "long"})", "/length", "expected a number, found \"long\""},
+         .huge = {R"({"length": 1, "bones": {")" + h + R"(": 5}})", "/bones/" + x, "expected {\"position\""}},
+        {.name = "Controller", .reader = Reader::Content, .file = "anim/bad.controller.json",
+         .deepBefore = R"({"layers": [{"states": [{"name": "A"}], "weight": )", .deepAfter = "}]}",
+         .number = {R"({"parameters": [{"name": "speed", "type": "float", "default": 1e300}],
+                       "layers": [{"states": [{"name": "A"}]}]})",
+                    "/parameters/0/default", "expected a number within the range of a float, found 1e+300"},
+         .wrongType = {R"({"layers": {"states": []}})", "/layers", "expected a list"},
+         .huge = {R"({"layers": [{"states": [{"name": "A"}], "defaultState": ")" + h + R"("}]})",
+                  "/layers/0/defaultState", "expected the name of a state of this layer, found \"" + x}},
+        {.name = "SoundRecipe", .reader = Reader::Content, .file = "sounds/bad.json",
+         .deepBefore = R"({"layers": [{"wave": )", .deepAfter = "}]}",
+         .number = {R"({"layers": [{"freq": [[1e300, 440]]}]})", "/layers/0/freq/0",
+                    "expected [seconds, value] with seconds from 0 to 600"},
+         .wrongType = {R"({"layers": [{"wave": 3}]})", "/layers/0/wave", "expected one of \"sine\""},
+         .huge = {R"({"layers": [{"wave": ")" + h + R"("}]})", "/layers/0/wave", "expected one of \"sine\""}},
+        {.name = "BuildList", .reader = Reader::Content, .file = "build_list.json",
+         .deepBefore = R"({"scenes": )", .deepAfter = "}",
+         .number = {R"({"scenes": [{"name": 1e300, "file": "s"}]})", "/scenes/0/name",
+                    "expected the scene's name, found 1e+300"},
+         .wrongType = {R"({"scenes": {"name": "S"}})", "/", "expected {\"scenes\""},
+         .huge = {R"({"scenes": [{"name": "S", "file": ")" + h + R"("}]})", "/scenes/0/file",
+                  "expected a scene file, found no file"}},
+        {.name = "LayerTable", .reader = Reader::Content, .file = "layers.json",
+         .deepBefore = R"({"layers": {"Cat": )", .deepAfter = "}}",
+         .number = {R"({"layers": {"Cat": 1e300}})", "/layers/Cat", "expected a layer number 0 to 31, found 1e+300"},
+         .wrongType = {R"({"layers": ["Cat"]})", "/", "expected {\"layers\""},
+         .huge = {R"({"layers": {")" + h + R"(": 40}})", "/layers/" + x, "expected a layer number 0 to 31, found 40"}},
+        {.name = "InputScript", .reader = Reader::Script, .file = "script.json",
+         .deepBefore = R"([{"frame": 1, "key": )", .deepAfter = R"(, "down": true}])",
+         .number = {R"([{"frame": 1e300, "key": "W", "down": true}])", "/0", "expected \"frame\""},
+         .wrongType = {R"([{"frame": 1, "key": 5, "down": true}])", "/0/key", "expected a key name"},
+         .huge = {R"([{"frame": 1, "key": "W", "down": ")" + h + R"("}])", "/0/down", "expected true or false"}},
         // Settings name no JSON pointer: the log line says what is wrong with the file.
-        {"Settings", Reader::Settings, "prefs.json",
-         Settings(R"({"music_on": 4294967297})", R"({"music_on":1})"), "",
-         "\"music_on\" is not a whole number that fits 32 bits", Settings(R"([1])", "{}"), "",
-         "no \"values\" object", Settings(R"({")" + h + R"(": "on"})", "{}"), "", "value of \"xxxx"},
+        {.name = "Settings", .reader = Reader::Settings, .file = "prefs.json",
+         .deepBefore = R"({"format": "gingerpaw-prefs", "version": 1, "values": )", .deepAfter = "}",
+         .number = {Settings(R"({"music_on": 4294967297})", R"({"music_on":1})"), "",
+                    "\"music_on\" is not a whole number that fits 32 bits"},
+         .wrongType = {Settings(R"([1])", "{}"), "", "no \"values\" object"},
+         .huge = {Settings(R"({")" + h + R"(": "on"})", "{}"), "", "value of \"" + x}},
     };
 }
 
 std::vector<Row> Rows() {
     // The same syntax faults for every kind: the one parser every file goes through finds them.
-    const std::string deep = "{\n  \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "\n}";
     const std::string beyondDouble = "{\n  \"x\": [0,\n    1e400]\n}";
     const std::string truncated = "{\n  \"x\": [1, 2,";
     const std::string notUtf8 = "{\n  \"x\": \"caf\xc3\x28\"\n}";
@@ -148,17 +179,23 @@ std::vector<Row> Rows() {
     for (const Kind& kind : Kinds()) {
         auto add = [&](const char* fault, const std::string& text, const std::string& place,
                        const std::string& expected) {
-            rows.push_back(
-                {std::string(kind.name) + "_" + fault, kind.reader, kind.file, text, place, expected});
+            rows.push_back({std::string(kind.name) + "_" + fault, kind.reader, kind.file, text, place, expected});
         };
+        // The deep value starts the second line, at column 3; the bracket past the limit is the one that
+        // makes the depth 65, counting the brackets still open before it.
+        int outer = 0;
+        for (const char c : kind.deepBefore) outer += c == '[' || c == '{' ? 1 : c == ']' || c == '}' ? -1 : 0;
+        const std::string deep =
+            kind.deepBefore + "\n  " + std::string(100000, '[') + std::string(100000, ']') + kind.deepAfter;
         add("DeepNesting", deep, "/",
-            "expected JSON nested at most 64 levels deep, found deeper nesting at line 2, column 71");
+            "expected JSON nested at most 64 levels deep, found deeper nesting at line 2, column " +
+                std::to_string(3 + 64 - outer));
         add("NumberBeyondADouble", beyondDouble, "/", "found 1e400 at line 3, column 5");
         add("Truncated", truncated, "/", "found a parse error at line 2, column 14");
         add("InvalidUtf8", notUtf8, "/", "found a parse error at line 2, column 13");
-        add("NumberOutOfRange", kind.number, kind.numberPlace, kind.numberSays);
-        add("WrongType", kind.wrongType, kind.wrongTypePlace, kind.wrongTypeSays);
-        add("HugeString", kind.huge, kind.hugePlace, kind.hugeSays);
+        add("NumberOutOfRange", kind.number.text, kind.number.place, kind.number.expected);
+        add("WrongType", kind.wrongType.text, kind.wrongType.place, kind.wrongType.expected);
+        add("HugeString", kind.huge.text, kind.huge.place, kind.huge.expected);
     }
     return rows;
 }
