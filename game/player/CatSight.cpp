@@ -46,17 +46,21 @@ CatSight::Bounds CatSight::WorldBounds(const engine::Node& object) {
     return bounds;
 }
 
-int CatSight::LookPoints(const engine::Node& object, std::array<engine::Vec3, 4>& points) {
-    points[0] = object.GetTransform().Position();
+int CatSight::LookPoints(const engine::Node& object, std::array<engine::Vec3, 3>& points) {
     const Bounds bounds = WorldBounds(object);
-    if (bounds.min == bounds.max) return 1;
+    if (bounds.min == bounds.max) {
+        points[0] = bounds.min;
+        return 1;
+    }
+    // The object's shape, not its origin, is what the player sees: an origin may sit on an edge (a door's
+    // hinge at the floor) or inside something else. A tenth of the height inside the top and the bottom, so
+    // the points lie within the shapes.
     const engine::Vec3 centre = bounds.Center();
-    // A tenth of the height inside the top and the bottom, so the points lie within the object's shapes.
     const float inset = (bounds.max.y - bounds.min.y) * 0.1f;
-    points[1] = centre;
-    points[2] = {centre.x, bounds.max.y - inset, centre.z};
-    points[3] = {centre.x, bounds.min.y + inset, centre.z};
-    return 4;
+    points[0] = centre;
+    points[1] = {centre.x, bounds.max.y - inset, centre.z};
+    points[2] = {centre.x, bounds.min.y + inset, centre.z};
+    return 3;
 }
 
 bool CatSight::InView(engine::Vec3 point) const {
@@ -69,7 +73,7 @@ bool CatSight::InView(engine::Vec3 point) const {
 }
 
 bool CatSight::InView(const engine::Node& object) const {
-    std::array<engine::Vec3, 4> points{};
+    std::array<engine::Vec3, 3> points{};
     const int count = LookPoints(object, points);
     for (int i = 0; i < count; ++i) {
         if (InView(points[static_cast<std::size_t>(i)])) return true;
@@ -78,7 +82,7 @@ bool CatSight::InView(const engine::Node& object) const {
 }
 
 bool CatSight::Sees(const engine::Node& object) const {
-    std::array<engine::Vec3, 4> points{};
+    std::array<engine::Vec3, 3> points{};
     const int count = LookPoints(object, points);
     for (int i = 0; i < count; ++i) {
         const engine::Vec3 point = points[static_cast<std::size_t>(i)];
@@ -133,7 +137,7 @@ bool CatSight::PlaceBeside(engine::UiRect& button, const engine::Node& object) c
         middle = covered.Center();
     } else {
         // Partly behind the camera, the object has no screen rectangle: the button goes by a point in view.
-        std::array<engine::Vec3, 4> points{};
+        std::array<engine::Vec3, 3> points{};
         const int count = LookPoints(object, points);
         for (int i = count - 1; i >= 0; --i) {
             const engine::Vec3 point = points[static_cast<std::size_t>(i)];

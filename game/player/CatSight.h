@@ -17,15 +17,16 @@ namespace game {
 // reaches it past walls and furniture, and where it lies on the screen. The action prompt and the hide button
 // offer only what the cat can see.
 //
-// An object is looked at in a few points: its origin and, when it has colliders (on its node or below it),
-// the centre of their bounds and the middles of their top and bottom. It is in view when one of those points
+// An object is looked at in a few points of its shape: the centre of the bounds of its colliders (on its node
+// and below it) and the middles of their top and bottom; an object without colliders is looked at in its
+// origin. It is in view when one of those points
 // lies in front of the camera and on the screen, kViewMargin of the screen's height clear of every edge. It
 // is seen when, for one point in view, a ray from the camera toward the point first meets the object itself
 // (its node or a node below it), or meets nothing before the point. The cat's own body and trigger volumes
 // never block the view.
 class CatSight {
 public:
-    static constexpr float kViewMargin = 0.05f;  // of the screen's height, kept clear at each edge
+    static constexpr float kViewMargin = 0.1f;  // of the screen's height, kept clear at each edge
     static constexpr float kReachedSlack =
         0.03f;  // a ray stopped this close before a point reached it, units
     static constexpr float kButtonGap =
@@ -58,7 +59,7 @@ public:
 
 private:
     // The points an object is looked at; returns how many of `points` it filled.
-    static int LookPoints(const engine::Node& object, std::array<engine::Vec3, 4>& points);
+    static int LookPoints(const engine::Node& object, std::array<engine::Vec3, 3>& points);
     // Whether the ray from the camera toward `point` reaches it or meets `object` first.
     bool Reaches(const engine::Node& object, engine::Vec3 point) const;
 

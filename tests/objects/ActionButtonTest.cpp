@@ -154,8 +154,9 @@ TEST(ActionButtonScan, StandsForTheFirstListedObjectOnOfferWithinReachThatTheCat
     }
 }
 
-// An object is looked at in its origin and in the middle, top and bottom of its shape: one of them showing
-// is enough, and the ray may end on the object's own shape.
+// An object is looked at in the middle, top and bottom of its shape: one of them showing is enough, and the
+// ray may end on the object's own shape. Its origin does not count: it may lie on an edge or off the shape
+// (a door's hinge), showing when all the player could see is hidden.
 TEST(ActionButtonScan, AnObjectIsSeenWhenAnyOfItsPointsShowsPastWhatStandsInFront) {
     struct Case {
         const char* name;
@@ -169,11 +170,13 @@ TEST(ActionButtonScan, AnObjectIsSeenWhenAnyOfItsPointsShowsPastWhatStandsInFron
         {"a low wall hides its foot and middle, its top shows", {0, -0.35f, 1.2f}, {1.0f, 0.8f, 0.05f}, true},
         {"a high wall hides its top and middle, its foot shows", {0, 0.35f, 1.2f}, {1.0f, 0.8f, 0.05f}, true},
         {"a wall hides all of it", {0, 0, 1.2f}, {1.0f, 2.0f, 0.05f}, false},
+        {"a wall hides its shape, not the origin beside it", {0.05f, 0, 1.2f}, {0.2f, 2.0f, 0.05f}, false},
     };
     for (const Case& c : cases) {
         Prompt prompt;
-        CountingAction& tall = Object(prompt.scene, "Tall", {0.0f, 0.0f, 2.5f});
-        Solid(tall.GetNode(), {0.3f, 1.2f, 0.3f});
+        // Its origin at its left edge, as a hinge is.
+        CountingAction& tall = Object(prompt.scene, "Tall", {-0.15f, 0.0f, 2.5f});
+        Solid(tall.GetNode(), {0.3f, 1.2f, 0.3f}, {0.15f, 0.0f, 0.0f});
         Wall(prompt.scene, c.wallPosition, c.wallSize);
         prompt.Scan();
         EXPECT_EQ(prompt.button.foundedActionObject.Get() == &tall, c.seen) << c.name;
@@ -277,8 +280,8 @@ TEST(ActionButtonPlace, StandsBesideTheObjectFollowingItAndHidesAtOnceWhenItLeav
 }
 
 TEST(ActionButtonPlace, StaysWhollyInsideItsParentBesideObjectsAtTheEdgesOfTheView) {
-    // 1280x720; the view's margin is 36 pixels.
-    const Vec2 pixels[] = {{1240, 360}, {40, 360}, {640, 680}, {640, 40}, {1240, 680}, {40, 40}, {1000, 600}};
+    // 1280x720: the view's margin is a tenth of the height, 72 pixels.
+    const Vec2 pixels[] = {{1200, 360}, {80, 360}, {640, 640}, {640, 80}, {1200, 640}, {80, 80}, {1000, 600}};
     for (const Vec2 pixel : pixels) {
         Prompt prompt;
         CountingAction& a = Object(prompt.scene, "A", AtPixel(pixel, 2.0f));
