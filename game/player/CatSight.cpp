@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/player/CatSight.h"
 
+#include <span>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -23,10 +24,9 @@ bool IsCatsOwnBody(const engine::Node& node) {
     return cat && IsPartOf(node, cat->GetNode());
 }
 
-}  // namespace
-
-CatSight::Bounds CatSight::WorldBounds(const engine::Node& object) {
-    // Kept between calls: the prompt asks every frame, and the lists only grow to the largest object.
+// The corners of the object's solid colliders (on its node and below it), in the world. Kept between calls:
+// the prompt asks every frame, and the lists only grow to the largest object.
+const std::vector<engine::Vec3>& ShapeVertices(const engine::Node& object) {
     static std::vector<engine::Vec3> vertices;
     static std::vector<int> indices;
     vertices.clear();
@@ -34,6 +34,13 @@ CatSight::Bounds CatSight::WorldBounds(const engine::Node& object) {
     for (const engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>()) {
         if (collider->IsLive() && !collider->isTrigger) collider->AppendTriangles(vertices, indices);
     }
+    return vertices;
+}
+
+}  // namespace
+
+CatSight::Bounds CatSight::WorldBounds(const engine::Node& object) {
+    const std::vector<engine::Vec3>& vertices = ShapeVertices(object);
     if (vertices.empty()) {
         const engine::Vec3 origin = object.GetTransform().Position();
         return {origin, origin};
@@ -108,18 +115,22 @@ bool CatSight::Reaches(const engine::Node& object, engine::Vec3 point) const {
 }
 
 bool CatSight::ScreenBounds(const engine::Node& object, engine::Rect& out) const {
-    const Bounds bounds = WorldBounds(object);
+    // The shape's own corners, not those of the box round it: seen from near, the box's front corners spread
+    // far wider on the screen than the object does.
+    const std::vector<engine::Vec3>& vertices = ShapeVertices(object);
+    const engine::Vec3 origin = object.GetTransform().Position();
+    const std::span<const engine::Vec3> corners = vertices.empty() ? std::span<const engine::Vec3>(&origin, 1)
+                                                                   : std::span<const engine::Vec3>(vertices);
     engine::Vec2 low{0.0f};
     engine::Vec2 high{0.0f};
-    for (int corner = 0; corner < 8; ++corner) {
-        const engine::Vec3 world{(corner & 1) ? bounds.max.x : bounds.min.x,
-                                 (corner & 2) ? bounds.max.y : bounds.min.y,
-                                 (corner & 4) ? bounds.max.z : bounds.min.z};
-        const engine::Vec3 screen = _eyes.WorldToScreenPoint(world);
+    bool first = true;
+    for (const engine::Vec3& corner : corners) {
+        const engine::Vec3 screen = _eyes.WorldToScreenPoint(corner);
         if (!(screen.z > _eyes.nearClipPlane)) return false;
         const engine::Vec2 point{screen.x, screen.y};
-        low = corner == 0 ? point : glm::min(low, point);
-        high = corner == 0 ? point : glm::max(high, point);
+        low = first ? point : glm::min(low, point);
+        high = first ? point : glm::max(high, point);
+        first = false;
     }
     out = engine::Rect{low, high - low};
     return true;

@@ -47,7 +47,8 @@ public:
     bool InView(const engine::Node& object) const;
     // Whether the object is in view and not hidden behind anything else.
     bool Sees(const engine::Node& object) const;
-    // The screen rectangle (pixels) its bounds cover; false when part of them lies behind the camera.
+    // The screen rectangle (pixels) round its colliders' corners (its origin without any); false when one of
+    // them lies behind the camera.
     bool ScreenBounds(const engine::Node& object, engine::Rect& out) const;
     // Puts an on-screen button beside the object: as near the middle of it as it can stand, inside its
     // parent, without covering the object or any on-screen control of its canvas (it gives up the object
