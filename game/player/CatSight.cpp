@@ -24,17 +24,20 @@ bool IsCatsOwnBody(const engine::Node& node) {
     return cat && IsPartOf(node, cat->GetNode());
 }
 
-// The corners of the object's solid colliders (on its node and below it), in the world. Kept between calls:
-// the prompt asks every frame, and the lists only grow to the largest object.
+// The triangles of the object's solid colliders (on its node and below it), in the world. Kept between
+// calls: the prompt asks every frame, and the lists only grow to the largest object.
+std::vector<engine::Vec3> shapeVertices;
+std::vector<int> shapeIndices;
+std::vector<engine::Vec3> screenCorners;  // the shape's corners as screen points, for ScreenBounds
+
 const std::vector<engine::Vec3>& ShapeVertices(const engine::Node& object) {
-    static std::vector<engine::Vec3> vertices;
-    static std::vector<int> indices;
-    vertices.clear();
-    indices.clear();
+    shapeVertices.clear();
+    shapeIndices.clear();
     for (const engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>()) {
-        if (collider->IsLive() && !collider->isTrigger) collider->AppendTriangles(vertices, indices);
+        if (collider->IsLive() && !collider->isTrigger)
+            collider->AppendTriangles(shapeVertices, shapeIndices);
     }
-    return vertices;
+    return shapeVertices;
 }
 
 }  // namespace
@@ -115,23 +118,45 @@ bool CatSight::Reaches(const engine::Node& object, engine::Vec3 point) const {
 }
 
 bool CatSight::ScreenBounds(const engine::Node& object, engine::Rect& out) const {
-    // The shape's own corners, not those of the box round it: seen from near, the box's front corners spread
-    // far wider on the screen than the object does.
     const std::vector<engine::Vec3>& vertices = ShapeVertices(object);
-    const engine::Vec3 origin = object.GetTransform().Position();
-    const std::span<const engine::Vec3> corners = vertices.empty() ? std::span<const engine::Vec3>(&origin, 1)
-                                                                   : std::span<const engine::Vec3>(vertices);
     engine::Vec2 low{0.0f};
     engine::Vec2 high{0.0f};
-    bool first = true;
-    for (const engine::Vec3& corner : corners) {
-        const engine::Vec3 screen = _eyes.WorldToScreenPoint(corner);
-        if (!(screen.z > _eyes.nearClipPlane)) return false;
+    bool any = false;
+    auto take = [&](engine::Vec3 screen) {
         const engine::Vec2 point{screen.x, screen.y};
-        low = first ? point : glm::min(low, point);
-        high = first ? point : glm::max(high, point);
-        first = false;
+        low = any ? glm::min(low, point) : point;
+        high = any ? glm::max(high, point) : point;
+        any = true;
+    };
+    if (vertices.empty()) {
+        const engine::Vec3 screen = _eyes.WorldToScreenPoint(object.GetTransform().Position());
+        if (!(screen.z > _eyes.nearClipPlane)) return false;
+        take(screen);
+        out = engine::Rect{low, high - low};
+        return true;
     }
+    // The shape's own corners, not those of the box round it: seen from near, the box's front corners spread
+    // far wider on the screen than the object does. Where the shape reaches behind the camera (a box the cat
+    // stands at), its edges are cut where they cross the near plane, so the rectangle is what the view holds.
+    const float nearest = _eyes.nearClipPlane * 1.01f;
+    std::vector<engine::Vec3>& screens = screenCorners;
+    screens.clear();
+    for (const engine::Vec3& vertex : vertices) screens.push_back(_eyes.WorldToScreenPoint(vertex));
+    for (const engine::Vec3& screen : screens) {
+        if (screen.z > nearest) take(screen);
+    }
+    for (std::size_t t = 0; t + 2 < shapeIndices.size(); t += 3) {
+        for (int e = 0; e < 3; ++e) {
+            const auto i = static_cast<std::size_t>(shapeIndices[t + static_cast<std::size_t>(e)]);
+            const auto j = static_cast<std::size_t>(shapeIndices[t + static_cast<std::size_t>((e + 1) % 3)]);
+            const float zi = screens[i].z;
+            const float zj = screens[j].z;
+            if ((zi > nearest) == (zj > nearest)) continue;
+            const float along = (zi - nearest) / (zi - zj);
+            take(_eyes.WorldToScreenPoint(glm::mix(vertices[i], vertices[j], along)));
+        }
+    }
+    if (!any) return false;
     out = engine::Rect{low, high - low};
     return true;
 }
@@ -147,7 +172,8 @@ bool CatSight::PlaceBeside(engine::UiRect& button, const engine::Node& object) c
     if (whole) {
         middle = covered.Center();
     } else {
-        // Partly behind the camera, the object has no screen rectangle: the button goes by a point in view.
+        // No corner or edge of its shape before the camera (a look point in view between them): the button
+        // goes by that point.
         std::array<engine::Vec3, 3> points{};
         const int count = LookPoints(object, points);
         for (int i = count - 1; i >= 0; --i) {

@@ -47,8 +47,9 @@ public:
     bool InView(const engine::Node& object) const;
     // Whether the object is in view and not hidden behind anything else.
     bool Sees(const engine::Node& object) const;
-    // The screen rectangle (pixels) round its colliders' corners (its origin without any); false when one of
-    // them lies behind the camera.
+    // The screen rectangle (pixels) round what the view holds of its colliders: their corners in front of the
+    // camera and the points where their edges cross its near plane (its origin without colliders). False when
+    // none of it lies in front of the camera.
     bool ScreenBounds(const engine::Node& object, engine::Rect& out) const;
     // Puts an on-screen button beside the object: as near the middle of it as it can stand, inside its
     // parent, without covering the object or any on-screen control of its canvas (it gives up the object
