@@ -56,7 +56,8 @@ TEST_F(SoundCacheTest, ASoundRenderedOnceIsTakenFromTheCacheAfterwards) {
 
 TEST_F(SoundCacheTest, WhatComesFromTheCacheIsWhatRenderingGives) {
     // A tune loops; an effect plays once.
-    const std::string looped = R"({"seed": 5, "music": {"tempo": 240, "instruments": {"beep": [{"wave": "square",
+    const std::string looped =
+        R"({"seed": 5, "music": {"tempo": 240, "instruments": {"beep": [{"wave": "square",
         "duration": 0.05, "envelope": {"attack": 0.001, "decay": 0.05, "sustain": 0, "release": 0.01}}]},
         "patterns": {"a": {"beep": "C5 . E5 ."}}, "song": ["a"]}})";
     for (const std::string& text : {kRecipe, looped}) {
