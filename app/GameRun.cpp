@@ -13,6 +13,7 @@
 
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "app/StartupProfile.h"
 #include "app/Warmup.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -32,14 +33,21 @@ namespace app {
 namespace {
 // The sound device lives from the start of the run until after the engine and its scene are gone.
 struct AudioSession {
+    // A run that is not heard opens the null device only when something first plays (Audio::Device), so a
+    // scene without sound never starts OpenAL.
     explicit AudioSession(const Options& options) {
-        const bool silent = options.headless || options.mute;
-        engine::Audio::Open(silent ? engine::Audio::DeviceKind::Null : engine::Audio::DeviceKind::Hardware);
+        if (Heard(options)) engine::Audio::Open(engine::Audio::DeviceKind::Hardware);
     }
+    static bool Heard(const Options& options) { return !options.headless && !options.mute; }
     ~AudioSession() { engine::Audio::Close(); }
     AudioSession(const AudioSession&) = delete;
     AudioSession& operator=(const AudioSession&) = delete;
 };
+
+void LogProfile(const Options& options, const StartupProfile& profile) {
+    engine::Log::Write(options.startupProfile ? engine::LogLevel::Info : engine::LogLevel::Debug,
+                       profile.Line());
+}
 
 bool ContentFolderHoldsABuildList(const std::filesystem::path& dir) {
     std::error_code error;
@@ -65,6 +73,7 @@ bool ReachedLimit(const Options& options) {
 
 int RunGame(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
+    StartupProfile profile(started);
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!options.contentDir.empty()) engine::Paths::SetContentDir(options.contentDir);
@@ -75,12 +84,15 @@ int RunGame(const Options& options) {
                            "); --content-dir DIR names the folder that holds build_list.json");
         return 1;
     }
+    profile.Mark("content folder");
     engine::Prefs::Open(engine::Paths::DataDir());
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
+    profile.Mark("settings");
     RegisterAllComponents();
     // Assets come from the content folder as it is now, not from an earlier run in the same process.
     engine::Assets::ClearCache();
-    const StartupWarmup warmup(!options.headless);
+    const StartupWarmup warmup(AudioSession::Heard(options), !options.headless);
+    profile.Mark("components and warm-up");
 
     std::unique_ptr<engine::Window> window;
     if (!options.headless) {
@@ -95,11 +107,14 @@ int RunGame(const Options& options) {
             engine::Log::Error("app: cannot open a window; --headless runs without one");
             return 1;
         }
+        profile.Mark("window");
     }
 
     const AudioSession audio(options);
+    profile.Mark("sound device");
     GameScenes scenes;
     if (!scenes.Open()) return 1;
+    profile.Mark("content check");
     engine::EngineConfig config;
     config.headless = options.headless;
     config.fixedStep = options.fixedStep;
@@ -109,6 +124,7 @@ int RunGame(const Options& options) {
                : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
     engine::Engine engine(scenes.Source(), config);
     engine.Scenes().SetBuildList(scenes.BuildList());
+    profile.Mark("engine");
 
     // Windowed: the renderer draws the scene, then the overlays, at the render step; the loop swaps.
     std::unique_ptr<engine::Renderer> renderer;
@@ -128,6 +144,7 @@ int RunGame(const Options& options) {
         std::string error;
         ui = engine::UiOverlay::Create([&]() -> const engine::Scene& { return engine.GetScene(); }, error);
         if (!ui) engine::Log::Error(error);
+        profile.Mark("renderer and overlay");
     }
 
     std::optional<engine::InputScript> script;
@@ -148,6 +165,7 @@ int RunGame(const Options& options) {
 
     const std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
     if (!engine.Scenes().LoadNow(first)) return 1;
+    profile.Mark("first scene");
 
     bool running = true;
     bool screenshotFailed = false;
@@ -167,12 +185,18 @@ int RunGame(const Options& options) {
             }
             window->SwapBuffers();
             if (engine::Time::FrameCount() == 1) {
+                profile.Mark("first frame shown");
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started);
                 engine::Log::Info("app: first frame shown " + std::to_string(ms.count()) + " ms after start");
+                LogProfile(options, profile);
             }
         } else {
             engine.Frame();
+            if (engine::Time::FrameCount() == 1) {
+                profile.Mark("first frame");
+                LogProfile(options, profile);
+            }
         }
     }
 

@@ -40,7 +40,8 @@ const char* Usage() {
            "  --mute                no sound device\n"
            "  --no-analytics        the analytics stand-ins write nothing\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
-           "  --verbose             debug lines in the log\n";
+           "  --verbose             debug lines in the log\n"
+           "  --startup-profile     log what each piece of the start cost, up to the first frame\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -66,6 +67,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.fullscreen = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--startup-profile") {
+            options.startupProfile = true;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return std::nullopt;
         } else if (arg == "--frames") {

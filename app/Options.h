@@ -28,6 +28,7 @@ struct Options {
     bool noAnalytics = false;       // --no-analytics: the analytics stand-ins write nothing
     bool fullscreen = false;        // --fullscreen
     bool verbose = false;           // --verbose: debug lines in the development log
+    bool startupProfile = false;    // --startup-profile: log what each piece of the start cost
 };
 
 // Parses argv (without the program name). On failure returns nothing and sets `error`.

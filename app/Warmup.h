@@ -6,13 +6,15 @@
 
 namespace app {
 
-// Loads what the first frames need on threads of its own while the window opens and the first scene loads:
-// every sound (the radio's songs take a twentieth of a second each to render) and, windowed, the font's
-// atlas. A scene that asks for a sound still being rendered waits for it; one not yet begun it renders
-// itself. Errors are left to whoever uses the asset, where they name the scene field too.
+// Makes what the first frames may need on threads of its own while the window opens and the first scene
+// loads. Sounds, in a run that is heard, when the sound cache lacks them (a first start, or an edited recipe
+// or synth): the cache keeps them for every later start, and a scene that asks for a sound still being
+// rendered waits for it rather than rendering it twice. A run that is not heard (headless, --mute) leaves
+// each sound to the scene that asks for it. Windowed, the font's atlas. Errors are left to whoever uses the
+// asset, where they name the scene field too.
 class StartupWarmup {
 public:
-    explicit StartupWarmup(bool text);
+    StartupWarmup(bool sounds, bool text);
     // Stops after the asset in hand and waits for the threads.
     ~StartupWarmup();
     StartupWarmup(const StartupWarmup&) = delete;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/audio/SoundCache.h"
 #include "engine/audio/synth/RecipeParser.h"
 #include "engine/audio/synth/Renderer.h"
 
@@ -21,6 +22,9 @@ SoundClip::SoundClip(std::string name, const std::vector<float>& samples, int sa
         return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * kFullScale));
     });
 }
+
+SoundClip::SoundClip(std::string name, std::vector<std::int16_t> pcm, int sampleRate, bool loop)
+    : _name(std::move(name)), _pcm(std::move(pcm)), _sampleRate(sampleRate), _loop(loop), _id(nextClipId++) {}
 
 std::vector<float> SoundClip::Samples() const {
     std::vector<float> samples(_pcm.size());
@@ -41,7 +45,11 @@ std::shared_ptr<SoundClip> RenderSoundClip(const std::string& text, const std::s
 }
 
 std::shared_ptr<SoundClip> LoadSoundClip(const AssetSource& source, std::string& error) {
-    return RenderSoundClip(source.text, source.file.string(), source.name, error);
+    const SoundCache cache;
+    if (auto kept = cache.Find(source.name, source.text)) return kept;
+    auto clip = RenderSoundClip(source.text, source.file.string(), source.name, error);
+    if (clip) cache.Store(*clip, source.text);
+    return clip;
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@ namespace engine {
 class SoundClip {
 public:
     SoundClip(std::string name, const std::vector<float>& samples, int sampleRate, bool loop);
+    // From the 16-bit samples themselves (a sound kept on disk).
+    SoundClip(std::string name, std::vector<std::int16_t> pcm, int sampleRate, bool loop);
 
     const std::string& Name() const { return _name; }
     const std::vector<std::int16_t>& Pcm() const { return _pcm; }
@@ -36,8 +38,9 @@ private:
     std::uint64_t _id;               // run-unique serial
 };
 
-// The asset loader of sound recipes: reads content/sounds/NAME.json and renders it. Errors name the file,
-// the JSON pointer and what was expected.
+// The asset loader of sound recipes: reads content/sounds/NAME.json and renders it, or takes what an earlier
+// run rendered from the same recipe out of the sound cache (and stores what it renders there). Errors name
+// the file, the JSON pointer and what was expected.
 std::shared_ptr<SoundClip> LoadSoundClip(const AssetSource& source, std::string& error);
 // Renders a recipe from its text (render-sound, tests, the benchmark).
 std::shared_ptr<SoundClip> RenderSoundClip(const std::string& text, const std::string& file,

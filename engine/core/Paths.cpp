@@ -15,6 +15,14 @@ std::filesystem::path& DataOverride() {
     static std::filesystem::path dir;
     return dir;
 }
+std::mutex& CacheLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::filesystem::path& CacheOverride() {
+    static std::filesystem::path dir;
+    return dir;
+}
 // Guards the content override, which the asset loaders' threads read.
 std::mutex& ContentLock() {
     static std::mutex lock;
@@ -63,6 +71,22 @@ std::filesystem::path Paths::DataDir() {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     return dir;
+}
+
+void Paths::SetCacheDir(std::filesystem::path dir) {
+    const std::lock_guard lock(CacheLock());
+    CacheOverride() = std::move(dir);
+}
+
+std::filesystem::path Paths::CacheDir() {
+    {
+        const std::lock_guard lock(CacheLock());
+        if (!CacheOverride().empty()) return CacheOverride();
+    }
+    const auto xdg = FromEnvironment("XDG_CACHE_HOME");
+    if (!xdg.empty()) return xdg / "gingerpaw";
+    const auto home = FromEnvironment("HOME");
+    return (home.empty() ? std::filesystem::path(".") : home) / ".cache" / "gingerpaw";
 }
 
 void Paths::SetContentDir(std::filesystem::path dir) {

@@ -35,6 +35,12 @@ public:
     static void SetDataDir(std::filesystem::path dir);
     static std::filesystem::path DataDir();
 
+    // Where the game keeps what it can make again (sounds rendered from their recipes, the check of the
+    // content): SetCacheDir (tests), then $XDG_CACHE_HOME/gingerpaw, then ~/.cache/gingerpaw. Not created
+    // here: a cache that cannot be written is only slower.
+    static void SetCacheDir(std::filesystem::path dir);
+    static std::filesystem::path CacheDir();
+
     // The content folder, and why it is the one (for a message when the game finds no content there).
     static std::filesystem::path ContentDir();
     static ContentPlace ContentDirPlace();

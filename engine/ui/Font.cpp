@@ -10,12 +10,16 @@
 #include <fstream>
 #include <mutex>
 
+#include <cstring>
+
+#include "FontCodeHash.h"
+#include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-constexpr float kBakeSize = 48.0f;   // pixel height the atlas is baked at
-constexpr int kPadding = 6;          // texels of distance around each glyph
+constexpr float kBakeSize = 48.0f;  // pixel height the atlas is baked at
+constexpr int kPadding = 6;         // texels of distance around each glyph
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / static_cast<float>(kPadding);  // atlas value per texel of distance
 constexpr int kAtlasSize = 1024;
@@ -29,7 +33,8 @@ std::vector<char32_t> BakedCodepoints() {
     std::vector<char32_t> points;
     for (char32_t c = 32; c < 127; ++c) points.push_back(c);
     for (char32_t c = 160; c < 256; ++c) points.push_back(c);
-    for (char32_t c : {U'\u2019', U'\u201C', U'\u201D', U'\u2026', U'\u2013', U'\u2014', U'\uFFFD'}) points.push_back(c);
+    for (char32_t c : {U'\u2019', U'\u201C', U'\u201D', U'\u2026', U'\u2013', U'\u2014', U'\uFFFD'})
+        points.push_back(c);
     return points;
 }
 }  // namespace
@@ -39,7 +44,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        int length = byte < 0x80           ? 1
+                     : (byte >> 5) == 0x6  ? 2
+                     : (byte >> 4) == 0xE  ? 3
+                     : (byte >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + length > text.size()) {
             out.push_back(U'\uFFFD');
             ++i;
@@ -108,6 +117,86 @@ std::shared_ptr<const Font> Font::Load(const std::string& path, std::string& err
     font->_descent = static_cast<float>(descent) * font->_bakeScale;
     font->_lineGap = static_cast<float>(lineGap) * font->_bakeScale;
 
+    // The atlas takes a tenth of a second to bake: one baked from the same font file by the same code is
+    // kept in the user's cache.
+    const DiskCache cache("fonts");
+    const std::uint64_t key =
+        ContentHash()
+            .Add(std::string_view(GP_FONT_CODE_HASH))
+            .Add(std::string_view(reinterpret_cast<const char*>(data), font->_fontData.size()))
+            .Value();
+    const std::string entry = std::filesystem::path(path).filename().string();
+    if (const auto kept = cache.Read(entry, key); kept && font->ReadAtlas(*kept)) return font;
+    font->Bake();
+    if (!font->_packed)
+        Log::Warning("ui: the font atlas of " + path + " is full; some letters are not drawn");
+    cache.Write(entry, key, font->WriteAtlas());
+    return font;
+}
+
+namespace {
+// A kept atlas: its size, the glyphs, then the texels.
+struct AtlasHeader {
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t glyphs;
+    std::int32_t packed;
+};
+struct GlyphRecord {
+    std::uint32_t codepoint;
+    std::int32_t index;
+    float values[9];  // uvMin, uvMax, offset, size, advance
+};
+}  // namespace
+
+std::string Font::WriteAtlas() const {
+    const AtlasHeader header{_atlasWidth, _atlasHeight, static_cast<std::int32_t>(_glyphs.size()),
+                             _packed ? 1 : 0};
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (const auto& [codepoint, glyph] : _glyphs) {
+        const GlyphRecord record{static_cast<std::uint32_t>(codepoint),
+                                 glyph.index,
+                                 {glyph.uvMin.x, glyph.uvMin.y, glyph.uvMax.x, glyph.uvMax.y, glyph.offset.x,
+                                  glyph.offset.y, glyph.size.x, glyph.size.y, glyph.advance}};
+        bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    bytes.append(reinterpret_cast<const char*>(_atlas.data()), _atlas.size());
+    return bytes;
+}
+
+bool Font::ReadAtlas(const std::string& bytes) {
+    AtlasHeader header{};
+    if (bytes.size() < sizeof header) return false;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (header.width != kAtlasSize || header.height != kAtlasSize || header.glyphs < 0) return false;
+    const std::size_t texels = static_cast<std::size_t>(kAtlasSize) * kAtlasSize;
+    if (bytes.size() !=
+        sizeof header + sizeof(GlyphRecord) * static_cast<std::size_t>(header.glyphs) + texels)
+        return false;
+    const char* at = bytes.data() + sizeof header;
+    for (std::int32_t i = 0; i < header.glyphs; ++i, at += sizeof(GlyphRecord)) {
+        GlyphRecord record{};
+        std::memcpy(&record, at, sizeof record);
+        Glyph glyph;
+        glyph.index = record.index;
+        glyph.uvMin = {record.values[0], record.values[1]};
+        glyph.uvMax = {record.values[2], record.values[3]};
+        glyph.offset = {record.values[4], record.values[5]};
+        glyph.size = {record.values[6], record.values[7]};
+        glyph.advance = record.values[8];
+        _glyphs.emplace(static_cast<char32_t>(record.codepoint), glyph);
+    }
+    _atlasWidth = header.width;
+    _atlasHeight = header.height;
+    _packed = header.packed != 0;
+    _atlas.assign(reinterpret_cast<const std::uint8_t*>(at),
+                  reinterpret_cast<const std::uint8_t*>(at) + texels);
+    return true;
+}
+
+void Font::Bake() {
+    const auto* info = static_cast<const stbtt_fontinfo*>(_info.get());
+    Font* font = this;
     struct Bitmap {
         char32_t codepoint;
         unsigned char* pixels;
@@ -117,19 +206,19 @@ std::shared_ptr<const Font> Font::Load(const std::string& path, std::string& err
     std::vector<Bitmap> bitmaps;
     std::vector<stbrp_rect> rects;
     for (char32_t codepoint : BakedCodepoints()) {
-        const int index = stbtt_FindGlyphIndex(info.get(), static_cast<int>(codepoint));
+        const int index = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
         if (index == 0 && codepoint != U' ') continue;
         Glyph glyph;
         glyph.index = index;
         int advance = 0;
         int bearing = 0;
-        stbtt_GetGlyphHMetrics(info.get(), index, &advance, &bearing);
+        stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
         glyph.advance = static_cast<float>(advance) * font->_bakeScale;
         int w = 0;
         int h = 0;
         int xoff = 0;
         int yoff = 0;
-        unsigned char* pixels = stbtt_GetGlyphSDF(info.get(), font->_bakeScale, index, kPadding, kOnEdge,
+        unsigned char* pixels = stbtt_GetGlyphSDF(info, font->_bakeScale, index, kPadding, kOnEdge,
                                                   kDistanceScale, &w, &h, &xoff, &yoff);
         if (pixels) {
             glyph.offset = {static_cast<float>(xoff), -static_cast<float>(yoff + h)};
@@ -156,8 +245,9 @@ std::shared_ptr<const Font> Font::Load(const std::string& path, std::string& err
         Glyph& glyph = font->_glyphs[bitmap.codepoint];
         if (rect.was_packed) {
             for (int y = 0; y < bitmap.height; ++y) {
-                std::copy_n(bitmap.pixels + static_cast<std::ptrdiff_t>(y) * bitmap.width, bitmap.width,
-                            font->_atlas.begin() + static_cast<std::ptrdiff_t>(rect.y + y) * kAtlasSize + rect.x);
+                std::copy_n(
+                    bitmap.pixels + static_cast<std::ptrdiff_t>(y) * bitmap.width, bitmap.width,
+                    font->_atlas.begin() + static_cast<std::ptrdiff_t>(rect.y + y) * kAtlasSize + rect.x);
             }
             const float s = 1.0f / static_cast<float>(kAtlasSize);
             glyph.uvMin = {static_cast<float>(rect.x) * s, static_cast<float>(rect.y + bitmap.height) * s};
@@ -167,11 +257,12 @@ std::shared_ptr<const Font> Font::Load(const std::string& path, std::string& err
         }
         stbtt_FreeSDF(bitmap.pixels, nullptr);
     }
-    if (!packed) Log::Warning("ui: the font atlas of " + path + " is full; some letters are not drawn");
-    return font;
+    _packed = packed;
 }
 
-float Font::DistanceScalePerPixel() const { return 255.0f / kDistanceScale / kBakeSize; }
+float Font::DistanceScalePerPixel() const {
+    return 255.0f / kDistanceScale / kBakeSize;
+}
 
 const Font::Glyph* Font::Find(char32_t codepoint) const {
     auto it = _glyphs.find(codepoint);
@@ -198,9 +289,13 @@ float Font::Width(const std::u32string& text, float scale) const {
     return width * scale;
 }
 
-float Font::MeasureLine(std::string_view text, float size) const { return Width(DecodeUtf8(text), size / kBakeSize); }
+float Font::MeasureLine(std::string_view text, float size) const {
+    return Width(DecodeUtf8(text), size / kBakeSize);
+}
 
-float Font::LineHeight(float size) const { return (_ascent - _descent + _lineGap) * size / kBakeSize; }
+float Font::LineHeight(float size) const {
+    return (_ascent - _descent + _lineGap) * size / kBakeSize;
+}
 
 int Font::Layout(std::string_view text, float size, const Rect& box, TextAlignment alignment, bool wrap,
                  std::vector<PlacedGlyph>& out) const {
@@ -254,7 +349,9 @@ int Font::Layout(std::string_view text, float size, const Rect& box, TextAlignme
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u32string& line = lines[i];
         const float width = Width(line, scale);
-        float pen = column == 0 ? box.min.x : column == 1 ? box.Center().x - width * 0.5f : box.Max().x - width;
+        float pen = column == 0   ? box.min.x
+                    : column == 1 ? box.Center().x - width * 0.5f
+                                  : box.Max().x - width;
         const float baseline = top - _ascent * scale - lineHeight * static_cast<float>(i);
         const Glyph* previous = nullptr;
         for (char32_t c : line) {

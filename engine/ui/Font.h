@@ -14,9 +14,15 @@ namespace engine {
 
 // Where text sits in its rectangle.
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // One letter placed on the screen, with its place in the font's atlas.
@@ -50,19 +56,19 @@ public:
     float MeasureLine(std::string_view text, float size) const;
     // Height of one line at `size` pixels.
     float LineHeight(float size) const;
-    // Lays out `text` at `size` pixels in `box` (pixels); with `wrap` lines break between words to fit the box.
-    // Appends the glyphs to `out` and returns the number of lines.
+    // Lays out `text` at `size` pixels in `box` (pixels); with `wrap` lines break between words to fit the
+    // box. Appends the glyphs to `out` and returns the number of lines.
     int Layout(std::string_view text, float size, const Rect& box, TextAlignment alignment, bool wrap,
                std::vector<PlacedGlyph>& out) const;
 
 private:
     struct Glyph {
-        Vec2 uvMin{0.0f};    // atlas lower-left
-        Vec2 uvMax{0.0f};    // atlas upper-right
-        Vec2 offset{0.0f};   // lower-left of the glyph's cell from the pen, bake pixels, y up
-        Vec2 size{0.0f};     // cell size, bake pixels (0 for a space)
+        Vec2 uvMin{0.0f};      // atlas lower-left
+        Vec2 uvMax{0.0f};      // atlas upper-right
+        Vec2 offset{0.0f};     // lower-left of the glyph's cell from the pen, bake pixels, y up
+        Vec2 size{0.0f};       // cell size, bake pixels (0 for a space)
         float advance = 0.0f;  // pen advance, bake pixels
-        int index = 0;       // the font's glyph index, for kerning
+        int index = 0;         // the font's glyph index, for kerning
     };
     struct Word {
         std::u32string text;  // the word's code points
@@ -70,20 +76,27 @@ private:
     };
 
     Font() = default;
+    // Renders every baked code point's distance field into the atlas.
+    void Bake();
+    // The atlas and the glyphs as kept in the cache, and back; false when the bytes are no atlas of this
+    // code.
+    std::string WriteAtlas() const;
+    bool ReadAtlas(const std::string& bytes);
     const Glyph* Find(char32_t codepoint) const;
     float Kerning(const Glyph& left, const Glyph& right) const;
     float Width(const std::u32string& text, float scale) const;
 
-    std::string _path;                          // the font file
-    std::vector<std::uint8_t> _fontData;        // the TrueType file's bytes, which stb_truetype reads from
-    std::shared_ptr<void> _info;                // stbtt_fontinfo
-    float _bakeScale = 1.0f;                    // font units to bake pixels
-    float _ascent = 0.0f;                       // bake pixels above the baseline
-    float _descent = 0.0f;                      // bake pixels below the baseline (negative)
-    float _lineGap = 0.0f;                      // bake pixels between lines
-    int _atlasWidth = 0;                        // texels
-    int _atlasHeight = 0;                       // texels
-    std::vector<std::uint8_t> _atlas;           // distance field, one byte per texel
+    std::string _path;                            // the font file
+    std::vector<std::uint8_t> _fontData;          // the TrueType file's bytes, which stb_truetype reads from
+    std::shared_ptr<void> _info;                  // stbtt_fontinfo
+    float _bakeScale = 1.0f;                      // font units to bake pixels
+    float _ascent = 0.0f;                         // bake pixels above the baseline
+    float _descent = 0.0f;                        // bake pixels below the baseline (negative)
+    float _lineGap = 0.0f;                        // bake pixels between lines
+    int _atlasWidth = 0;                          // texels
+    int _atlasHeight = 0;                         // texels
+    std::vector<std::uint8_t> _atlas;             // distance field, one byte per texel
+    bool _packed = true;                          // every glyph found room in the atlas
     std::unordered_map<char32_t, Glyph> _glyphs;  // every baked code point
 };
 

@@ -45,9 +45,14 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
 
-const std::string& Huge() {
-    static const std::string text(50u << 20, 'x');
-    return text;
+// Every test process builds every row, so the rows hold a mark where the 50 MB string goes, and a file is
+// written with the string in its place only by the test that reads it.
+constexpr const char* kHugeMark = "\x01HUGE\x01";
+
+std::string Expanded(const std::string& text) {
+    const std::size_t at = text.find(kHugeMark);
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + std::string(50u << 20, 'x') + text.substr(at + std::string(kHugeMark).size());
 }
 
 // A settings file as the store writes it, with `values` as its values text and the checksum of `checked`.
@@ -84,7 +89,7 @@ struct Kind {
 };
 
 std::vector<Kind> Kinds() {
-    const std::string& h = Huge();
+    const std::string h = kHugeMark;
     const std::string x = "xxxx";  // the start of the huge string, as the message quotes it
     return {
         {.name = "Scene",
@@ -271,19 +276,19 @@ std::vector<std::string> Read(const Row& row, const fs::path& dir) {
             const fs::path content = dir / "content";
             Write(content / "build_list.json", R"({"scenes": [{"name": "S", "file": "s"}]})");
             Write(content / "scenes/s.json", R"({"nodes": [{"name": "A"}]})");
-            Write(content / row.file, row.text);
+            Write(content / row.file, Expanded(row.text));
             const engine::CheckReport report = engine::CheckContent({content / row.file});
             EXPECT_EQ(report.checked, 1);
             return SplitLines(report.errors);
         }
         case Reader::Script: {
-            Write(dir / row.file, row.text);
+            Write(dir / row.file, Expanded(row.text));
             std::string error;
             EXPECT_FALSE(engine::InputScript::Load(dir / row.file, error));
             return SplitLines({error});
         }
         case Reader::Settings: {
-            Write(dir / row.file, row.text);
+            Write(dir / row.file, Expanded(row.text));
             testing_support::CapturingLog log;
             engine::Prefs::Open(dir);
             // Set aside whole, and the defaults in use.
@@ -291,7 +296,7 @@ std::vector<std::string> Read(const Row& row, const fs::path& dir) {
             const fs::path aside = dir / (row.file + ".damaged-1");
             EXPECT_TRUE(fs::exists(aside));
             if (fs::exists(aside)) {
-                EXPECT_EQ(fs::file_size(aside), row.text.size());
+                EXPECT_EQ(fs::file_size(aside), Expanded(row.text).size());
             }
             engine::Prefs::Shutdown();
             return log.Lines();
@@ -340,7 +345,7 @@ TEST(FileKindsAtStart, ADeeplyNestedSoundFailsCleanlyOnTheWarmupThread) {
     const fs::path previous = engine::Paths::ContentDir();
     engine::Paths::SetContentDir(dir.Path());
     engine::Assets::ClearCache();
-    { app::StartupWarmup warmup(false); }
+    { app::StartupWarmup warmup(true, false); }
     std::string error;
     EXPECT_FALSE(engine::Assets::Get<engine::SoundClip>("sounds/deep", error));
     engine::Assets::ClearCache();
