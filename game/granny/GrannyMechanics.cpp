@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "game/player/CatPlayer.h"
 
 namespace game {
@@ -68,6 +69,8 @@ const engine::FieldTable& GrannyMechanics::Fields() {
             .State("sitOn", &GrannyMechanics::sitOn)
             .State("rigPositions", &GrannyMechanics::rigPositions)
             .State("rigRotations", &GrannyMechanics::rigRotations)
+            .Property<std::string>(
+                "phase", [](const GrannyMechanics& g) { return GrannyPhaseName(g.Phase()); }, nullptr)
             .Operation("PlayFootstepSound", &GrannyMechanics::PlayFootstepSound)
             .Build();
     return table;
@@ -143,6 +146,90 @@ void GrannyMechanics::FistThreatTurn() {
     if (glm::length(toCat) < 1e-6f) return;
     const engine::Quat facing = engine::LookRotation(toCat, engine::kUp);
     GetTransform().SetRotation(Blend(GetTransform().Rotation(), facing, kFistTurnRate * engine::Time::DeltaTime()));
+}
+
+GrannyPhaseInputs GrannyMechanics::SharedPhaseInputs(GrannyMood mood) const {
+    GrannyPhaseInputs in;
+    in.mood = mood;
+    in.chasingCat = chasingCat;
+    in.catSpotted = catSpotted;
+    in.lookout = lookout;
+    in.chased = chased;
+    in.aimed = aimed;
+    return in;
+}
+
+engine::Color GrannyMechanics::PhaseColor(GrannyPhase phase) {
+    switch (phase) {
+        case GrannyPhase::WaitingForTutorial:
+            return {0.6f, 0.6f, 0.6f, 1.0f};
+        case GrannyPhase::Routine:
+            return {0.3f, 0.85f, 0.3f, 1.0f};
+        case GrannyPhase::FrozenAlert:
+            return {0.45f, 0.7f, 1.0f, 1.0f};
+        case GrannyPhase::Investigating:
+            return {1.0f, 0.85f, 0.2f, 1.0f};
+        case GrannyPhase::LookingOut:
+            return {1.0f, 0.55f, 0.1f, 1.0f};
+        case GrannyPhase::Chasing:
+            return {1.0f, 0.15f, 0.1f, 1.0f};
+        case GrannyPhase::Aiming:
+            return {0.9f, 0.2f, 0.8f, 1.0f};
+        case GrannyPhase::Striking:
+            return {0.55f, 0.1f, 0.9f, 1.0f};
+        case GrannyPhase::Caught:
+            return {0.55f, 0.0f, 0.0f, 1.0f};
+        case GrannyPhase::FistThreat:
+            return {0.65f, 0.35f, 0.1f, 1.0f};
+        case GrannyPhase::KnockedOut:
+            return {1.0f, 1.0f, 1.0f, 1.0f};
+        case GrannyPhase::Kind:
+            return {1.0f, 0.6f, 0.8f, 1.0f};
+    }
+    return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void GrannyMechanics::OnLateUpdate() {
+    if (engine::DebugLines::IsEnabled()) DrawDebug();
+}
+
+void GrannyMechanics::DrawDebug() const {
+    const GrannyPhase phase = Phase();
+    const engine::Color color = PhaseColor(phase);
+    const engine::Vec3 feet = GetTransform().Position();
+    const engine::Vec3 mark = feet + engine::kUp * 2.0f;
+    engine::DebugLines::Add(feet + engine::kUp * 1.7f, mark, color);
+    engine::DebugLines::AddBox(mark, engine::Vec3{0.1f}, GetTransform().Rotation(), color);
+    // What she is after: the cat, the noise, or her next routine point.
+    const engine::Vec3 from = feet + engine::kUp * 1.0f;
+    switch (phase) {
+        case GrannyPhase::Chasing:
+        case GrannyPhase::Aiming:
+        case GrannyPhase::Striking:
+        case GrannyPhase::Caught:
+        case GrannyPhase::FistThreat:
+            if (const engine::Node* target = cat.Get()) {
+                engine::DebugLines::Add(from, target->GetTransform().Position(), color);
+            }
+            break;
+        case GrannyPhase::Investigating:
+        case GrannyPhase::LookingOut:
+        case GrannyPhase::FrozenAlert:
+            engine::DebugLines::Add(from, callPoint, color);
+            engine::DebugLines::AddCross(callPoint, 0.3f, color);
+            break;
+        case GrannyPhase::Routine:
+            if (actionNumber >= 0 && actionNumber < static_cast<int>(walkPoints.size())) {
+                if (const engine::Node* point = walkPoints[static_cast<std::size_t>(actionNumber)].Get()) {
+                    engine::DebugLines::Add(from, point->GetTransform().Position(), color);
+                }
+            }
+            break;
+        case GrannyPhase::WaitingForTutorial:
+        case GrannyPhase::KnockedOut:
+        case GrannyPhase::Kind:
+            break;
+    }
 }
 
 engine::Vec3 GrannyMechanics::SightAimPoint(const engine::Node& target) {

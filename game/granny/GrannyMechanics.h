@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "game/granny/CurrentAction.h"
 #include "game/granny/Granny.h"
+#include "game/granny/GrannyPhase.h"
 
 namespace game {
 
@@ -28,7 +29,9 @@ namespace game {
 // "lookPoint" (node path, where her head looks while she chases), "faceMesh" (MeshRenderer path: face shapes
 // 0 and 1), "browsMesh" (MeshRenderer path: brow shape 0), "leftEye", "rightEye" (node paths),
 // "leftEyeRot", "rightEyeRot" (rotations, overwritten with the eyes' rest rotations at the start),
-// "footstepSounds" (list of sounds), "hmm" (sound: her call to a noise).
+// "footstepSounds" (list of sounds), "hmm" (sound: her call to a noise). Run-time state (dumped) includes
+// "phase", what she is doing (GrannyPhase), which the F3 debug view also shows: a box over her head in the
+// phase's colour and a line to what she is after.
 class GrannyMechanics : public Granny {
 public:
     static constexpr float kFaceRate = 100.0f;         // blend-shape weight per second of a mood change
@@ -79,6 +82,11 @@ public:
     // Where the sight ray aims at `target`: the middle of its collider, else a unit above its origin.
     static engine::Vec3 SightAimPoint(const engine::Node& target);
 
+    // What she is doing, from her mood and flags (PhaseOf).
+    GrannyPhase Phase() const { return PhaseOf(PhaseInputs()); }
+    // The colour of `phase` in the debug view.
+    static engine::Color PhaseColor(GrannyPhase phase);
+
     // The fields both behaviours list, after the contract's.
     static const engine::FieldTable& Fields();
 
@@ -91,6 +99,12 @@ protected:
 
     // Where her head looks during the look-at.
     virtual engine::Vec3 LookAtTarget() const = 0;
+    // Her working mood and the behaviour's own conditions; SharedPhaseInputs fills in the shared flags.
+    virtual GrannyPhaseInputs PhaseInputs() const = 0;
+    GrannyPhaseInputs SharedPhaseInputs(GrannyMood mood) const;
+    // With the debug view on: her phase over her head and a line to what she is after.
+    void OnLateUpdate() override;
+    virtual void DrawDebug() const;
 
     // Moves the face's three weights toward `mood`'s, by at most kFaceRate a second each.
     void MoodFace(GrannyMood mood);

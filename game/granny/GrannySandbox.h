@@ -67,6 +67,7 @@ protected:
     void OnStart() override;
     void OnUpdate() override;
     engine::Vec3 LookAtTarget() const override;
+    GrannyPhaseInputs PhaseInputs() const override;
 
 private:
     void DebugKeys();
