@@ -64,7 +64,7 @@ int RenderSound(const std::vector<std::string>& args) {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"help", "list the commands", Help},
-        {"check", "check content files: check [PATH...] (default: all of content/)", Check},
+        {"check", "check content files: check [PATH...] (default: the game's content folder)", Check},
         {"render-sound", "NAME FILE.wav: render a sound recipe to a WAV file", RenderSound},
     };
     return commands;

@@ -3,8 +3,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/Register.h"
 #include "app/Scenes.h"
@@ -19,6 +23,7 @@
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputScript.h"
+#include "engine/scene/Assets.h"
 #include "engine/ui/UiOverlay.h"
 #include "game/services/LocalAnalytics.h"
 
@@ -35,6 +40,11 @@ struct AudioSession {
     AudioSession& operator=(const AudioSession&) = delete;
 };
 
+bool ContentFolderHoldsABuildList(const std::filesystem::path& dir) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(dir / "build_list.json", error);
+}
+
 bool ReachedLimit(const Options& options) {
     if (options.frames && engine::Time::FrameCount() >= *options.frames) return true;
     if (options.seconds && engine::Time::Now() >= *options.seconds - 1e-6f) return true;
@@ -46,9 +56,19 @@ int RunGame(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
+    if (!options.contentDir.empty()) engine::Paths::SetContentDir(options.contentDir);
+    const engine::ContentPlace content = engine::Paths::ContentDirPlace();
+    engine::Log::Debug("content: " + content.dir.string() + " (" + content.how + ")");
+    if (!ContentFolderHoldsABuildList(content.dir)) {
+        engine::Log::Error("content: " + content.dir.string() + " is not a content folder (" + content.how +
+                           "); --content-dir DIR names the folder that holds build_list.json");
+        return 1;
+    }
     engine::Prefs::Open(engine::Paths::DataDir());
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     RegisterAllComponents();
+    // Assets come from the content folder as it is now, not from an earlier run in the same process.
+    engine::Assets::ClearCache();
     const StartupWarmup warmup(!options.headless);
 
     std::unique_ptr<engine::Window> window;
@@ -158,6 +178,18 @@ int RunGame(const Options& options) {
         std::string error;
         if (!dump->Write(error)) {
             engine::Log::Error("dump: " + error);
+            code = 1;
+        }
+        // The snapshots taken are written all the same; the run still fails, as what was asked for is
+        // missing.
+        const std::vector<std::int64_t> missed = dump->MissedFrames();
+        if (!missed.empty()) {
+            std::string frames;
+            for (const std::int64_t frame : missed)
+                frames += (frames.empty() ? "" : ", ") + std::to_string(frame);
+            engine::Log::Error("dump: --dump-at frame(s) " + frames +
+                               " never reached (the run ended after frame " +
+                               std::to_string(engine::Time::FrameCount()) + ")");
             code = 1;
         }
     }

@@ -29,10 +29,12 @@ const char* Usage() {
            "  --fixed-step DT       seconds per frame (headless default 1/60)\n"
            "  --seed N              random seed (default 1)\n"
            "  --data-dir DIR        where settings and logs are kept\n"
+           "  --content-dir DIR     the game's content folder (default: $GINGERPAW_CONTENT_DIR, else the\n"
+           "                        content installed beside the executable, else the source tree's)\n"
            "  --size WxH            screen size in pixels (default 1280x720)\n"
            "  --input FILE          play a JSON input script\n"
            "  --dump FILE           write scene snapshots as JSON\n"
-           "  --dump-at N,M,...     frames to snapshot (default: the last)\n"
+           "  --dump-at N,M,...     frames to snapshot (default: the last); one never reached fails the run\n"
            "  --screenshot FILE     write a PNG of the last frame (windowed)\n"
            "  --mute                no sound device\n"
            "  --no-analytics        the analytics stand-ins write nothing\n"
@@ -83,7 +85,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.seconds = s;
         } else if (arg == "--fixed-step") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, options.fixedStep) || !(options.fixedStep > 0.0f) || options.fixedStep > 1.0f) {
+            if (!ParseFloat(v, options.fixedStep) || !(options.fixedStep > 0.0f) ||
+                options.fixedStep > 1.0f) {
                 error = "--fixed-step expects seconds between 0 and 1, found \"" + v + "\"";
                 return std::nullopt;
             }
@@ -95,6 +98,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--data-dir") {
             if (!value(options.dataDir)) return std::nullopt;
+        } else if (arg == "--content-dir") {
+            if (!value(options.contentDir)) return std::nullopt;
+            if (options.contentDir.empty()) {
+                error = "--content-dir expects a folder, found \"\"";
+                return std::nullopt;
+            }
         } else if (arg == "--size") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
@@ -113,7 +122,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             std::size_t start = 0;
             while (start <= v.size()) {
                 const auto comma = v.find(',', start);
-                const std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                const std::string part =
+                    v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 std::int64_t n = 0;
                 if (!ParseNumber(part, n) || n < 1) {
                     error = "--dump-at expects frame numbers from 1 separated by commas, found \"" + v + "\"";
@@ -132,6 +142,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        error = "--screenshot needs a window, and --headless runs without one";
+        return std::nullopt;
+    }
+    if (!options.dumpAt.empty() && options.dumpFile.empty()) {
+        error = "--dump-at needs --dump FILE to write its snapshots to";
+        return std::nullopt;
+    }
+    if (options.frames && !options.dumpAt.empty() && *options.dumpAt.rbegin() > *options.frames) {
+        std::string late;
+        for (auto it = options.dumpAt.upper_bound(*options.frames); it != options.dumpAt.end(); ++it)
+            late += (late.empty() ? "" : ", ") + std::to_string(*it);
+        error = "--dump-at frame(s) " + late + " come after the last frame (--frames " +
+                std::to_string(*options.frames) + ")";
+        return std::nullopt;
     }
     if (options.headless && options.fixedStep == 0.0f) options.fixedStep = 1.0f / 60.0f;
     return options;

@@ -11,22 +11,23 @@ namespace app {
 // The game's command line. Every option also has a short description in Usage().
 struct Options {
     bool headless = false;
-    std::string scene;                // --scene NAME: start here instead of the build list's first scene
+    std::string scene;                   // --scene NAME: start here instead of the build list's first scene
     std::optional<std::int64_t> frames;  // --frames N: stop after N frames
-    std::optional<float> seconds;     // --seconds S: stop after S seconds of game time
-    float fixedStep = 0.0f;           // --fixed-step DT; headless runs default to 1/60
-    std::uint64_t seed = 1;           // --seed N
-    std::string dataDir;              // --data-dir DIR
-    int width = 1280;                 // --size WxH
+    std::optional<float> seconds;        // --seconds S: stop after S seconds of game time
+    float fixedStep = 0.0f;              // --fixed-step DT; headless runs default to 1/60
+    std::uint64_t seed = 1;              // --seed N
+    std::string dataDir;                 // --data-dir DIR
+    std::string contentDir;              // --content-dir DIR: the game's content folder
+    int width = 1280;                    // --size WxH
     int height = 720;
-    std::string inputFile;            // --input FILE
-    std::string dumpFile;             // --dump FILE
-    std::set<std::int64_t> dumpAt;    // --dump-at N,M,...
-    std::string screenshot;           // --screenshot FILE (windowed, after the last frame)
-    bool mute = false;                // --mute: the null sound device
-    bool noAnalytics = false;         // --no-analytics: the analytics stand-ins write nothing
-    bool fullscreen = false;          // --fullscreen
-    bool verbose = false;             // --verbose: debug lines in the development log
+    std::string inputFile;          // --input FILE
+    std::string dumpFile;           // --dump FILE
+    std::set<std::int64_t> dumpAt;  // --dump-at N,M,...
+    std::string screenshot;         // --screenshot FILE (windowed, after the last frame)
+    bool mute = false;              // --mute: the null sound device
+    bool noAnalytics = false;       // --no-analytics: the analytics stand-ins write nothing
+    bool fullscreen = false;        // --fullscreen
+    bool verbose = false;           // --verbose: debug lines in the development log
 };
 
 // Parses argv (without the program name). On failure returns nothing and sets `error`.

@@ -38,7 +38,9 @@ struct MatchTargetWeightMask {
 // game code drive transitions between states; each frame the states' clips are sampled, cross-faded and
 // written as local poses to the bone nodes. The animation system runs every live animator in step 8 of the
 // frame, in creation order: advance and transitions, poses, root motion, target matching, then the IK pass
-// (OnAnimatorIk on the components of this node, then the look-at they asked for). Clip events call the
+// (OnAnimatorIk on the components of this node, then the look-at they asked for). Root motion and target
+// matching move this node as its body lets it: with a live NavAgent along the navigation mesh (walls and
+// furniture stop it), with a live CharacterMover by collide and slide, otherwise freely. Clip events call the
 // named operations of this node's components after the pass. Clips may also key blend-shape weights of
 // MeshRenderers below this node (by the renderer's path and the shape's index): each weight a clip of the
 // controller keys belongs to the animator, which writes it every step, its rest value (the renderer's weight
@@ -90,7 +92,8 @@ public:
     // Moves this node over the window [start, target] of layer 0's current state's normalized time so that
     // `bone` reaches `matchPosition` (per axis, by the mask's weights) and `matchRotation` (by the rotation
     // weight) when the window ends. Ignored while a match runs, during a cross-fade, or when the window has
-    // passed (a looping state then matches in its next loop). A state change ends the match.
+    // passed (a looping state then matches in its next loop). A state change ends the match. The node moves
+    // as its body lets it (see the class comment): a wall or the end of the floor stops it short of the goal.
     void MatchTarget(Vec3 matchPosition, Quat matchRotation, HumanBone bone,
                      const MatchTargetWeightMask& weightMask, float startNormalizedTime,
                      float targetNormalizedTime = 1.0f);
@@ -213,6 +216,9 @@ private:
     // Target matching (AnimatorTargetMatch.cpp) and the look-at (AnimatorLookAt.cpp).
     void UpdateMatch();
     void ApplyMatch(float fraction);
+    // Moves this node by `motion` (root motion, target matching) as its body lets it: a live NavAgent walks
+    // it along the navigation mesh, a live CharacterMover sweeps it with collision, else it is simply moved.
+    void MoveRoot(Vec3 motion);
     void ApplyLookAt();
 
     Ref<Skeleton> _skeleton;                     // the humanoid map on this node

@@ -139,8 +139,8 @@ void Animator::ApplyRootMotion() {
     }
     Transform& root = GetTransform();
     const Quat rotation = root.Rotation();
-    root.SetPositionAndRotation(root.Position() + rotation * motion.position,
-                                glm::normalize(rotation * motion.rotation));
+    root.SetRotation(glm::normalize(rotation * motion.rotation));
+    MoveRoot(rotation * motion.position);
 }
 
 }  // namespace engine

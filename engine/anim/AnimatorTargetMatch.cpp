@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -65,18 +67,32 @@ void Animator::ApplyMatch(float fraction) {
     Transform* bone = GetBoneTransform(_match.bone);
     if (!bone) return;
     Transform& root = GetTransform();
+    const Vec3 pivot = bone->Position();
+    Vec3 motion{0.0f};
     const float turn = Clamp01(_match.mask.rotationWeight) * fraction;
     if (turn > 0.0f) {
-        // Turns the character about the bone, so that the turn does not move the bone.
+        // Turns the character about the bone, so that the turn does not move the bone: the turn about the
+        // root here, and the root's swing about the bone in the motion below.
         const Quat toGoal = glm::normalize(_match.rotation * glm::inverse(bone->Rotation()));
         const Quat step = glm::slerp(kIdentity, toGoal, turn);
-        const Vec3 pivot = bone->Position();
-        root.SetPositionAndRotation(pivot + step * (root.Position() - pivot),
-                                    glm::normalize(step * root.Rotation()));
+        motion = pivot + step * (root.Position() - pivot) - root.Position();
+        root.SetRotation(glm::normalize(step * root.Rotation()));
     }
-    const Vec3 error =
-        (_match.position - bone->Position()) * glm::clamp(_match.mask.positionWeight, 0.0f, 1.0f);
-    root.SetPosition(root.Position() + error * fraction);
+    const Vec3 error = (_match.position - pivot) * glm::clamp(_match.mask.positionWeight, 0.0f, 1.0f);
+    MoveRoot(motion + error * fraction);
+}
+
+void Animator::MoveRoot(Vec3 motion) {
+    if (motion == Vec3{0.0f}) return;
+    // The character's own body decides where it may go: an agent keeps to its navigation mesh, a mover
+    // collides and slides; only a character with neither is simply put there.
+    if (NavAgent* agent = GetComponent<NavAgent>(); agent && agent->IsLive()) {
+        agent->Move(motion);
+    } else if (CharacterMover* mover = GetComponent<CharacterMover>(); mover && mover->IsLive()) {
+        mover->Move(motion);
+    } else {
+        GetTransform().SetPosition(GetTransform().Position() + motion);
+    }
 }
 
 }  // namespace engine

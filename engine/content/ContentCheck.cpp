@@ -36,7 +36,8 @@ std::string Stem(const std::string& relative, const std::string& folder) {
 }
 
 // Checks the files of one content folder, each by its kind.
-void CheckRoot(const fs::path& root, const std::vector<std::string>& files, CheckReport& report) {
+void CheckRoot(const fs::path& root, const std::vector<std::string>& files, CheckReport& report,
+               std::set<fs::path>& skipped) {
     DiskContentFiles content(root);
     const fs::path previousContent = Paths::ContentDir();
     Paths::SetContentDir(root);
@@ -74,6 +75,7 @@ void CheckRoot(const fs::path& root, const std::vector<std::string>& files, Chec
             std::string error;
             if (!Assets::CheckFile(relative, error)) {
                 report.skipped.push_back(content.DisplayName(relative));
+                skipped.insert(root / relative);
                 scratch.EndLoad();
                 continue;
             }
@@ -102,41 +104,77 @@ void CheckRoot(const fs::path& root, const std::vector<std::string>& files, Chec
 CheckReport CheckContent(const std::vector<fs::path>& paths) {
     CheckReport report;
     std::map<fs::path, std::set<std::string>> byRoot;
-    for (const fs::path& given : paths) {
+    // What each given path holds inside content folders, to tell afterwards whether any of it was content.
+    std::vector<std::pair<fs::path, std::vector<fs::path>>> given;
+    for (const fs::path& path : paths) {
         std::error_code error;
         std::vector<fs::path> files;
-        if (fs::is_directory(given, error)) {
-            for (auto it = fs::recursive_directory_iterator(given, error); !error && it != fs::end(it);
+        const bool folder = fs::is_directory(path, error);
+        if (folder) {
+            for (auto it = fs::recursive_directory_iterator(path, error); !error && it != fs::end(it);
                  it.increment(error)) {
                 if (it->is_regular_file(error)) files.push_back(it->path());
             }
-        } else if (fs::is_regular_file(given, error)) {
-            files.push_back(given);
+        } else if (fs::is_regular_file(path, error)) {
+            files.push_back(path);
         } else {
-            report.errors.push_back(given.string() +
+            report.errors.push_back(path.string() +
                                     ": expected a content file or folder, found nothing there");
             continue;
         }
+        if (folder && files.empty()) {
+            report.errors.push_back(path.string() +
+                                    ": expected a content folder (one that holds build_list.json), found an "
+                                    "empty folder");
+            continue;
+        }
+        std::vector<std::pair<fs::path, fs::path>> placed;  // file, its content folder
+        std::vector<fs::path> outside;
         for (const fs::path& found : files) {
             const fs::path file = fs::absolute(found, error).lexically_normal();
             const fs::path root = ContentRootOf(file);
             if (root.empty()) {
-                report.errors.push_back(
-                    found.string() +
-                    ": expected a file inside a content folder (one that holds build_list.json), "
-                    "found none above it");
-                continue;
+                outside.push_back(found);
+            } else {
+                placed.emplace_back(file, root);
             }
+        }
+        if (folder && placed.empty()) {
+            // Said once for the folder: the game would not start there either.
+            report.errors.push_back(
+                path.string() + ": expected a content folder (one that holds build_list.json), found " +
+                std::to_string(files.size()) + " file(s) and no build_list.json in it or above it");
+            continue;
+        }
+        for (const fs::path& found : outside) {
+            report.errors.push_back(
+                found.string() +
+                ": expected a file inside a content folder (one that holds build_list.json), "
+                "found none above it");
+        }
+        auto& [givenPath, givenFiles] = given.emplace_back(path, std::vector<fs::path>());
+        for (const auto& [file, root] : placed) {
             byRoot[root].insert(file.lexically_relative(root).generic_string());
+            givenFiles.push_back(file);
         }
     }
+    std::set<fs::path> skipped;
     for (const auto& [root, files] : byRoot) {
         // Scenes last, after the prefabs and parts they are made of: an error in a prefab is listed where it
         // is written first.
         std::vector<std::string> ordered(files.begin(), files.end());
         std::stable_partition(ordered.begin(), ordered.end(),
                               [](const std::string& f) { return !StartsWith(f, "scenes/"); });
-        CheckRoot(root, ordered, report);
+        CheckRoot(root, ordered, report, skipped);
+    }
+    for (const auto& [path, files] : given) {
+        if (files.empty() || !std::all_of(files.begin(), files.end(), [&skipped](const fs::path& file) {
+                return skipped.contains(file);
+            })) {
+            continue;
+        }
+        report.errors.push_back(path.string() + ": expected a content file to check, found only " +
+                                std::to_string(files.size()) + " file(s) of no content kind");
     }
     // A prefab's error shows again in each scene that uses it; list it once.
     std::set<std::string> seen;
@@ -146,7 +184,15 @@ CheckReport CheckContent(const std::vector<fs::path>& paths) {
 
 int RunContentCheck(const std::vector<std::string>& args, std::ostream& out) {
     std::vector<fs::path> paths(args.begin(), args.end());
-    if (paths.empty()) paths.push_back(Paths::ContentDir());
+    if (paths.empty()) {
+        const ContentPlace place = Paths::ContentDirPlace();
+        if (!place.found) {
+            out << "check: no content folder to check: " << place.how
+                << " (gingerpaw check DIR checks the content in DIR)\n";
+            return 1;
+        }
+        paths.push_back(place.dir);
+    }
     const CheckReport report = CheckContent(paths);
     for (const std::string& error : report.errors) out << error << "\n";
     out << "check: " << report.checked << " file(s) checked, " << report.errors.size() << " error(s)";

@@ -18,11 +18,14 @@ struct CheckReport {
 // and collects every error. A file's kind comes from where it lies under its content folder (the nearest
 // folder above it that holds build_list.json): build_list.json, layers.json, scenes/, prefabs/, parts/, or
 // the folder of a registered asset kind. Scenes are built in full; prefabs and parts on their own.
+// A given path with nothing to check is an error too: an empty folder, a folder with no build list in it or
+// above it (said once for the folder), or files of no content kind only.
 // Component types must be registered before.
 CheckReport CheckContent(const std::vector<std::filesystem::path>& paths);
 
-// `gingerpaw check [PATH...]`: checks the paths (default: the content folder), writes every error and a
-// summary to `out`, and returns the exit code: 0 when clean, 1 when any error was found.
+// `gingerpaw check [PATH...]`: checks the paths (default: the game's content folder, found as the game finds
+// it), writes every error and a summary to `out`, and returns the exit code: 0 when clean, 1 when any error
+// was found.
 int RunContentCheck(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/content/JsonSceneSource.h"
 
+#include <set>
+
 #include "engine/content/LayerTable.h"
 #include "engine/scene/Scene.h"
 
@@ -17,10 +19,16 @@ bool JsonSceneSource::Open(std::vector<std::string>& errors) {
 
 bool JsonSceneSource::CheckAll(std::vector<std::string>& errors) {
     bool ok = true;
+    // A prefab or part that several scenes use reports its errors in each of them; they are listed once.
+    std::set<std::string> seen(errors.begin(), errors.end());
     for (const BuildList::Entry& entry : _buildList.Entries()) {
         Scene scratch;
         scratch.BeginLoad();
-        ok = _loader.BuildScene(entry.file, scratch, errors) && ok;
+        std::vector<std::string> found;
+        ok = _loader.BuildScene(entry.file, scratch, found) && ok;
+        for (std::string& error : found) {
+            if (seen.insert(error).second) errors.push_back(std::move(error));
+        }
         // Cleared before EndLoad: nothing of a check runs.
         scratch.Clear();
         scratch.EndLoad();

@@ -18,7 +18,8 @@ public:
 
     // Reads the layer table and the build list. False with every problem in `errors`.
     bool Open(std::vector<std::string>& errors);
-    // Builds every scene of the build list into a scratch scene, as a start-up check. False with every error.
+    // Builds every scene of the build list into a scratch scene, as a start-up check. False with every error,
+    // each once (an error in a prefab or part is met again in every scene that uses it).
     bool CheckAll(std::vector<std::string>& errors);
 
     const BuildList& Scenes() const { return _buildList; }

@@ -19,15 +19,14 @@ const Touch* Input::FindTouch(int id) const {
 
 void Input::BeginFrame() {
     // Touches that ended last frame are gone now; the rest start this frame as stationary.
-    std::erase_if(_touches, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
-    });
+    std::erase_if(_touches, [](const Touch& t) { return t.IsOver(); });
     for (Touch& touch : _touches) {
         touch.phase = TouchPhase::Stationary;
         touch.delta = Vec2{0.0f};
     }
     _pointerPressed = false;
     _pointerReleased = false;
+    _pointerCancelled = false;
     _pointerDelta = Vec2{0.0f};
     _keysDown.clear();
     _keysUp.clear();
@@ -46,7 +45,7 @@ void Input::BeginFrame() {
                         it->phase = TouchPhase::Began;
                     }
                 } else if (it != _touches.end() && it->phase == TouchPhase::Began &&
-                           (event.touchPhase == TouchPhase::Ended || event.touchPhase == TouchPhase::Cancelled)) {
+                           IsOver(event.touchPhase)) {
                     // A touch that begins and ends between two frames is still seen to begin: its end waits
                     // for the next frame.
                     deferred.push_back(event);
@@ -69,6 +68,11 @@ void Input::BeginFrame() {
                 _pointerReleased = true;
                 _pointerHeld = false;
                 _pointerPosition = event.position;
+                break;
+            case InputEvent::Kind::PointerCancel:
+                _pointerPressed = false;
+                _pointerCancelled = true;
+                _pointerHeld = false;
                 break;
             case InputEvent::Kind::PointerMove:
                 _pointerPosition = event.position;

@@ -13,16 +13,35 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
+// Whether the finger is gone: lifted (Ended) or taken by the system (Cancelled: focus lost, the pointer
+// locked mid-drag, a call coming in). Every hold on a touch lets go alike for both; only a lifted finger may
+// act.
+constexpr bool IsOver(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+}
+
 struct Touch {
     int id = 0;                            // stable while the finger is down
     Vec2 position{0.0f};                   // pixels, origin bottom-left
     Vec2 delta{0.0f};                      // pixels moved since the previous frame
     TouchPhase phase = TouchPhase::Began;  // this frame's phase
+
+    bool IsOver() const { return engine::IsOver(phase); }
 };
 
 // Raw events as the platform (or an input script) delivers them between two frames.
 struct InputEvent {
-    enum class Kind { Touch, PointerPress, PointerRelease, PointerMove, PointerDelta, Key, GamepadAxis, GamepadButton };
+    enum class Kind {
+        Touch,
+        PointerPress,
+        PointerRelease,
+        PointerCancel,  // the system took the held pointer: it lets go, and the press is no tap
+        PointerMove,
+        PointerDelta,
+        Key,
+        GamepadAxis,
+        GamepadButton
+    };
     Kind kind = Kind::Touch;
     TouchPhase touchPhase = TouchPhase::Began;  // Touch: Began, Moved, Ended or Cancelled
     int id = 0;                                 // Touch: finger id; Gamepad: axis or button index
@@ -73,6 +92,9 @@ public:
     // The primary pointer: the mouse on desktop, the first finger on a touch screen.
     bool PointerPressedThisFrame() const { return _pointerPressed; }
     bool PointerReleasedThisFrame() const { return _pointerReleased; }
+    // The system took the held pointer this frame (focus lost, pointer locked): it is no longer held, and
+    // what its press began must not act. A press of this frame that came before the cancel is dropped.
+    bool PointerCancelledThisFrame() const { return _pointerCancelled; }
     bool PointerHeld() const { return _pointerHeld; }
     Vec2 PointerPosition() const { return _pointerPosition; }
     // How far the mouse moved this frame, pixels, y up (also while the pointer is locked).
@@ -97,6 +119,7 @@ private:
     std::vector<Touch> _touches;
     bool _pointerPressed = false;
     bool _pointerReleased = false;
+    bool _pointerCancelled = false;
     bool _pointerHeld = false;
     Vec2 _pointerPosition{0.0f};
     Vec2 _pointerDelta{0.0f};

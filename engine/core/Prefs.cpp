@@ -18,6 +18,8 @@ namespace engine {
 namespace {
 constexpr const char* kFormat = "gingerpaw-prefs";
 constexpr int kVersion = 1;
+// How many damaged files are kept beside the settings, as "prefs.json.damaged-1" and on.
+constexpr int kDamagedSlots = 999;
 
 struct Store {
     std::filesystem::path dir;
@@ -136,17 +138,50 @@ bool Parse(const std::string& text, std::map<std::string, int, std::less<>>& val
     return true;
 }
 
+// Moves a damaged file out of the way, so that the next flush does not write over it. With every slot
+// taken, the slot set aside longest ago gives way: the newest damage is the one worth looking at.
 void SetAside(const std::filesystem::path& file) {
-    std::error_code error;
-    for (int n = 1; n < 1000; ++n) {
-        std::filesystem::path target = file;
-        target += ".damaged-" + std::to_string(n);
-        if (!std::filesystem::exists(target, error)) {
-            std::filesystem::rename(file, target, error);
-            Log::Warning("prefs: set aside damaged " + file.filename().string() + " as " +
-                         target.filename().string());
-            return;
+    namespace fs = std::filesystem;
+    fs::path target;
+    bool replacing = false;
+    fs::file_time_type oldest = fs::file_time_type::max();
+    for (int n = 1; n <= kDamagedSlots; ++n) {
+        fs::path slot = file;
+        slot += ".damaged-" + std::to_string(n);
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(slot, error);
+        if (status.type() == fs::file_type::not_found) {
+            target = std::move(slot);
+            replacing = false;
+            break;
         }
+        const fs::file_time_type written = fs::last_write_time(slot, error);
+        if (!error && fs::is_regular_file(status) && written < oldest) {
+            oldest = written;
+            target = std::move(slot);
+            replacing = true;
+        }
+    }
+    const std::string name = file.filename().string();
+    if (target.empty()) {
+        Log::Warning("prefs: cannot set aside damaged " + name +
+                     ": every .damaged-N slot holds something other than a file; " +
+                     "the next save writes over it");
+        return;
+    }
+    std::error_code error;
+    fs::rename(file, target, error);
+    if (error) {
+        Log::Warning("prefs: cannot set aside damaged " + name + " as " + target.filename().string() + " (" +
+                     error.message() + "); the next save writes over it");
+        return;
+    }
+    if (replacing) {
+        Log::Warning("prefs: set aside damaged " + name + " as " + target.filename().string() +
+                     ", replacing the oldest of the " + std::to_string(kDamagedSlots) +
+                     " damaged files kept");
+    } else {
+        Log::Warning("prefs: set aside damaged " + name + " as " + target.filename().string());
     }
 }
 }  // namespace
@@ -187,10 +222,12 @@ void Prefs::Open(const std::filesystem::path& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
 
-    // A temporary file means a flush was cut short; the file it was meant to replace is still whole.
-    std::filesystem::path temporary = store.file;
-    temporary += ".tmp";
-    if (std::filesystem::exists(temporary, error)) std::filesystem::remove(temporary, error);
+    // A temporary file means a flush was cut short; the files they were meant to replace are still whole.
+    for (const char* ending : {".tmp", ".bak.tmp"}) {
+        std::filesystem::path temporary = store.file;
+        temporary += ending;
+        if (std::filesystem::is_regular_file(temporary, error)) std::filesystem::remove(temporary, error);
+    }
 
     std::filesystem::path backup = store.file;
     backup += ".bak";

@@ -81,6 +81,14 @@ bool NavAgent::Warp(Vec3 position) {
     return true;
 }
 
+void NavAgent::Move(Vec3 offset) {
+    if (_system) {
+        _system->MoveAgent(*this, offset);
+    } else {
+        GetTransform().SetPosition(GetTransform().Position() + offset);
+    }
+}
+
 bool NavAgent::PathPending() const {
     if (!_hasDestination) return false;
     if (_requestPending) return true;

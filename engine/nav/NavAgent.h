@@ -11,8 +11,10 @@ class NavMeshSystem;
 // A walker on the scene's navigation mesh: given a destination it finds a path and, in the frame's navigation
 // phase, moves its node along it at up to `speed`, speeding up and braking by `acceleration`, turning toward
 // its motion by `angularSpeed`, and keeping clear of other agents. It stops within `stoppingDistance` of the
-// destination. A stopped (`isStopped`) or disabled agent stays where it is; disabling also drops its path and its
-// stop. Code that moves the node moves the agent there.
+// destination. A stopped (`isStopped`) or disabled agent stays where it is; disabling also drops its path and
+// its stop. Code that places the node (sets its position) puts the agent there, as Warp would; motion that
+// must keep to the floor (an animation's root motion and target matching) goes through Move, which walks the
+// surface and stops at its edges: walls, furniture, the end of the floor.
 //
 // Scene keys:
 //   speed             number  top speed, units per second                      = 3.5
@@ -49,6 +51,11 @@ public:
     void ResetPath();
     // Puts the agent at the mesh point nearest `position` at once; false when there is none.
     bool Warp(Vec3 position);
+    // Moves the agent and its node by `offset` (world units) along the mesh's surface, at once: an edge of
+    // the mesh stops the move and it slides along the edge, and the height follows the surface. The
+    // destination and the path to it are kept. An agent that is not on a mesh (none built, or disabled) moves
+    // its node freely.
+    void Move(Vec3 offset);
 
     Vec3 Destination() const { return _destination; }
     // The path is still being computed (from SetDestination until the next navigation phase).
@@ -77,7 +84,7 @@ private:
     bool _appliedStopped = false;      // the stop the crowd knows of
     float _remainingDistance = 0.0f;   // units, updated each navigation phase
     Vec3 _velocity{0.0f};              // of the last navigation phase
-    Vec3 _syncedPosition{0.0f};        // node position the agent last wrote (code moving it warps the agent)
+    Vec3 _syncedPosition{0.0f};        // node position the agent last wrote (code placing it warps the agent)
     Vec3 _pinned{0.0f};                // where a stopped agent holds
     float _appliedParams[4] = {-1.0f, -1.0f, -1.0f, -1.0f};  // speed, acceleration, radius, height the crowd has
 };

@@ -88,6 +88,37 @@ void NavMeshSystem::ReaddAgents() {
     for (NavAgent* agent : std::vector<NavAgent*>(_agents)) Add(*agent);
 }
 
+void NavMeshSystem::FollowNode(NavAgent& agent) {
+    Vec3 onMesh = agent.GetTransform().Position();
+    const dtPolyRef ref = _state->Nearest(onMesh, onMesh);
+    if (!ref) return;
+    dtCrowdAgent& state = *_state->crowd->getEditableAgent(agent._crowdIndex);
+    state.corridor.reset(ref, &onMesh.x);
+    dtVcopy(state.npos, &onMesh.x);
+    dtVset(state.vel, 0.0f, 0.0f, 0.0f);
+    agent._pinned = onMesh;
+    if (agent._hasDestination) agent._requestPending = true;
+}
+
+void NavMeshSystem::MoveAgent(NavAgent& agent, Vec3 offset) {
+    Transform& transform = agent.GetTransform();
+    if (!IsBuilt() || agent._crowdIndex < 0) {
+        transform.SetPosition(transform.Position() + offset);
+        return;
+    }
+    if (transform.Position() != agent._syncedPosition) FollowNode(agent);
+    dtCrowdAgent& state = *_state->crowd->getEditableAgent(agent._crowdIndex);
+    // The corridor walks the surface from where the agent stands (Detour's move along the surface) and keeps
+    // the rest of the path, so an agent under way goes on from where the move left it.
+    const Vec3 target = Vec3{state.npos[0], state.npos[1], state.npos[2]} + offset;
+    if (!state.corridor.movePosition(&target.x, _state->query.get(), &_state->filter)) return;
+    dtVcopy(state.npos, state.corridor.getPos());
+    const Vec3 reached{state.npos[0], state.npos[1], state.npos[2]};
+    agent._pinned = reached;
+    transform.SetPosition(reached + Vec3{0.0f, agent.baseOffset, 0.0f});
+    agent._syncedPosition = transform.Position();
+}
+
 void NavMeshSystem::UpdateAgents(float dt) {
     if (!IsBuilt() || _agents.empty() || dt <= 0.0f) return;
     dtCrowd& crowd = *_state->crowd;
@@ -95,21 +126,7 @@ void NavMeshSystem::UpdateAgents(float dt) {
     for (NavAgent* agent : _agents) {
         if (agent->_crowdIndex < 0) continue;
         const int index = agent->_crowdIndex;
-        // Moved by code since the last phase: the agent goes where its node went.
-        if (agent->GetTransform().Position() != agent->_syncedPosition) {
-            Vec3 onMesh = agent->GetTransform().Position();
-            if (_state->Nearest(onMesh, onMesh)) {
-                dtCrowdAgent* editable = crowd.getEditableAgent(index);
-                dtPolyRef ref = 0;
-                float nearest[3];
-                _state->query->findNearestPoly(&onMesh.x, _state->extents, &_state->filter, &ref, nearest);
-                editable->corridor.reset(ref, nearest);
-                dtVcopy(editable->npos, nearest);
-                dtVset(editable->vel, 0.0f, 0.0f, 0.0f);
-                agent->_pinned = onMesh;
-                if (agent->_hasDestination) agent->_requestPending = true;
-            }
-        }
+        if (agent->GetTransform().Position() != agent->_syncedPosition) FollowNode(*agent);
         const float wanted[4] = {agent->speed, agent->acceleration, agent->radius, agent->height};
         if (!std::equal(wanted, wanted + 4, agent->_appliedParams)) {
             const dtCrowdAgentParams params = ParamsOf(*agent);

@@ -101,7 +101,7 @@ bool Window::PollEvents() {
     const Vec2 drawable = DrawableSize();
     // The game asks for pointer lock through the input state (mouse look); the platform applies it here.
     if (input.IsPointerLocked() != _relativeMouse) {
-        if (input.IsPointerLocked() && _mouseDown) EndMouseTouch(TouchPhase::Cancelled);
+        if (input.IsPointerLocked() && _mouseDown) CancelMouseTouch();
         SetRelativeMouse(input.IsPointerLocked());
     }
     while (SDL_PollEvent(&event)) {
@@ -111,12 +111,16 @@ bool Window::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.SetScreenSize(DrawableSize());
-                // A window that loses focus loses its held mouse touch and its pointer lock.
+                // A window that loses focus loses every held touch and its pointer lock.
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    if (_mouseDown) EndMouseTouch(TouchPhase::Cancelled);
+                    CancelHeldTouches();
                     input.SetPointerLock(false);
                     SetRelativeMouse(false);
                 }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // The phone took the screen (a call, the home button): the fingers are no longer the game's.
+                CancelHeldTouches();
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -129,6 +133,14 @@ bool Window::PollEvents() {
                 e.touchPhase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
+                // A finger the system already took is no longer the game's: its later moves and lift are
+                // dropped.
+                if (event.type != SDL_FINGERDOWN && !_fingers.contains(e.id)) break;
+                if (event.type == SDL_FINGERUP) {
+                    _fingers.erase(e.id);
+                } else {
+                    _fingers[e.id] = e.position;
+                }
                 input.Queue(e);
                 if (event.type != SDL_FINGERMOTION) {
                     InputEvent pointer;
@@ -143,9 +155,13 @@ bool Window::PollEvents() {
             case SDL_MOUSEBUTTONUP: {
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                // The button coming up after the system took the press (focus lost, pointer locked) ends
+                // nothing more.
+                if (!down && !_mouseDown) break;
                 InputEvent pointer;
                 pointer.kind = down ? InputEvent::Kind::PointerPress : InputEvent::Kind::PointerRelease;
                 pointer.position = ToScreen(_impl->window, event.button.x, event.button.y);
+                _mousePosition = pointer.position;
                 input.Queue(pointer);
                 if (_mouseAsTouch && !_relativeMouse) {
                     InputEvent touch;
@@ -171,6 +187,7 @@ bool Window::PollEvents() {
                 InputEvent move;
                 move.kind = InputEvent::Kind::PointerMove;
                 move.position = ToScreen(_impl->window, event.motion.x, event.motion.y);
+                _mousePosition = move.position;
                 input.Queue(move);
                 if (_mouseAsTouch && _mouseDown) {
                     InputEvent touch;
@@ -231,20 +248,42 @@ bool Window::PollEvents() {
     return keepRunning;
 }
 
-void Window::EndMouseTouch(TouchPhase phase) {
+void Window::CancelMouseTouch() {
+    Input& input = Input::Current();
+    // Touch 0 exists only while the mouse stands in for a finger.
     if (_mouseAsTouch && !_relativeMouse) {
         InputEvent touch;
         touch.kind = InputEvent::Kind::Touch;
         touch.id = 0;
-        touch.touchPhase = phase;
-        touch.position = Input::Current().PointerPosition();
-        Input::Current().Queue(touch);
+        touch.touchPhase = TouchPhase::Cancelled;
+        touch.position = _mousePosition;
+        input.Queue(touch);
     }
-    InputEvent release;
-    release.kind = InputEvent::Kind::PointerRelease;
-    release.position = Input::Current().PointerPosition();
-    Input::Current().Queue(release);
+    InputEvent cancel;
+    cancel.kind = InputEvent::Kind::PointerCancel;
+    input.Queue(cancel);
     _mouseDown = false;
+}
+
+void Window::CancelHeldTouches() {
+    Input& input = Input::Current();
+    const bool fingersHeld = !_fingers.empty();
+    for (const auto& [id, position] : _fingers) {
+        InputEvent touch;
+        touch.kind = InputEvent::Kind::Touch;
+        touch.id = id;
+        touch.touchPhase = TouchPhase::Cancelled;
+        touch.position = position;
+        input.Queue(touch);
+    }
+    _fingers.clear();
+    if (_mouseDown) {
+        CancelMouseTouch();
+    } else if (fingersHeld) {
+        InputEvent cancel;
+        cancel.kind = InputEvent::Kind::PointerCancel;
+        input.Queue(cancel);
+    }
 }
 
 void Window::ReleaseGamepad() {

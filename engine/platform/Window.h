@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -46,8 +47,12 @@ public:
 
 private:
     Window() = default;
-    // Ends the mouse's touch 0 and the primary pointer's press (focus lost, pointer locked).
-    void EndMouseTouch(TouchPhase phase);
+    // The system took the held mouse (pointer locked, focus lost): its touch 0 is cancelled and the primary
+    // pointer lets go without a release.
+    void CancelMouseTouch();
+    // The system took every held touch (focus lost, the game sent to the background): each finger and the
+    // mouse are cancelled where they were last, and the primary pointer lets go without a release.
+    void CancelHeldTouches();
     // Lets go of every stick and button of a removed gamepad.
     void ReleaseGamepad();
 
@@ -56,6 +61,8 @@ private:
     bool _mouseAsTouch = true;
     bool _relativeMouse = false;
     bool _mouseDown = false;
+    Vec2 _mousePosition{0.0f};     // where the mouse was last seen outside pointer lock, engine pixels
+    std::map<int, Vec2> _fingers;  // the fingers down now, by touch id, at their last position
     Vec2 _relativeMotion{0.0f};
 };
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 namespace {
-nlohmann::json Rounded(float v) { return std::round(static_cast<double>(v) * 1e5) / 1e5; }
+nlohmann::json Rounded(float v) {
+    return std::round(static_cast<double>(v) * 1e5) / 1e5;
+}
 }  // namespace
 
 nlohmann::json SnapshotScene(const Scene& scene) {
@@ -48,7 +50,15 @@ nlohmann::json SnapshotScene(const Scene& scene) {
 }
 
 void DumpWriter::OnFrameEnd(const Scene& scene, std::int64_t frame) {
-    if (_frames.contains(frame)) _snapshots.push_back(SnapshotScene(scene));
+    if (_frames.contains(frame) && _taken.insert(frame).second) _snapshots.push_back(SnapshotScene(scene));
+}
+
+std::vector<std::int64_t> DumpWriter::MissedFrames() const {
+    std::vector<std::int64_t> missed;
+    for (const std::int64_t frame : _frames) {
+        if (!_taken.contains(frame)) missed.push_back(frame);
+    }
+    return missed;
 }
 
 void DumpWriter::Finish(const Scene& scene) {

@@ -48,6 +48,9 @@ void InputScript::Deliver(Engine& engine, const Event& event) {
         case Event::Kind::PointerRelease:
             input.kind = InputEvent::Kind::PointerRelease;
             break;
+        case Event::Kind::PointerCancel:
+            input.kind = InputEvent::Kind::PointerCancel;
+            break;
         case Event::Kind::Key:
             input.kind = InputEvent::Kind::Key;
             input.key = _names[event.name];

@@ -35,7 +35,7 @@ public:
 
     // One event as read, kept small: a script may hold hundreds of thousands of them.
     struct Event {
-        enum class Kind : std::uint8_t { Touch, PointerPress, PointerRelease, Key, Call };
+        enum class Kind : std::uint8_t { Touch, PointerPress, PointerRelease, PointerCancel, Key, Call };
         Kind kind = Kind::Touch;
         TouchPhase phase = TouchPhase::Began;  // Touch
         bool down = false;                     // Key: pressed (true) or released

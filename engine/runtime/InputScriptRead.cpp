@@ -221,10 +221,12 @@ bool EventReader::ReadEvent(InputScript::Event& event) {
         return true;
     }
     if (name == "pointer") {
-        static const std::pair<const char*, Kind> kActions[] = {{"press", Kind::PointerPress},
-                                                                {"release", Kind::PointerRelease}};
-        return OneOf("pointer", kActions, event.kind) &&
-               Number("x", 0.0, InputScript::kMaxPixels, "pixels", event.x) &&
+        static const std::pair<const char*, Kind> kActions[] = {
+            {"press", Kind::PointerPress}, {"release", Kind::PointerRelease}, {"cancel", Kind::PointerCancel}};
+        if (!OneOf("pointer", kActions, event.kind)) return false;
+        // The system taking the pointer back happens wherever it is: a cancel has no position.
+        if (event.kind == Kind::PointerCancel) return true;
+        return Number("x", 0.0, InputScript::kMaxPixels, "pixels", event.x) &&
                Number("y", 0.0, InputScript::kMaxPixels, "pixels", event.y);
     }
     if (name == "key") {

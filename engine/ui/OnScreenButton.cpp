@@ -25,7 +25,7 @@ void OnScreenButton::OnInputFrame() {
     }
     if (touchId < 0) return;
     const Touch* touch = Input::Current().FindTouch(touchId);
-    if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled) {
+    if (!touch || touch->IsOver()) {
         touchId = -1;
         SetPressed(false);
     }

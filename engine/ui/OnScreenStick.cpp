@@ -38,7 +38,7 @@ void OnScreenStick::OnInputFrame() {
     if (touchId < 0) return;
     const Touch* touch = Input::Current().FindTouch(touchId);
     const UiRect* base = GetComponent<UiRect>();
-    if (!touch || !base || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled) {
+    if (!touch || !base || touch->IsOver()) {
         touchId = -1;
         SetValue(Vec2{0.0f}, Vec2{0.0f});
         return;

@@ -20,7 +20,7 @@ void TouchZone::OnInputFrame() {
     }
     if (touchId < 0) return;
     const Touch* touch = Input::Current().FindTouch(touchId);
-    const bool ended = !touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled;
+    const bool ended = !touch || touch->IsOver();
     const Vec2 next = ended || touch->phase == TouchPhase::Began ? Vec2{0.0f} : touch->delta;
     if (ended) touchId = -1;
     // A resting finger sends one zero, then nothing until it moves again.

@@ -42,9 +42,10 @@ void UiButton::OnInputFrame() {
         return;
     }
     const bool over = IsOver(touch->position);
-    if (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled) {
+    if (touch->IsOver()) {
         touchId = -1;
         ShowPressed(graphic, false);
+        // Only a lifted finger clicks; one the system took back lets go without a click.
         if (touch->phase == TouchPhase::Ended && over && interactable) Click();
         return;
     }

@@ -25,6 +25,7 @@ const engine::FieldTable& GrannySandbox::Fields() {
             .Inherit(GrannyMechanics::Fields())
             .Config("pan", &GrannySandbox::pan)
             .Config("hitByPan", &GrannySandbox::hitByPan)
+            .Config("panWhoosh", &GrannySandbox::panWhoosh)
             .Config("grunt", &GrannySandbox::grunt)
             .Config("matchHitOffsetFloat", &GrannySandbox::matchHitOffsetFloat)
             .Enum("workingMood", &GrannySandbox::grannyMood, {"Normal", "Angry", "Kind"}, false)
@@ -150,6 +151,16 @@ void GrannySandbox::StartPanTween(engine::Vec3 to, bool hideAtEnd) {
 }
 
 void GrannySandbox::HitByPan() {
+    if (!CatInReach()) {
+        // Missed: the cat really got away. The chase step takes over again: with time left she walks after
+        // the cat (the controller takes her from the swing into her walk once the pan is down); with none,
+        // she shakes her fist, and no walk is left waiting to cut that short.
+        engine::Audio::PlayClipAtPoint(GetScene(), panWhoosh, GetTransform().Position());
+        chased = false;
+        aimed = false;
+        if (chasingCat && engine::Time::Now() - chaseStartTime < chaseMaxTime) Fire("walkpan");
+        return;
+    }
     engine::Audio::PlayClipAtPoint(GetScene(), hitByPan, GetTransform().Position());
     if (!SleepEyes::Instance) throw engine::MissingReference("SleepEyes.Instance");
     SleepEyes::Instance->sleep = true;

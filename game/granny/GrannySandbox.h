@@ -4,27 +4,34 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/flow/Tween.h"
+#include "engine/nav/NavPath.h"
 #include "engine/scene/Node.h"
 #include "game/granny/GrannyMechanics.h"
 
 namespace game {
 
 // The granny of the sandbox. She walks her routine from the start; a noise makes her angry, brings out her
-// frying pan and sends her to look; once she sees the cat she chases it, turns her right side away from it and
-// strikes with the pan, and the strike (bound to the pan reaching the cat) closes the cat's eyes and reloads
-// the sandbox two seconds later. A chase that runs past chaseMaxTime ends in a fist threat. She remembers a
+// frying pan and sends her to look; once she sees the cat she chases it, and with the cat within her reach
+// (near, in her sight and with open floor between them) she turns her right side away from it and strikes
+// with the pan. The strike (bound to the pan coming down) closes the cat's eyes and reloads the sandbox two
+// seconds later if the cat is still within her reach; a cat that has got away is missed, and she chases on.
+// A chase that runs past chaseMaxTime ends in a fist threat. She remembers a
 // cat she has seen, so the next noise is a chase at once, until a bump on her head knocks her out: she drops
 // as a ragdoll, and twenty seconds later her body goes back over a second to where she was struck, and she
 // gets up angry to look around. Debug keys: R starts a chase, N calms her at once.
 //
 // Scene keys (besides the shared ones): "pan" (node path: the pan she carries, shown while she is angry),
-// "hitByPan" (sound: the strike), "grunt" (sound: the knock-out), "matchHitOffsetFloat" (float: 0 brings
-// her right hand to the cat, 1 leaves it where it is). Her node needs an Animator, a NavAgent and a Ragdoll.
+// "hitByPan" (sound: the strike), "panWhoosh" (sound: a swing that meets only air), "grunt" (sound: the
+// knock-out), "matchHitOffsetFloat" (float: 0 brings her right hand to the cat, 1 leaves it where it is). Her
+// node needs an Animator, a NavAgent and a Ragdoll.
 // Run-time state: workingMood, hitDir, knockout, agent.
 class GrannySandbox final : public GrannyMechanics {
 public:
     static constexpr float kSightAngle = 85.0f;      // degrees to either side of her facing
     static constexpr float kReach = 3.2f;            // units: the approach ends and the aim begins
+    static constexpr float kArmReach = 1.0f;         // units the pan reaches past where she can walk
+    static constexpr float kHitMatchStart = 0.4f;  // the strike's lunge, in the "Hit" state's normalized time
+    static constexpr float kHitMatchEnd = 0.54f;
     static constexpr float kCallReach = 1.5f;        // units: she has reached the call point
     static constexpr float kLookoutTime = 6.0f;      // seconds of looking around before she calms down
     static constexpr float kAimRate = 3.0f;          // right-hand vector change per second while aiming
@@ -37,6 +44,7 @@ public:
 
     engine::Ref<engine::Node> pan;                   // the frying pan in her hand
     engine::AssetRef<engine::SoundClip> hitByPan;    // the strike's sound
+    engine::AssetRef<engine::SoundClip> panWhoosh;   // the sound of a swing that misses
     engine::AssetRef<engine::SoundClip> grunt;       // her sound when knocked out
     float matchHitOffsetFloat = 0.0f;                // 0: the hand meets the cat; 1: the hand stays
 
@@ -52,7 +60,8 @@ public:
     // A bump on her head: the knock-out, unless she already lies.
     void HitByCat() override;
 
-    // The pan reaches the cat: the strike sounds, the cat's eyes close, the sandbox reloads 2 s later.
+    // The pan comes down. On a cat still within her reach the strike sounds, the cat's eyes close and the
+    // sandbox reloads 2 s later; otherwise the pan whooshes through the air and she goes back to the chase.
     void HitByPan();
     // Through the ad gate to a fresh sandbox.
     void ReloadScene();
@@ -79,12 +88,18 @@ private:
     void Investigate();
     void Aim();
     void Strike();
+    // The cat is within her reach: nearer than kReach, in her sight (the sight ray meets it first and it is
+    // not in the box) and on open floor from her: her way to it on the navigation mesh is no longer than
+    // kReach and ends within kArmReach of it.
+    bool CatInReach() const;
+    bool CanWalkUpTo(engine::Vec3 point) const;
     // The completion of the pose restore: she gets up and looks around where she lies.
     void GetUp();
     void StartPanTween(engine::Vec3 to, bool hideAtEnd);
 
     GrannyMood grannyMood = GrannyMood::Normal;  // her working mood; hides the contract's, which stays as set
     engine::TweenHandle _panTween;               // the pan's grow or shrink under way
+    mutable engine::NavPath _reachPath;  // her way to the cat in the reach test, kept to spare allocations
 };
 
 }  // namespace game

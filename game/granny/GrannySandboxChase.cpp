@@ -2,6 +2,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/scene/Scene.h"
 #include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
 
@@ -51,7 +53,7 @@ void GrannySandbox::Chase() {
     const engine::Vec3 catPosition = cat->GetTransform().Position();
     if (elapsed < chaseMaxTime) {
         Agent().SetDestination(catPosition);
-        if (DistanceTo(catPosition) < kReach && !chased) {
+        if (!chased && CatInReach()) {
             chased = true;
             aimed = false;
             // She stands to aim: walking on to the cat's last position would turn her to face it.
@@ -90,7 +92,13 @@ void GrannySandbox::Investigate() {
 }
 
 void GrannySandbox::Aim() {
+    // A cat that runs off while she turns is chased again, not swung at. Only the distance counts here: her
+    // turning head may lose the cat behind a door frame for a frame, and that must not stop her short.
     engine::Transform& self = GetTransform();
+    if (DistanceTo(cat->GetTransform().Position()) >= kReach) {
+        chased = false;
+        return;
+    }
     hitDir = cat->GetTransform().Position() - self.Position();
     const engine::Vec3 away = -engine::SafeNormalize(Horizontal(engine::SafeNormalize(hitDir)));
     SetRight(self, engine::MoveTowards(self.Right(), away, kAimRate * engine::Time::DeltaTime()));
@@ -102,12 +110,39 @@ void GrannySandbox::Aim() {
 }
 
 void GrannySandbox::Strike() {
+    // The lunge is asked for until the animator takes it up; past its window there is nothing to ask.
+    if (Anim().IsMatchingTarget() || Anim().GetCurrentStateInfo(0).normalizedTime >= kHitMatchEnd) return;
+    // She lunges only at a cat within her reach: at one that has got away she swings where she stands.
+    if (!CatInReach()) return;
     const engine::Transform* hand = Anim().GetBoneTransform(engine::HumanBone::RightHand);
     if (!hand) throw engine::MissingReference("granny right hand bone");
     const engine::Vec3 catPosition = cat->GetTransform().Position();
     const engine::Vec3 goal = catPosition + matchHitOffsetFloat * (hand->Position() - catPosition);
     const engine::MatchTargetWeightMask mask{engine::Vec3{1.0f, 0.0f, 1.0f}, 0.0f};
-    Anim().MatchTarget(goal, hand->Rotation(), engine::HumanBone::RightHand, mask, 0.4f, 0.54f);
+    Anim().MatchTarget(goal, hand->Rotation(), engine::HumanBone::RightHand, mask, kHitMatchStart,
+                       kHitMatchEnd);
+}
+
+bool GrannySandbox::CatInReach() const {
+    const engine::Node& target = *cat;
+    const engine::Vec3 catPosition = target.GetTransform().Position();
+    if (DistanceTo(catPosition) >= kReach) return false;
+    if (const CatPlayer* player = target.GetComponent<CatPlayer>(); player && player->InBox()) return false;
+    return SightRay(target) && CanWalkUpTo(catPosition);
+}
+
+bool GrannySandbox::CanWalkUpTo(engine::Vec3 point) const {
+    // A house without a navigation mesh has no floor plan to keep to.
+    const auto* navigation = GetScene().FindSystem<engine::NavMeshSystem>();
+    if (!navigation || !navigation->IsBuilt()) return true;
+    // The way round a wall is longer than her reach; the way to a cat on a table ends at the table's edge,
+    // within the pan's reach of it.
+    if (navigation->FindPath(GetTransform().Position(), point, _reachPath) ==
+            engine::NavPathStatus::Invalid ||
+        _reachPath.corners.empty())
+        return false;
+    return _reachPath.Length() <= kReach &&
+           glm::length(Horizontal(point - _reachPath.corners.back())) <= kArmReach;
 }
 
 }  // namespace game

@@ -138,9 +138,12 @@ void FirstPersonController::Move() {
 void FirstPersonController::CameraRotation() {
     const engine::Vec2 look = _input->look;
     if (glm::dot(look, look) < _threshold) return;
-    const float deltaTime = engine::Time::DeltaTime();
-    _cameraTargetPitch += look.y * RotationSpeed * deltaTime;
-    _rotationVelocity = look.x * RotationSpeed * deltaTime;
+    // A rate turns per second; a distance is already this frame's movement and must not grow with a longer
+    // frame, or the same drag would turn twice as far at 30 frames a second as at 60.
+    const float step =
+        _input->lookKind == TovrinInputs::LookKind::Distance ? kLookReferenceStep : engine::Time::DeltaTime();
+    _cameraTargetPitch += look.y * RotationSpeed * step;
+    _rotationVelocity = look.x * RotationSpeed * step;
     _cameraTargetPitch = ClampAngle(_cameraTargetPitch, BottomClamp, TopClamp);
     CameraTarget->GetTransform().SetLocalRotation(engine::EulerDegrees(_cameraTargetPitch, 0.0f, 0.0f));
     GetTransform().Rotate(engine::Vec3{0.0f, _rotationVelocity, 0.0f});

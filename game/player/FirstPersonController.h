@@ -14,8 +14,9 @@
 namespace game {
 
 // The cat's movement: once a frame it applies gravity and jumping, probes the ground, moves the body with the
-// capsule mover and runs the tap-to-act check; after every update it turns the body (yaw) and tilts the camera
-// target (pitch) from the look input. It also drives the first-person paws' "Jump" trigger and "Run" flag.
+// capsule mover and runs the tap-to-act check; after every update it turns the body (yaw) and tilts the
+// camera target (pitch) from the look input (a look rate scaled by the frame time, a look distance by
+// kLookReferenceStep). It also drives the first-person paws' "Jump" trigger and "Run" flag.
 // It reads the player's intent from the TovrinInputs on the same node and stops while the cat hides in a box.
 //
 // Scene keys: MoveSpeed (4), SprintSpeed (6) units/s; RotationSpeed (1) factor on the look; SpeedChangeRate
@@ -57,6 +58,9 @@ public:
     float tapTime = 0.0f;                      // game clock at that press, seconds
 
     static constexpr float _threshold = 0.01f;  // dead zone of the look input's squared length
+    // A look distance (a drag's pixels this frame) turns by itself, at any frame rate, as far as it did when
+    // the look was tuned at 60 frames a second: it is scaled by that frame's time instead of this one's.
+    static constexpr float kLookReferenceStep = 1.0f / 60.0f;
     static constexpr float kTapReach = 1.5f;    // longest tap ray, units
     static constexpr float kTapTime = 1.0f;     // a release this long after the press is no tap, seconds
 

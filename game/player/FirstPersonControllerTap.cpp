@@ -20,6 +20,8 @@ ActionObject* FirstPersonController::TapRay(engine::Vec2 screenPoint) {
 
 void FirstPersonController::CheckForAction() {
     const engine::Input& input = engine::Input::Current();
+    // A press the system took back (focus lost, the pointer locked) is no tap, whatever comes up later.
+    if (input.PointerCancelledThisFrame()) raycastedObj = nullptr;
     // A press and a release in one frame are a tap: the press is taken first.
     if (input.PointerPressedThisFrame()) {
         if (ActionObject* pressed = TapRay(input.PointerPosition())) {

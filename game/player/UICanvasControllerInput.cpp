@@ -10,7 +10,9 @@ namespace game {
 namespace {
 const engine::Touch& TouchAt(int k) { return engine::Input::Current().Touches()[static_cast<std::size_t>(k)]; }
 bool Began(int k) { return TouchAt(k).phase == engine::TouchPhase::Began; }
-bool Ended(int k) { return TouchAt(k).phase == engine::TouchPhase::Ended; }
+// The finger is gone: lifted, or taken by the system (focus lost, the pointer locked mid-drag). Either ends
+// the look.
+bool Over(int k) { return TouchAt(k).IsOver(); }
 }  // namespace
 
 const engine::FieldTable& UICanvasControllerInput::Fields() {
@@ -80,7 +82,7 @@ void UICanvasControllerInput::Reset() {
 
 void UICanvasControllerInput::OneTouch() {
     if (Began(0)) CandidateTest(0);
-    if (Ended(0) && (lookInput == 0 || lookInput == 1)) {
+    if (Over(0) && (lookInput == 0 || lookInput == 1)) {
         Reset();
         return;
     }
@@ -98,7 +100,7 @@ void UICanvasControllerInput::TwoTouches() {
     } else if (Began(0)) {
         CandidateTest(0);
     }
-    if ((Ended(1) && lookInput == 1) || (Ended(0) && lookInput == 0)) {
+    if ((Over(1) && lookInput == 1) || (Over(0) && lookInput == 0)) {
         Reset();
         return;
     }
@@ -121,9 +123,11 @@ void UICanvasControllerInput::CameraRotation() {
     } else if (count >= 2) {
         TwoTouches();
     }
-    // The desktop's look stands in while no finger looks, in the same unit as a finger's drag.
+    // The desktop's look stands in while no finger looks, in the same unit as a finger's drag. Both are this
+    // frame's movement, a distance: the controller turns by it whatever the frame time.
     const bool desktop = lookInput == -1 && desktopLook != engine::Vec2{0.0f};
-    tovrinInputs->look = desktop ? engine::Vec2{desktopLook.x * sensitivity, -desktopLook.y * sensitivity} : look;
+    tovrinInputs->LookDistanceInput(
+        desktop ? engine::Vec2{desktopLook.x * sensitivity, -desktopLook.y * sensitivity} : look);
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@ void RegisterPlayerComponents() {
 
     engine::ValueOperations<Vec2>::Add<TovrinInputs>("MoveInput", &TovrinInputs::MoveInput);
     engine::ValueOperations<Vec2>::Add<TovrinInputs>("LookInput", &TovrinInputs::LookInput);
+    engine::ValueOperations<Vec2>::Add<TovrinInputs>("LookDistanceInput", &TovrinInputs::LookDistanceInput);
     engine::ValueOperations<bool>::Add<TovrinInputs>("JumpInput", &TovrinInputs::JumpInput);
     engine::ValueOperations<bool>::Add<TovrinInputs>("SprintInput", &TovrinInputs::SprintInput);
     using U = UICanvasControllerInput;

@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/anim/Animator.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "tests/anim/HumanoidRig.h"
 #include "tests/support/SceneFixture.h"
 
@@ -107,3 +114,81 @@ TEST_F(Matching, NoMatchStartsDuringACrossFade) {
                          0.0f, 1.0f);
     EXPECT_FALSE(animator.IsMatchingTarget());
 }
+
+namespace {
+// What carries the matched character through the world.
+enum class Body { Agent, Mover };
+struct WorldMatchCase {
+    const char* what;
+    Body body;
+    bool wall;  // a wall across her way, between her and the goal
+};
+class MatchingInTheWorld : public ::testing::TestWithParam<WorldMatchCase> {};
+
+constexpr float kWallNear = 1.3f;  // z of the wall's near face; she stands at the origin facing +z
+
+void BuildRoom(engine::Scene& s, const WorldMatchCase& c) {
+    auto box = [&](const char* name, Vec3 position, Vec3 size) {
+        engine::Node& node = s.CreateNode(name);
+        node.GetTransform().SetPosition(position);
+        node.AddComponent<engine::BoxCollider>().size = size;
+    };
+    box("Floor", {0.0f, -0.5f, 0.0f}, {12.0f, 1.0f, 12.0f});
+    if (c.wall) box("Wall", {0.0f, 1.0f, kWallNear + 0.1f}, {10.0f, 2.0f, 0.2f});
+    auto& nav = s.CreateNode("Navigation").AddComponent<engine::NavMeshSettings>();
+    nav.agentRadius = 0.3f;
+    nav.cellSize = 0.1f;
+    engine::Node& granny = BuildHumanoid(s, "Granny", {0.0f, 0.0f, 0.0f});
+    if (c.body == Body::Agent) {
+        granny.AddComponent<engine::NavAgent>().radius = 0.3f;
+    } else {
+        auto& mover = granny.AddComponent<engine::CharacterMover>();
+        mover.radius = 0.3f;
+        mover.height = 1.7f;
+        mover.center = {0.0f, 0.86f, 0.0f};
+    }
+}
+}  // namespace
+
+// The match moves the character the way its body moves: an agent along the navigation mesh, a mover with
+// collide and slide. In the open the hand still reaches the goal; a wall in the way stops the lunge.
+TEST_P(MatchingInTheWorld, TheLungeNeverCrossesAWallAndReachesTheGoalInTheOpen) {
+    const WorldMatchCase& c = GetParam();
+    SceneFixture scene{[&](engine::Scene& s) { BuildRoom(s, c); }};
+    Animator& animator = *scene.Find<Animator>("/Granny");
+    engine::Transform& root = scene.Find("/Granny")->GetTransform();
+    scene.Step();
+    animator.Play("Hit");
+    const Vec3 goal{0.3f, 0.0f, 2.6f};
+    float farthest = root.Position().z;
+    for (float t = 0.0f; t < 1.0f; t += SceneFixture::kStep) {
+        animator.MatchTarget(goal, engine::kIdentity, HumanBone::RightHand, {Vec3{1.0f, 0.0f, 1.0f}, 0.0f},
+                             0.4f, 0.54f);
+        scene.Step();
+        farthest = std::max(farthest, root.Position().z);
+        if (!animator.IsMatchingTarget()) break;
+    }
+    ASSERT_GE(animator.GetCurrentStateInfo().normalizedTime, 0.54f) << c.what << ": the window has run";
+    const Vec3 hand = animator.GetBoneTransform(HumanBone::RightHand)->Position();
+    if (c.wall) {
+        EXPECT_LT(farthest + 0.3f, kWallNear + 0.03f) << c.what << ": her body stays in front of the wall";
+        EXPECT_GT(farthest, 0.7f) << c.what << ": she still lunged up to the wall";
+    } else {
+        EXPECT_GT(farthest, 1.5f) << c.what << ": she lunged";
+        EXPECT_LT(glm::distance(Vec3(hand.x, 0.0f, hand.z), Vec3(goal.x, 0.0f, goal.z)), 0.02f) << c.what;
+    }
+    if (c.body == Body::Agent) {
+        const auto onMesh =
+            scene.GetScene().System<engine::NavMeshSystem>().SamplePosition(root.Position(), 0.05f);
+        EXPECT_TRUE(onMesh.has_value()) << c.what << ": she stands on the mesh";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, MatchingInTheWorld,
+                         ::testing::Values(WorldMatchCase{"agent_in_the_open", Body::Agent, false},
+                                           WorldMatchCase{"agent_before_a_wall", Body::Agent, true},
+                                           WorldMatchCase{"mover_in_the_open", Body::Mover, false},
+                                           WorldMatchCase{"mover_before_a_wall", Body::Mover, true}),
+                         [](const ::testing::TestParamInfo<WorldMatchCase>& param) {
+                             return std::string(param.param.what);
+                         });

@@ -34,12 +34,13 @@ engine::AssetRef<engine::SoundClip> Load(const std::string& name) {
 TEST(Recipes, TheGameHasEverySoundItNeeds) {
     const std::vector<std::string> shipped = ShippedSounds();
     const std::set<std::string> have(shipped.begin(), shipped.end());
-    for (const char* name :
-         {"sounds/menu_music", "sounds/house_calm", "sounds/house_suspense", "sounds/box_in", "sounds/box_out",
-          "sounds/flower_pot_break", "sounds/lamp_break", "sounds/tv_fall", "sounds/chandelier_crash",
-          "sounds/limb_knock_1", "sounds/eat_1", "sounds/litter_scatter", "sounds/footstep_1", "sounds/granny_hmm",
-          "sounds/granny_grunt", "sounds/pan_strike", "sounds/cat_hiss", "sounds/ui_click", "sounds/hamster_squeak",
-          "sounds/fish_splash"}) {
+    for (const char* name : {"sounds/menu_music",   "sounds/house_calm",     "sounds/house_suspense",
+                             "sounds/box_in",       "sounds/box_out",        "sounds/flower_pot_break",
+                             "sounds/lamp_break",   "sounds/tv_fall",        "sounds/chandelier_crash",
+                             "sounds/limb_knock_1", "sounds/eat_1",          "sounds/litter_scatter",
+                             "sounds/footstep_1",   "sounds/granny_hmm",     "sounds/granny_grunt",
+                             "sounds/pan_strike",   "sounds/pan_whoosh",     "sounds/cat_hiss",
+                             "sounds/ui_click",     "sounds/hamster_squeak", "sounds/fish_splash"}) {
         EXPECT_TRUE(have.count(name)) << name;
     }
 }

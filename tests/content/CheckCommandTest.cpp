@@ -103,6 +103,51 @@ TEST(CheckCommand, ListsEveryErrorOfEveryKindOfFileAtOnce) {
     }
 }
 
+TEST(CheckCommand, AFolderWithNoContentFailsWithAClearMessage) {
+    content_tests::RegisterTestKinds();
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // made under the temporary folder
+        const char* checked;             // the path given to the checker, under the temporary folder
+        const char* error;
+    };
+    const Case cases[] = {
+        {"an empty folder",
+         {},
+         "stuff",
+         "expected a content folder (one that holds build_list.json), found an empty folder"},
+        {"content files but no build list",
+         {"stuff/notes.txt", "stuff/scenes/hello.json"},
+         "stuff",
+         "expected a content folder (one that holds build_list.json), found 2 file(s) and no build_list.json "
+         "in it "
+         "or above it"},
+        {"a content folder's notes",
+         {"stuff/build_list.json", "stuff/docs/notes.txt"},
+         "stuff/docs",
+         "expected a content file to check, found only 1 file(s) of no content kind"},
+        {"a note in a content folder",
+         {"stuff/build_list.json", "stuff/notes.txt"},
+         "stuff/notes.txt",
+         "expected a content file to check, found only 1 file(s) of no content kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir.Path() / "stuff");
+        for (const std::string& file : c.files) {
+            fs::create_directories((dir.Path() / file).parent_path());
+            std::ofstream(dir.Path() / file) << R"({"scenes": [{"name": "Hello", "file": "hello"}]})";
+        }
+        const fs::path checked = dir.Path() / c.checked;
+        std::string output;
+        EXPECT_EQ(Check({checked.string()}, output), 1) << output;
+        EXPECT_NE(output.find(checked.string() + ": " + c.error), std::string::npos) << output;
+        // One line says it for the folder, not one for each file in it.
+        EXPECT_NE(output.find(" 1 error(s)"), std::string::npos) << output;
+    }
+}
+
 TEST(CheckCommand, TheExecutableExitsWithOneAndPrintsThePlace) {
     TempDir dir;
     const fs::path content = CopyContent(dir);
@@ -145,4 +190,42 @@ TEST(CheckCommand, TheGameRefusesToStartOnABrokenSceneWithTheSameMessage) {
         log.Count("scenes/cut_scene_3.json:/nodes/0/children/1/active: expected true or false, found \"no\""),
         1)
         << log.All();
+}
+
+TEST(CheckCommand, EachContentErrorIsLoggedOnceAtStart) {
+    // Both play scenes include the house, so whatever is broken in it is met twice while the game checks
+    // its scenes at start.
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a model of the house", "models/bed.json", R"("shape": "box")", R"("shape": "pyramid")",
+         "models/bed.json:/parts/0/shape: expected one of"},
+        {"a prefab of the house", "prefabs/flower_pot.json", R"("mass": 0.8)", R"("mass": "heavy")",
+         "prefabs/flower_pot.json:/components/0/fields/mass: expected a number"},
+        {"a sound of a prefab of the house", "sounds/flower_pot_break.json", "{", R"({"voices": 3, )",
+         "sounds/flower_pot_break.json:/voices: no key \"voices\" here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path content = CopyContent(dir);
+        Replace(content / c.file, c.from, c.to);
+        std::string error;
+        auto options = app::ParseOptions(
+            {"--headless", "--frames", "2", "--data-dir", (dir.Path() / "data").string()}, error);
+        ASSERT_TRUE(options) << error;
+        const fs::path previous = engine::Paths::ContentDir();
+        engine::Paths::SetContentDir(content);
+        testing_support::CapturingLog log;
+        const int code = app::RunGame(*options);
+        engine::Paths::SetContentDir(previous);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(log.Count(c.error), 1) << log.All();
+        EXPECT_EQ(log.Count("content: 1 error(s) in the content"), 1) << log.All();
+    }
 }

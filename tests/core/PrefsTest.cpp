@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Prefs.h"
 #include "tests/support/CapturingLog.h"
@@ -66,11 +70,14 @@ TEST(Prefs, ADamagedFileIsSetAsideAndTheBackupIsUsed) {
     };
     const Case cases[] = {
         {"garbage", "\x01\x02not json at all"},
-        {"truncated", "{\"format\": \"gingerpaw-prefs\", \"version\": 1, \"values\": {\"music_on\": 0, \"Tut"},
+        {"truncated",
+         "{\"format\": \"gingerpaw-prefs\", \"version\": 1, \"values\": {\"music_on\": 0, \"Tut"},
         {"empty", ""},
         {"wrong shape", "[1, 2, 3]"},
-        {"text value", "{\"format\":\"gingerpaw-prefs\",\"version\":1,\"values\":{\"music_on\":\"x\"},\"crc32\":0}"},
-        {"checksum", "{\"format\":\"gingerpaw-prefs\",\"version\":1,\"values\":{\"music_on\":7},\"crc32\":12345}"},
+        {"text value",
+         "{\"format\":\"gingerpaw-prefs\",\"version\":1,\"values\":{\"music_on\":\"x\"},\"crc32\":0}"},
+        {"checksum",
+         "{\"format\":\"gingerpaw-prefs\",\"version\":1,\"values\":{\"music_on\":7},\"crc32\":12345}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,23 +113,87 @@ TEST(Prefs, WithNoGoodBackupTheGameStartsWithDefaults) {
     Prefs::Shutdown();
 }
 
-TEST(Prefs, AnInterruptedFlushNeverCorruptsTheStoredValues) {
-    // A flush cut short leaves a temporary file beside the real one: whole, truncated or empty.
-    const std::string strays[] = {"", "{\"format\":\"gingerpaw-prefs\",\"val",
-                                  "{\"format\":\"gingerpaw-prefs\",\"version\":1,\"values\":{\"music_on\":1},"
-                                  "\"crc32\":1}"};
-    for (const std::string& stray : strays) {
+TEST(Prefs, AnInterruptedFlushNeverCorruptsTheStoredValuesAndLeavesNothingBehind) {
+    // A flush killed part way leaves its temporary files beside the real ones: the new settings and the copy
+    // of the backup, each whole, truncated or empty.
+    const std::string whole =
+        "{\"format\":\"gingerpaw-prefs\",\"version\":1,\"values\":{\"music_on\":1},\"crc32\":1}";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> strays;  // file name, text
+    };
+    const Case cases[] = {
+        {"empty new file", {{"prefs.json.tmp", ""}}},
+        {"truncated new file", {{"prefs.json.tmp", "{\"format\":\"gingerpaw-prefs\",\"val"}}},
+        {"whole new file", {{"prefs.json.tmp", whole}}},
+        {"killed after the backup copy", {{"prefs.json.tmp", whole}, {"prefs.json.bak.tmp", whole}}},
+        {"truncated backup copy", {{"prefs.json.tmp", whole}, {"prefs.json.bak.tmp", "{\"form"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDir dir;
         StoreTwoRuns(dir.Path());
-        WriteText(dir.Path() / "prefs.json.tmp", stray);
+        const std::string backup = ReadText(dir.Path() / "prefs.json.bak");
+        for (const auto& [name, text] : c.strays) WriteText(dir.Path() / name, text);
         CapturingLog log;
         Prefs::Open(dir.Path());
         EXPECT_EQ(Prefs::GetInt("music_on", 1), 0);
         EXPECT_TRUE(Prefs::HasKey("TutorialComplete"));
-        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json.tmp"));
+        for (const auto& [name, text] : c.strays)
+            EXPECT_FALSE(std::filesystem::exists(dir.Path() / name)) << name;
+        EXPECT_EQ(ReadText(dir.Path() / "prefs.json.bak"), backup);
         EXPECT_EQ(log.Count("damaged"), 0);
         Prefs::Shutdown();
     }
+}
+
+TEST(Prefs, WithEveryDamagedSlotTakenTheOldestGivesWayWithALogLine) {
+    TempDir dir;
+    StoreTwoRuns(dir.Path());
+    const std::string backup = ReadText(dir.Path() / "prefs.json.bak");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (int n = 1; n <= 999; ++n) {
+        const auto slot = dir.Path() / ("prefs.json.damaged-" + std::to_string(n));
+        WriteText(slot, "old damage " + std::to_string(n));
+        // Slot 420 was set aside longest ago.
+        std::filesystem::last_write_time(slot, now - std::chrono::hours(n == 420 ? 48 : 1));
+    }
+    const std::string damage = "{\"format\": \"gingerpaw-prefs\", \"val";
+    WriteText(dir.Path() / "prefs.json", damage);
+
+    CapturingLog log;
+    Prefs::Open(dir.Path());
+    EXPECT_EQ(log.Count("prefs.json.damaged-420"), 1) << log.All();
+    EXPECT_EQ(log.Count("oldest"), 1) << log.All();
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json.damaged-420"), damage);
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json.damaged-419"), "old damage 419");
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json.damaged-999"), "old damage 999");
+    EXPECT_EQ(CountDamaged(dir.Path()), 999);
+    // The backup serves, and the next save writes the live file again without touching the damage.
+    EXPECT_EQ(Prefs::GetInt("music_on", 1), 0);
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json.bak"), backup);
+    Prefs::Shutdown();
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json.damaged-420"), damage);
+    Prefs::Open(dir.Path());
+    EXPECT_EQ(Prefs::GetInt("music_on", 1), 0);
+    EXPECT_FALSE(Prefs::HasKey("TutorialComplete")) << "the backup predates the last flush";
+    Prefs::Shutdown();
+}
+
+TEST(Prefs, ADamagedFileThatCannotBeSetAsideIsSaidToBeReplaced) {
+    TempDir dir;
+    StoreTwoRuns(dir.Path());
+    // Folders in every slot leave the damaged file nowhere to go.
+    for (int n = 1; n <= 999; ++n)
+        std::filesystem::create_directory(dir.Path() / ("prefs.json.damaged-" + std::to_string(n)));
+    WriteText(dir.Path() / "prefs.json", "{{{{");
+    CapturingLog log;
+    Prefs::Open(dir.Path());
+    EXPECT_EQ(log.Count("cannot set aside damaged prefs.json"), 1) << log.All();
+    EXPECT_EQ(log.Count("the next save writes over it"), 1) << log.All();
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json"), "{{{{");
+    EXPECT_EQ(Prefs::GetInt("music_on", 1), 0);
+    Prefs::Shutdown();
 }
 
 TEST(Prefs, FlushWritesAtomicallyAndKeepsTheReplacedFileAsBackup) {

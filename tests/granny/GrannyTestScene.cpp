@@ -81,6 +81,7 @@ engine::Node& AddWall(engine::Scene& scene, Vec3 position, Vec3 size) {
 
 void BuildHouse(engine::Scene& s, const Layout& layout) {
     AddWall(s, {0.0f, -0.5f, 0.0f}, {24.0f, 1.0f, 24.0f}).SetName("Floor");
+    for (const Layout::Wall& wall : layout.walls) AddWall(s, wall.position, wall.size);
     auto& nav = s.CreateNode("Navigation").AddComponent<engine::NavMeshSettings>();
     nav.agentRadius = 0.3f;
     nav.cellSize = 0.1f;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/HumanoidRagdoll.h"
@@ -45,6 +46,11 @@ struct Layout {
     float actionTime = 2.0f;
     float chaseMaxTime = 4.0f;
     bool ragdollBodies = true;  // the stock humanoid ragdoll's bodies, colliders and joints
+    struct Wall {
+        Vec3 position;  // centre
+        Vec3 size;
+    };
+    std::vector<Wall> walls;  // static boxes built with the house, so the navigation mesh goes round them
 };
 
 // Builds the test house into `scene`: floor, routine points, the granny (a stock humanoid with a ragdoll,

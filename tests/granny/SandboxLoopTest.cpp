@@ -2,7 +2,7 @@
 // The sandbox played as a player plays it, through the built game from its menu (the mode button turned to
 // the sandbox, then play): the cat knocks the flower pot off the bookcase, the granny hears it and comes with
 // her pan; either she strikes and the house starts again, or the cat jumps into her head first and she lies
-// knocked out until she gets up to look about.
+// knocked out until she gets up to look about, or the cat gets away behind a wall and is never struck.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -24,6 +24,9 @@ json NodeAt(const json& snapshot, const std::string& path) {
         if (node["path"] == path) return node;
     }
     return json();
+}
+float FlatDistance(const json& a, const json& b) {
+    return std::hypot(a[0].get<float>() - b[0].get<float>(), a[2].get<float>() - b[2].get<float>());
 }
 json FieldsOf(const json& node, const std::string& type) {
     for (const json& component : node["components"]) {
@@ -129,4 +132,45 @@ TEST(SandboxLoop, TheCatJumpsIntoHerHeadAndSheLiesKnockedOutThenGetsUpAngry) {
     EXPECT_EQ(after["lookout"], true) << "she looks about where she stands";
     EXPECT_EQ(FieldsOf(NodeAt(run.snapshots[3], "/Player/PlayCanvas/SleepEyes"), "SleepEyes")["sleep"], false)
         << "the cat was never struck";
+}
+
+// The pot brings her and she comes at the cat; as she turns to strike, the cat sprints through the doorway
+// into the bedroom and waits behind the wall, nearer than her reach but out of her sight. Her pan comes down
+// on the air (no lunge through the wall), she chases on through the doorway, the cat sprints off to the far
+// end of the bedroom, and her chase runs out in a fist threat. The cat's eyes never close; no reload.
+TEST(SandboxLoop, TheCatGetsAwayBehindAWallAndIsNeverStruck) {
+    const GameRun run = PlaySandbox("sandbox_escape_run.json", 1000, "330,400,450,700,1000");
+    EXPECT_EQ(Count(run.log, "scene: loaded \"MainMenu\""), 1) << run.log;
+    EXPECT_EQ(Count(run.log, "scene: loaded \"SandboxScene\""), 1) << "no strike, no reload\n" << run.log;
+    EXPECT_EQ(Count(run.log, "missing reference"), 0) << run.log;
+    ASSERT_EQ(run.snapshots.size(), 5u);
+
+    const auto granny = [&](std::size_t i) { return NodeAt(run.snapshots[i], "/Cast/Granny"); };
+    const auto cat = [&](std::size_t i) { return NodeAt(run.snapshots[i], "/Player/PlayerCat")["position"]; };
+    const auto state = [&](std::size_t i) { return FieldsOf(granny(i), "Animator")["currentState"]; };
+    for (std::size_t i = 0; i < run.snapshots.size(); ++i) {
+        SCOPED_TRACE(run.snapshots[i]["frame"].dump());
+        EXPECT_EQ(FieldsOf(NodeAt(run.snapshots[i], "/Player/PlayCanvas/SleepEyes"), "SleepEyes")["sleep"],
+                  false);
+    }
+    // Frame 400: she swings at a cat that is near but in the bedroom, behind the wall at x 0, and she stays
+    // in the living room.
+    EXPECT_EQ(state(1), "Hit");
+    EXPECT_LT(FlatDistance(granny(1)["position"], cat(1)), 3.2f);
+    EXPECT_GT(granny(1)["position"][0].get<float>(), 0.0f);
+    EXPECT_LT(cat(1)[0].get<float>(), 0.0f);
+    EXPECT_GT(granny(2)["position"][0].get<float>(), 0.0f) << "the swing did not carry her through the wall";
+    // Frame 450: she missed and chases on.
+    const json chasing = FieldsOf(granny(2), "GrannySandbox");
+    EXPECT_EQ(chasing["chasingCat"], true);
+    EXPECT_EQ(chasing["chased"], false);
+    EXPECT_EQ(chasing["aimed"], false);
+    EXPECT_EQ(state(2), "WalkPan");
+    // Frame 700: the chase ran out while the cat kept away; she shakes her fist, still minding the cat.
+    const json threat = FieldsOf(granny(3), "GrannySandbox");
+    EXPECT_EQ(threat["chasingCat"], false);
+    EXPECT_EQ(threat["catSpotted"], true);
+    EXPECT_EQ(state(3), "FistThreat");
+    EXPECT_GT(FlatDistance(granny(3)["position"], cat(3)), 3.2f);
+    EXPECT_EQ(FieldsOf(granny(4), "GrannySandbox")["workingMood"], "Normal") << "calm again";
 }

@@ -33,7 +33,8 @@ TEST(NavAgent, ArrivesWithinItsStoppingDistanceWithTheRemainingDistanceFalling) 
     EXPECT_FALSE(agent.PathPending());
     EXPECT_TRUE(agent.HasPath());
     float previous = agent.RemainingDistance();
-    EXPECT_GT(previous, 14.0f) << "the remaining distance is along the path around the wall, not the 8 m across";
+    EXPECT_GT(previous, 14.0f)
+        << "the remaining distance is along the path around the wall, not the 8 m across";
 
     int falls = 0;
     for (int frame = 0; frame < 60 * 15 && agent.RemainingDistance() > agent.stoppingDistance; ++frame) {
@@ -108,7 +109,8 @@ TEST_P(HeldAgents, DoNotMove) {
     EXPECT_GT(glm::distance(PositionOf(fixture, "/Granny"), held), 1.0f) << c.what << ": it walks on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Nav, HeldAgents, testing::Values(HoldCase{"stopped", false}, HoldCase{"disabled", true}));
+INSTANTIATE_TEST_SUITE_P(Nav, HeldAgents,
+                         testing::Values(HoldCase{"stopped", false}, HoldCase{"disabled", true}));
 
 TEST(NavAgent, AgentsCrossingKeepApart) {
     testing_support::SceneFixture fixture([](engine::Scene& scene) {
@@ -140,4 +142,55 @@ TEST(NavAgent, CodeMovingTheNodeMovesTheAgentAndWarpSnapsToTheMesh) {
     agent.SetDestination(Vec3{-5.0f, 0.0f, -2.0f});
     fixture.StepSeconds(2.0f);
     EXPECT_LT(glm::distance(PositionOf(fixture, "/Granny"), Vec3{-5.0f, 0.0f, -2.0f}), 1.1f);
+}
+
+namespace {
+struct MoveCase {
+    const char* what;
+    Vec3 offset;   // from the agent at (-4, 0, 0); the wall's near face is at x -0.2, the floor ends at x -10
+    Vec3 reached;  // where the agent ends (the mesh keeps about 0.4 clear of the wall and the floor's edge,
+                   // to a cell of 0.1)
+};
+class AgentMoves : public testing::TestWithParam<MoveCase> {};
+}  // namespace
+
+// A move by code along the mesh (as an animation's root motion or target match makes) goes as far as the
+// surface lets it: the wall and the floor's edge stop it, and it slides along them.
+TEST_P(AgentMoves, GoAlongTheSurfaceAndStopAtItsEdges) {
+    const MoveCase& c = GetParam();
+    testing_support::SceneFixture fixture(BuildWithAgent);
+    auto& agent = *fixture.Find<engine::NavAgent>("/Granny");
+    fixture.Step();
+    agent.Move(c.offset);
+    const Vec3 moved = PositionOf(fixture, "/Granny");
+    EXPECT_LT(glm::distance(moved, c.reached), 0.1f) << c.what << ": at " << moved.x << ", " << moved.z;
+    fixture.Step();
+    EXPECT_LT(glm::distance(PositionOf(fixture, "/Granny"), moved), 1e-4f)
+        << c.what << ": the agent stays where the move took it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nav, AgentMoves,
+    testing::Values(MoveCase{"in the open", Vec3{1.0f, 0.0f, 1.5f}, Vec3{-3.0f, 0.0f, 1.5f}},
+                    MoveCase{"into the wall", Vec3{6.0f, 0.0f, 0.0f}, Vec3{-0.6f, 0.0f, 0.0f}},
+                    MoveCase{"slanting at the wall", Vec3{6.0f, 0.0f, 2.0f}, Vec3{-0.6f, 0.0f, 2.0f}},
+                    MoveCase{"off the floor", Vec3{-8.0f, 0.0f, 0.0f}, Vec3{-9.55f, 0.0f, 0.0f}}),
+    [](const testing::TestParamInfo<MoveCase>& param) {
+        std::string name = param.param.what;
+        for (char& ch : name) {
+            if (ch == ' ') ch = '_';
+        }
+        return name;
+    });
+
+TEST(NavAgent, AMoveKeepsItsWayToTheDestination) {
+    testing_support::SceneFixture fixture(BuildWithAgent);
+    auto& agent = *fixture.Find<engine::NavAgent>("/Granny");
+    agent.stoppingDistance = 0.1f;
+    agent.SetDestination(Vec3{-4.0f, 0.0f, -8.0f});
+    fixture.StepSeconds(0.5f);
+    agent.Move(Vec3{-1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(agent.HasPath());
+    fixture.StepSeconds(4.0f);
+    EXPECT_LT(glm::distance(PositionOf(fixture, "/Granny"), Vec3{-4.0f, 0.0f, -8.0f}), 0.2f);
 }

@@ -20,12 +20,13 @@ void Room(engine::Scene& s) {
 }
 
 struct CatRig {
-    SceneFixture scene{Room};
+    SceneFixture scene;
     FirstPersonController& controller = *FirstPersonController::Instance;
     game::TovrinInputs& input = *controller.GetComponent<game::TovrinInputs>();
     engine::Transform& body = controller.GetTransform();
 
-    CatRig() { scene.Step(10); }  // settled on the floor
+    // Frames `step` seconds long.
+    explicit CatRig(float step = SceneFixture::kStep) : scene(Room, 1, step) { scene.Step(10); }  // settled
 
     float HorizontalDistance(Vec3 a, Vec3 b) const { return std::hypot(a.x - b.x, a.z - b.z); }
     // Horizontal distance walked over `frames` frames.
@@ -230,6 +231,38 @@ TEST(FirstPersonControllerLook, TurnsByTheLookScaledByTheFrameAndClampsThePitch)
     cat.input.look = {0.0f, -100000.0f};
     cat.scene.Step(3);
     EXPECT_FLOAT_EQ(cat.controller._cameraTargetPitch, -90.0f);
+}
+
+// A look rate (a bound control's direction) turns per second, so a second of it turns the same at any frame
+// rate; a look distance (a drag's pixels) turns per frame by itself, as far at 30 frames a second as at 60.
+TEST(FirstPersonControllerLook, ARateTurnsPerSecondAndADistanceByItself) {
+    struct Case {
+        const char* name;
+        bool distance;
+        int fps;
+        int frames;
+        float yaw;  // degrees turned after the frames
+    };
+    const Case cases[] = {
+        {"a rate of 60 for a second at 60 fps", false, 60, 60, 60.0f},
+        {"a rate of 60 for a second at 30 fps", false, 30, 30, 60.0f},
+        {"a distance of 60 for 12 frames at 60 fps", true, 60, 12, 12.0f},
+        {"a distance of 60 for 12 frames at 30 fps", true, 30, 12, 12.0f},
+        {"a distance of 60 for 12 frames at 144 fps", true, 144, 12, 12.0f},
+    };
+    for (const Case& c : cases) {
+        CatRig cat(1.0f / static_cast<float>(c.fps));
+        const float start = cat.body.EulerAngles().y;
+        for (int i = 0; i < c.frames; ++i) {
+            if (c.distance) {
+                cat.input.LookDistanceInput({60.0f, 0.0f});
+            } else {
+                cat.input.LookInput({60.0f, 0.0f});
+            }
+            cat.scene.Step(1);
+        }
+        EXPECT_NEAR(cat.body.EulerAngles().y - start, c.yaw, 0.01f) << c.name;
+    }
 }
 
 TEST(FirstPersonControllerLook, ClampAngleWrapsOnceThenClamps) {

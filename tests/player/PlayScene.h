@@ -22,12 +22,12 @@ namespace player_test {
 
 // A play scene from the shipped content (the house, the cast, the services and the player's rig), loaded
 // headless as the game loads it, with the settings store in a folder of the test's own and a local review
-// service the test can make fail.
+// service the test can make fail. Frames are `step` seconds long (60 a second unless asked otherwise).
 class PlayScene {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
 
-    explicit PlayScene(const std::string& name = "SandboxScene") {
+    explicit PlayScene(const std::string& name = "SandboxScene", float step = kStep) {
         app::RegisterAllComponents();
         engine::Paths::SetDataDir(data.Path());
         engine::Prefs::Open(data.Path());
@@ -36,7 +36,7 @@ public:
         source.Open(errors);
         if (!errors.empty()) return;
         engine =
-            std::make_unique<engine::Engine>(source, engine::EngineConfig{true, kStep, 1, {1280.0f, 720.0f}});
+            std::make_unique<engine::Engine>(source, engine::EngineConfig{true, step, 1, {1280.0f, 720.0f}});
         engine->Scenes().SetBuildList(source.Scenes().Names());
         loaded = engine->Scenes().LoadNow(name);
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
@@ -72,6 +74,65 @@ TEST(TapToAct, APressAndReleaseOnTheSameObjectWithinASecondActs) {
         if (c.heldFrames > 0) room.scene.Step(c.heldFrames);
         room.scene.Pointer(false, kCentre);
         room.scene.Step(1);
+        EXPECT_EQ(room.near.acts, c.acts) << c.name;
+        EXPECT_EQ(game::FirstPersonController::Instance->raycastedObj.Get(), nullptr) << c.name;
+    }
+}
+
+// A press the system takes back (focus lost, the pointer locked for mouse look) is no tap, even when the
+// button still comes up over the object within the second.
+TEST(TapToAct, APressTheSystemTookBackDoesNotAct) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneFixture&)> play;
+        int acts;
+    };
+    const Case cases[] = {
+        {"cancelled, then released over it",
+         [](SceneFixture& s) {
+             s.Pointer(true, kCentre);
+             s.Step(5);
+             s.CancelPointer();
+             s.Step(5);
+             s.Pointer(false, kCentre);
+             s.Step(1);
+         },
+         0},
+        {"pressed and cancelled within one frame, then released over it",
+         [](SceneFixture& s) {
+             s.Pointer(true, kCentre);
+             s.CancelPointer();
+             s.Step(1);
+             s.Pointer(false, kCentre);
+             s.Step(1);
+         },
+         0},
+        {"cancelled, then a press elsewhere and a release over it",
+         [](SceneFixture& s) {
+             s.Pointer(true, kCentre);
+             s.Step(1);
+             s.CancelPointer();
+             s.Step(1);
+             s.Pointer(true, kAside);
+             s.Step(1);
+             s.Pointer(false, kCentre);
+             s.Step(1);
+         },
+         0},
+        {"a fresh tap right after a cancel in the same frame still acts",
+         [](SceneFixture& s) {
+             s.Pointer(true, kAside);
+             s.Step(1);
+             s.CancelPointer();
+             s.Pointer(true, kCentre);
+             s.Pointer(false, kCentre);
+             s.Step(1);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        TapRoom room;
+        c.play(room.scene);
         EXPECT_EQ(room.near.acts, c.acts) << c.name;
         EXPECT_EQ(game::FirstPersonController::Instance->raycastedObj.Get(), nullptr) << c.name;
     }

@@ -61,6 +61,23 @@ struct Sequence {
 constexpr TouchPhase kBegan = TouchPhase::Began;
 constexpr TouchPhase kMoved = TouchPhase::Moved;
 constexpr TouchPhase kEnded = TouchPhase::Ended;
+constexpr TouchPhase kCancelled = TouchPhase::Cancelled;
+
+// Plays each sequence frame by frame and checks the record's look and the look finger after every frame.
+void Play(const std::vector<Sequence>& sequences) {
+    for (const Sequence& sequence : sequences) {
+        SceneFixture scene(Controls);
+        auto* record = scene.Find<game::TovrinInputs>("/Cat");
+        auto* look = scene.Find<UICanvasControllerInput>("/Canvas");
+        for (std::size_t f = 0; f < sequence.frames.size(); ++f) {
+            const Frame& frame = sequence.frames[f];
+            for (const Event& e : frame.events) scene.Touch(e.phase, e.id, e.at);
+            scene.Step(1);
+            EXPECT_EQ(record->look, frame.look) << sequence.name << ", frame " << f;
+            EXPECT_EQ(look->lookInput, frame.lookInput) << sequence.name << ", frame " << f;
+        }
+    }
+}
 }  // namespace
 
 TEST(TouchLook, FollowsOneFingerOnTheRightHalfAsTheTableSays) {
@@ -91,18 +108,7 @@ TEST(TouchLook, FollowsOneFingerOnTheRightHalfAsTheTableSays) {
           {{{kEnded, 1, {830.0f, 300.0f}}}, {0.0f, 0.0f}, -1},
           {{}, {0.0f, 0.0f}, -1}}},
     };
-    for (const Sequence& sequence : sequences) {
-        SceneFixture scene(Controls);
-        auto* record = scene.Find<game::TovrinInputs>("/Cat");
-        auto* look = scene.Find<UICanvasControllerInput>("/Canvas");
-        for (std::size_t f = 0; f < sequence.frames.size(); ++f) {
-            const Frame& frame = sequence.frames[f];
-            for (const Event& e : frame.events) scene.Touch(e.phase, e.id, e.at);
-            scene.Step(1);
-            EXPECT_EQ(record->look, frame.look) << sequence.name << ", frame " << f;
-            EXPECT_EQ(look->lookInput, frame.lookInput) << sequence.name << ", frame " << f;
-        }
-    }
+    Play(sequences);
 }
 
 TEST(TouchLook, HandsTheLookBetweenTwoFingersWithoutAJump) {
@@ -136,18 +142,64 @@ TEST(TouchLook, HandsTheLookBetweenTwoFingersWithoutAJump) {
           {{{kBegan, 3, {1000.0f, 600.0f}}}, {0.0f, 0.0f}, 0},
           {{{kMoved, 3, {1050.0f, 600.0f}}, {kMoved, 1, {805.0f, 300.0f}}}, {5.0f, 0.0f}, 0}}},
     };
-    for (const Sequence& sequence : sequences) {
-        SceneFixture scene(Controls);
-        auto* record = scene.Find<game::TovrinInputs>("/Cat");
-        auto* look = scene.Find<UICanvasControllerInput>("/Canvas");
-        for (std::size_t f = 0; f < sequence.frames.size(); ++f) {
-            const Frame& frame = sequence.frames[f];
-            for (const Event& e : frame.events) scene.Touch(e.phase, e.id, e.at);
-            scene.Step(1);
-            EXPECT_EQ(record->look, frame.look) << sequence.name << ", frame " << f;
-            EXPECT_EQ(look->lookInput, frame.lookInput) << sequence.name << ", frame " << f;
-        }
-    }
+    Play(sequences);
+}
+
+// A touch the system takes back (focus lost, the pointer locked mid-drag, a call coming in) ends the look
+// exactly as a lifted finger does: the view stops, and no later finger inherits the look.
+TEST(TouchLook, ACancelledTouchEndsTheLookAsALiftedOneDoes) {
+    const std::vector<Sequence> sequences = {
+        {"the only finger is cancelled mid-drag: the view stops at once and stays still",
+         {{{{kBegan, 1, {800.0f, 300.0f}}}, {0.0f, 0.0f}, 0},
+          {{{kMoved, 1, {830.0f, 300.0f}}}, {30.0f, 0.0f}, 0},
+          {{{kCancelled, 1, {840.0f, 300.0f}}}, {0.0f, 0.0f}, -1},
+          {{}, {0.0f, 0.0f}, -1},
+          {{}, {0.0f, 0.0f}, -1}}},
+        {"after a cancelled look the joystick's finger does not steer the view",
+         {{{{kBegan, 1, {800.0f, 300.0f}}}, {0.0f, 0.0f}, 0},
+          {{{kMoved, 1, {830.0f, 300.0f}}}, {30.0f, 0.0f}, 0},
+          {{{kCancelled, 1, {830.0f, 300.0f}}}, {0.0f, 0.0f}, -1},
+          {{{kBegan, 2, {200.0f, 200.0f}}}, {0.0f, 0.0f}, -1},
+          {{{kMoved, 2, {230.0f, 210.0f}}}, {0.0f, 0.0f}, -1}}},
+        {"the looking second finger is cancelled while the joystick is held",
+         {{{{kBegan, 1, {200.0f, 200.0f}}}, {0.0f, 0.0f}, -1},
+          {{{kBegan, 2, {900.0f, 400.0f}}}, {0.0f, 0.0f}, 1},
+          {{{kMoved, 2, {910.0f, 400.0f}}}, {10.0f, 0.0f}, 1},
+          {{{kCancelled, 2, {915.0f, 400.0f}}}, {0.0f, 0.0f}, -1},
+          {{{kMoved, 1, {220.0f, 200.0f}}}, {0.0f, 0.0f}, -1}}},
+        {"the looking first finger is cancelled while a joystick finger stays down",
+         {{{{kBegan, 1, {800.0f, 300.0f}}}, {0.0f, 0.0f}, 0},
+          {{{kBegan, 2, {200.0f, 200.0f}}}, {0.0f, 0.0f}, 0},
+          {{{kCancelled, 1, {800.0f, 300.0f}}, {kMoved, 2, {210.0f, 200.0f}}}, {0.0f, 0.0f}, -1},
+          {{{kMoved, 2, {240.0f, 200.0f}}}, {0.0f, 0.0f}, -1},
+          {{{kMoved, 2, {270.0f, 200.0f}}}, {0.0f, 0.0f}, -1}}},
+        {"every finger is cancelled at once",
+         {{{{kBegan, 1, {200.0f, 200.0f}}}, {0.0f, 0.0f}, -1},
+          {{{kBegan, 2, {900.0f, 400.0f}}}, {0.0f, 0.0f}, 1},
+          {{{kMoved, 2, {920.0f, 400.0f}}}, {20.0f, 0.0f}, 1},
+          {{{kCancelled, 1, {200.0f, 200.0f}}, {kCancelled, 2, {920.0f, 400.0f}}}, {0.0f, 0.0f}, -1},
+          {{}, {0.0f, 0.0f}, -1}}},
+        {"a finger that begins and is cancelled between two frames never turns the view",
+         {{{{kBegan, 1, {800.0f, 300.0f}}, {kCancelled, 1, {850.0f, 300.0f}}}, {0.0f, 0.0f}, 0},
+          {{}, {0.0f, 0.0f}, -1},
+          {{{kBegan, 2, {200.0f, 200.0f}}}, {0.0f, 0.0f}, -1}}},
+    };
+    Play(sequences);
+}
+
+TEST(TouchLook, AfterACancelledLookTheMouseLooksAgain) {
+    SceneFixture scene(Controls);
+    auto* record = scene.Find<game::TovrinInputs>("/Cat");
+    auto* look = scene.Find<UICanvasControllerInput>("/Canvas");
+    scene.Touch(kBegan, 0, {800.0f, 300.0f});  // the mouse held on the right half, as touch 0
+    scene.Step(1);
+    scene.Touch(kMoved, 0, {820.0f, 300.0f});
+    scene.Step(1);
+    scene.Touch(kCancelled, 0, {820.0f, 300.0f});  // the lock key pressed mid-drag
+    scene.Step(1);
+    look->DesktopLookInput({7.0f, -3.0f});
+    scene.Step(1);
+    EXPECT_EQ(record->look, Vec2(7.0f, 3.0f));
 }
 
 TEST(TouchLook, TheTouchLookOverwritesARelayedLookAndTheDesktopLookStandsInWithoutAFinger) {

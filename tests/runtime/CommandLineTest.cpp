@@ -34,6 +34,10 @@ TEST(CommandLine, RefusesBadOptionsWithAClearMessage) {
         {{"--size", "big"}, "--size expects WIDTHxHEIGHT"},
         {{"--fixed-step", "-1"}, "--fixed-step expects seconds"},
         {{"--dump-at", "1,,2"}, "--dump-at expects frame numbers"},
+        {{"--dump-at", "3"}, "--dump-at needs --dump FILE"},
+        {{"--headless", "--screenshot", "s.png"}, "--screenshot needs a window"},
+        {{"--dump", "d.json", "--dump-at", "3,8,9", "--frames", "7"},
+         "--dump-at frame(s) 8, 9 come after the last frame (--frames 7)"},
         {{"--wat"}, "unknown option \"--wat\""},
     };
     for (const auto& [args, message] : cases) {
@@ -47,8 +51,8 @@ TEST(CommandLine, AHeadlessRunDumpsTheListedFrames) {
     TempDir dir;
     const auto dumpFile = dir.Path() / "dump.json";
     std::string error;
-    auto options = app::ParseOptions({"--headless", "--frames", "5", "--data-dir", dir.Path().string(), "--dump",
-                                      dumpFile.string(), "--dump-at", "2,5"},
+    auto options = app::ParseOptions({"--headless", "--frames", "5", "--data-dir", dir.Path().string(),
+                                      "--dump", dumpFile.string(), "--dump-at", "2,5"},
                                      error);
     ASSERT_TRUE(options) << error;
     testing_support::CapturingLog log;
@@ -70,11 +74,29 @@ TEST(CommandLine, AHeadlessRunDumpsTheListedFrames) {
 TEST(CommandLine, AnUnknownStartSceneIsAnErrorNotACrash) {
     TempDir dir;
     std::string error;
-    auto options = app::ParseOptions({"--headless", "--frames", "2", "--scene", "NoSuchScene", "--data-dir",
-                                      dir.Path().string()},
-                                     error);
+    auto options = app::ParseOptions(
+        {"--headless", "--frames", "2", "--scene", "NoSuchScene", "--data-dir", dir.Path().string()}, error);
     ASSERT_TRUE(options);
     testing_support::CapturingLog log;
     EXPECT_EQ(app::RunGame(*options), 1);
     EXPECT_GE(log.Count("NoSuchScene"), 1);
+}
+
+TEST(CommandLine, ADumpFrameTheRunNeverReachesFailsTheRunAndKeepsTheOthers) {
+    TempDir dir;
+    const auto dumpFile = dir.Path() / "dump.json";
+    std::string error;
+    // Six frames of 1/60 s; frames 9 and 40 are never reached.
+    auto options = app::ParseOptions({"--headless", "--seconds", "0.1", "--data-dir", dir.Path().string(),
+                                      "--dump", dumpFile.string(), "--dump-at", "2,9,40"},
+                                     error);
+    ASSERT_TRUE(options) << error;
+    testing_support::CapturingLog log;
+    EXPECT_EQ(app::RunGame(*options), 1);
+    EXPECT_EQ(log.Count("dump: --dump-at frame(s) 9, 40 never reached (the run ended after frame 6)"), 1)
+        << log.All();
+    std::ifstream in(dumpFile);
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    ASSERT_EQ(dump.size(), 1u);
+    EXPECT_EQ(dump[0]["frame"], 2);
 }

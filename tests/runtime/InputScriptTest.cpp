@@ -48,6 +48,7 @@ struct InputWatcher : engine::Component {
         if (input.GetKeyDown("W")) seen.push_back(frame + " W down");
         if (input.GetKey("W")) seen.push_back(frame + " W held");
         if (input.PointerPressedThisFrame()) seen.push_back(frame + " press");
+        if (input.PointerCancelledThisFrame()) seen.push_back(frame + " pointer cancelled");
     }
 };
 }  // namespace
@@ -60,6 +61,9 @@ TEST(InputScript, DeliversTouchesKeysPointersAndCallsOnTheirFrames) {
         {"frame": 1, "touch": "began", "id": 3, "x": 100, "y": 50},
         {"frame": 3, "touch": "moved", "id": 3, "x": 140, "y": 50},
         {"frame": 4, "touch": "ended", "id": 3, "x": 140, "y": 50},
+        {"frame": 6, "touch": "began", "id": 5, "x": 300, "y": 50},
+        {"frame": 7, "touch": "cancelled", "id": 5, "x": 310, "y": 50},
+        {"frame": 7, "pointer": "cancel"},
         {"frame": 2, "key": "W", "down": true},
         {"frame": 3, "key": "W", "down": false},
         {"t": 0.05, "pointer": "press", "x": 10, "y": 10},
@@ -70,7 +74,7 @@ TEST(InputScript, DeliversTouchesKeysPointersAndCallsOnTheirFrames) {
     script->Attach(scene.GetEngine());
     const auto start = engine::Time::FrameCount();
     ASSERT_EQ(start, 0);
-    scene.Step(6);
+    scene.Step(8);
     const auto& seen = scene.Find<InputWatcher>("/UI")->seen;
     const std::vector<std::string> expected = {
         "1 touch 3 began 100",
@@ -80,6 +84,9 @@ TEST(InputScript, DeliversTouchesKeysPointersAndCallsOnTheirFrames) {
         "3 touch 3 moved 140",
         "3 press",
         "4 touch 3 ended 140",
+        "6 touch 5 began 300",
+        "7 touch 5 cancelled 310",
+        "7 pointer cancelled",
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(scene.Find<InputWatcher>("/UI")->presses, 1);
@@ -162,7 +169,7 @@ TEST(InputScript, ABrokenScriptNamesTheFileThePlaceAndWhatWasExpected) {
         {"[{\"frame\": 1, \"pointer\": \"press\", \"x\": 16385, \"y\": 1}]",
          "script.json:/0/x: expected a number from 0 to 16384 (pixels), found 16385"},
         {"[{\"frame\": 1, \"pointer\": \"click\", \"x\": 1, \"y\": 1}]",
-         "script.json:/0/pointer: expected one of \"press\", \"release\", found \"click\""},
+         "script.json:/0/pointer: expected one of \"press\", \"release\", \"cancel\", found \"click\""},
         // Keys and calls.
         {"[{\"frame\": 2, \"key\": \"W\"}]", "script.json:/0/down: expected true or false, found nothing"},
         {"[{\"frame\": 2, \"key\": \"W\", \"down\": \"yes\"}]",
@@ -181,6 +188,9 @@ TEST(InputScript, ABrokenScriptNamesTheFileThePlaceAndWhatWasExpected) {
         {"[{\"frame\": 1, " + touch + "}, {\"frame\": 2, " + touch +
              "}, {\"frame\": 3, \"touch\": \"began\", \"id\": 1, \"x\": 1, \"y\": 1e39}]",
          "script.json:/2/y: expected a number from 0 to 16384 (pixels), found 1e+39"},
+        {"[{\"frame\": 1, \"pointer\": \"lost\"}]",
+         "script.json:/0/pointer: expected one of \"press\", \"release\", \"cancel\""},
+        {"[{\"frame\": 1, \"pointer\": \"release\", \"x\": 1}]", "script.json:/0/y: expected a number"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -8,14 +8,14 @@
 
 namespace testing_support {
 
-SceneFixture::SceneFixture(std::function<void(engine::Scene&)> build, std::uint64_t seed) {
+SceneFixture::SceneFixture(std::function<void(engine::Scene&)> build, std::uint64_t seed, float step) {
     app::RegisterAllComponents();
     engine::Paths::SetDataDir(_dataDir.Path());
     engine::Prefs::Open(_dataDir.Path());
     _source.Add("Test", std::move(build));
     engine::EngineConfig config;
     config.headless = true;
-    config.fixedStep = kStep;
+    config.fixedStep = step;
     config.seed = seed;
     _engine = std::make_unique<engine::Engine>(_source, config);
     _engine->Scenes().SetBuildList({"Test"});
@@ -71,6 +71,12 @@ void SceneFixture::Pointer(bool press, engine::Vec2 position) {
     engine::InputEvent event;
     event.kind = press ? engine::InputEvent::Kind::PointerPress : engine::InputEvent::Kind::PointerRelease;
     event.position = position;
+    engine::Input::Current().Queue(event);
+}
+
+void SceneFixture::CancelPointer() {
+    engine::InputEvent event;
+    event.kind = engine::InputEvent::Kind::PointerCancel;
     engine::Input::Current().Queue(event);
 }
 

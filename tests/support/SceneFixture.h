@@ -23,7 +23,9 @@ class SceneFixture {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
 
-    explicit SceneFixture(std::function<void(engine::Scene&)> build, std::uint64_t seed = 1);
+    // Frames are `step` seconds long.
+    explicit SceneFixture(std::function<void(engine::Scene&)> build, std::uint64_t seed = 1,
+                          float step = kStep);
     SceneFixture();  // an empty scene
     ~SceneFixture();
 
@@ -45,6 +47,8 @@ public:
     void Touch(engine::TouchPhase phase, int id, engine::Vec2 position);
     void Key(const std::string& name, bool down);
     void Pointer(bool press, engine::Vec2 position);
+    // The system takes the held pointer (focus lost, pointer locked).
+    void CancelPointer();
 
     const CapturingLog& Log() const { return _log; }
     const TempDir& DataDir() const { return _dataDir; }

@@ -145,6 +145,49 @@ TEST(OnScreenControls, TwoFingersOnTwoControlsEachReachOnlyTheirOwn) {
     EXPECT_EQ(play.record.jumpSends, 2);
 }
 
+// A finger the system takes back (focus lost, a call coming in) lets go of every control exactly as a lifted
+// one does; only a lifted finger clicks.
+TEST(OnScreenControls, ACancelledTouchLetsGoAsALiftedOneDoesButClicksNothing) {
+    for (const TouchPhase end : {TouchPhase::Ended, TouchPhase::Cancelled}) {
+        const char* what = end == TouchPhase::Ended ? "lifted" : "cancelled";
+        PlayCanvas play;
+        engine::Scene& s = play.scene.GetScene();
+        UiImage& image =
+            ui_test::MakeImage(s, *s.Find("/Canvas"), "Hide", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 100.0f});
+        auto& button = image.GetNode().AddComponent<engine::UiButton>();
+        int clicks = 0;
+        button.onClick.AddListener([&] { ++clicks; });
+        play.scene.Step();
+        play.Touch(TouchPhase::Began, 1, {300.0f, 300.0f});   // the joystick
+        play.Touch(TouchPhase::Began, 2, {1650.0f, 250.0f});  // jump
+        play.Touch(TouchPhase::Began, 3, {1200.0f, 800.0f});  // the look zone
+        play.Touch(TouchPhase::Began, 4, {960.0f, 540.0f});   // the button
+        play.scene.Step();
+        play.Touch(TouchPhase::Moved, 1, {375.0f, 300.0f});
+        play.Touch(TouchPhase::Moved, 3, {1220.0f, 800.0f});
+        play.scene.Step();
+        ASSERT_NEAR(play.record.move.x, 0.5f, 1e-4f) << what;
+        ASSERT_TRUE(play.record.jump) << what;
+        ASSERT_NEAR(play.record.look.x, 20.0f, 1e-4f) << what;
+
+        play.Touch(end, 1, {390.0f, 300.0f});
+        play.Touch(end, 2, {1650.0f, 250.0f});
+        play.Touch(end, 3, {1240.0f, 800.0f});
+        play.Touch(end, 4, {960.0f, 540.0f});
+        play.scene.Step();
+        ExpectNear(play.record.move, {0.0f, 0.0f}, what);
+        ExpectNear(play.knob->anchoredPosition, {0.0f, 0.0f}, what);
+        EXPECT_FALSE(play.record.jump) << what;
+        ExpectNear(play.record.look, {0.0f, 0.0f}, what);
+        EXPECT_EQ(play.stick->touchId, -1) << what;
+        EXPECT_EQ(play.jump->touchId, -1) << what;
+        EXPECT_EQ(play.zone->touchId, -1) << what;
+        EXPECT_EQ(button.touchId, -1) << what;
+        EXPECT_FLOAT_EQ(image.tint.r, 1.0f) << what << ": the button no longer looks pressed";
+        EXPECT_EQ(clicks, end == TouchPhase::Ended ? 1 : 0) << what;
+    }
+}
+
 // The zone drawn under the controls, and drawn over them: it never takes a touch that began on a control.
 class TouchZoneOrder : public testing::TestWithParam<bool> {};
 
