@@ -7,10 +7,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
+#include "engine/scene/Scene.h"
 #include "game/player/CatPlayer.h"
 
 namespace game {
@@ -255,6 +257,27 @@ bool GrannyMechanics::SightRay(const engine::Node& target) const {
         return node == &target;
     }
     return false;
+}
+
+bool GrannyMechanics::WithinReach(const engine::Node& target, float reach) const {
+    const engine::Vec3 at = target.GetTransform().Position();
+    if (DistanceTo(at) >= reach) return false;
+    if (const CatPlayer* player = target.GetComponent<CatPlayer>(); player && player->InBox()) return false;
+    return SightRay(target) && CanWalkUpTo(at, reach);
+}
+
+bool GrannyMechanics::CanWalkUpTo(engine::Vec3 point, float reach) const {
+    // A house without a navigation mesh has no floor plan to keep to.
+    const auto* navigation = GetScene().FindSystem<engine::NavMeshSystem>();
+    if (!navigation || !navigation->IsBuilt()) return true;
+    // The way round a wall is longer than her reach; the way to a cat on a table ends at the table's edge,
+    // within her arm's reach of it.
+    if (navigation->FindPath(GetTransform().Position(), point, _reachPath) ==
+            engine::NavPathStatus::Invalid ||
+        _reachPath.corners.empty())
+        return false;
+    const engine::Vec3 gap = point - _reachPath.corners.back();
+    return _reachPath.Length() <= reach && glm::length(engine::Vec3{gap.x, 0.0f, gap.z}) <= kArmReach;
 }
 
 bool GrannyMechanics::IsOwnBody(const engine::Node& node) const {

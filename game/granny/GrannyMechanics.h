@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/flow/Tween.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavPath.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Assets.h"
@@ -43,6 +44,7 @@ public:
     static constexpr float kPointReach = 0.7f;         // units: she has arrived at a routine point
     static constexpr float kSeatTurnRate = 3.0f;       // forward-vector change per second on a seat
     static constexpr float kSitReach = 0.5f;           // units from the seat point to sit down
+    static constexpr float kArmReach = 1.0f;           // units her hands (and the pan) reach past her feet
     static constexpr int kRoutinePoints = 3;           // chair, window, couch
 
     std::vector<engine::Ref<engine::Node>> walkPoints;  // routine points: chair, window, couch
@@ -116,6 +118,11 @@ protected:
     // object.
     bool SightRay(const engine::Node& target) const;
     bool IsOwnBody(const engine::Node& node) const;
+    // `target` is within `reach` of her: nearer than `reach`, in her sight (the sight ray meets it first and,
+    // the player cat, it is not in the box) and on open floor from her: her way to it on the navigation mesh
+    // is no longer than `reach` and ends within kArmReach of it. A cat behind a wall is never in reach.
+    bool WithinReach(const engine::Node& target, float reach) const;
+    bool CanWalkUpTo(engine::Vec3 point, float reach) const;
     // Keeps the eyes' local rotations as their rest rotations (at the scene's start).
     void StoreEyeRest();
     // The base layer is playing `state`.
@@ -145,6 +152,7 @@ protected:
     engine::Quat _eyeRotations[2] = {engine::kIdentity, engine::kIdentity};  // world turns eye contact gave
     bool _eyesTurned = false;                                                // eye contact has run
     mutable std::vector<engine::RaycastHit> _sightHits;  // the sight ray's hits, kept to spare allocations
+    mutable engine::NavPath _reachPath;  // her way to the cat in the reach test, kept to spare allocations
 
 private:
     void KeepEyes();

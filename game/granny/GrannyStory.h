@@ -79,9 +79,6 @@ private:
     void Investigate();
     void Catch();
     void CarryPlayerCat(engine::Node& player);
-    // `target` is within her reach: nearer than `reach`, in the first hit of her sight ray and, the player
-    // cat, not hiding in a box. A cat behind a wall is never in reach, however near.
-    bool WithinReach(const engine::Node& target, float reach) const;
     // Whether `target` is seen by the angle, the call-point distance and the sight ray of her sight test.
     bool Sees(const engine::Node& target) const;
     bool IsPlayerCat(const engine::Node* node) const;

@@ -62,12 +62,6 @@ bool GrannyStory::LookForCat() {
     return true;
 }
 
-bool GrannyStory::WithinReach(const engine::Node& target, float reach) const {
-    if (DistanceTo(target.GetTransform().Position()) >= reach) return false;
-    if (const CatPlayer* player = target.GetComponent<CatPlayer>(); player && player->InBox()) return false;
-    return SightRay(target);
-}
-
 void GrannyStory::ChaseCat() {
     if (chasingCat) {
         onPoint = false;
