@@ -5,7 +5,7 @@
 
 #include "engine/physics/CharacterMover.h"
 #include "engine/ui/UiImage.h"
-#include "tests/granny/StoryHouse.h"
+#include "tests/support/StoryHouse.h"
 
 namespace story_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-#include "tests/granny/StoryHouse.h"
+#include "tests/support/StoryHouse.h"
 
 namespace story_test {
 namespace {

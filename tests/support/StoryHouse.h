@@ -26,6 +26,7 @@
 #include "game/story/Rival.h"
 #include "tests/support/CapturingLog.h"
 #include "tests/support/RecordingAnalytics.h"
+#include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace story_test {
@@ -44,9 +45,9 @@ public:
 // A tutorial in the house that never finishes by itself: the test writes "TutorialComplete" when it wants.
 class TutorialStandIn final : public game::HouseTutorial {};
 
-// The shipped story house, loaded headless as the game loads it, with its settings store in a folder of the
-// test's own, the log captured and the analytics recorded. A rival stand-in and a tutorial stand-in are added
-// before the first frame when asked for.
+// The shipped story house (or another scene of the story: its cut scenes), loaded headless as the game loads
+// it, with its settings store in a folder of the test's own, the log captured and the analytics recorded. A
+// rival stand-in and a tutorial stand-in are added before the first frame when asked for.
 class StoryHouse {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
@@ -55,6 +56,8 @@ public:
         bool rival = false;  // add the rival stand-in at `rivalAt`
         Vec3 rivalAt{3.0f, 0.0f, -3.0f};
         bool tutorial = false;  // the house holds a tutorial (not finished)
+        const char* scene = "StoryScene";
+        engine::Vec2 screen{640.0f, 360.0f};  // pixels
     };
 
     explicit StoryHouse(const Options& options) {
@@ -64,9 +67,9 @@ public:
         source.Open(errors);
         if (!errors.empty()) return;
         engine =
-            std::make_unique<engine::Engine>(source, engine::EngineConfig{true, kStep, 1, {640.0f, 360.0f}});
+            std::make_unique<engine::Engine>(source, engine::EngineConfig{true, kStep, 1, options.screen});
         engine->Scenes().SetBuildList(source.Scenes().Names());
-        loaded = engine->Scenes().LoadNow("StoryScene");
+        loaded = engine->Scenes().LoadNow(options.scene);
         if (!loaded) return;
         if (options.rival) {
             engine::Node& body = GetScene().CreateNode("RivalStandIn");
@@ -89,6 +92,7 @@ public:
     }
 
     engine::Scene& GetScene() { return engine->GetScene(); }
+    const std::string& SceneName() { return GetScene().Name(); }
     engine::Node* Find(const std::string& path) { return GetScene().Find(path); }
     game::GrannyStory& Granny() { return *Find("/Cast/Granny")->GetComponent<game::GrannyStory>(); }
     engine::Node& GrannyNode() { return *Find("/Cast/Granny"); }
