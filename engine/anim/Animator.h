@@ -36,12 +36,12 @@ struct MatchTargetWeightMask {
 
 // Plays an animation state machine (a controller asset) on the character below its node: parameters set by
 // game code drive transitions between states; each frame the states' clips are sampled, cross-faded and
-// written as local poses to the bone nodes. The animation system runs every live animator in step 8 of the
-// frame, in creation order: advance and transitions, poses, root motion, target matching, then the IK pass
-// (OnAnimatorIk on the components of this node, then the look-at they asked for). Root motion and target
-// matching move this node as its body lets it: with a live NavAgent along the navigation mesh (walls and
-// furniture stop it), with a live CharacterMover by collide and slide, otherwise freely. Clip events call the
-// named operations of this node's components after the pass. Clips may also key blend-shape weights of
+// written as local poses to the bone nodes. The animation system runs every live animator in the frame's
+// Animation step, in creation order: advance and transitions, poses, root motion, target matching, then the
+// IK pass (OnAnimatorIk on the components of this node, then the look-at they asked for). Root motion and
+// target matching move this node as its body lets it: with a live NavAgent along the navigation mesh (walls
+// and furniture stop it), with a live CharacterMover by collide and slide, otherwise freely. Clip events call
+// the named operations of this node's components after the pass. Clips may also key blend-shape weights of
 // MeshRenderers below this node (by the renderer's path and the shape's index): each weight a clip of the
 // controller keys belongs to the animator, which writes it every step, its rest value (the renderer's weight
 // when the controller was bound) where the playing states do not key it.

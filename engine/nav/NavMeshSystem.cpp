@@ -24,8 +24,8 @@ void NavMeshSystem::OnSceneLoaded() {
     Build();
 }
 
-void NavMeshSystem::OnFramePhase(FramePhase phase) {
-    if (phase == FramePhase::Navigation) UpdateAgents(Time::DeltaTime());
+void NavMeshSystem::OnFrameStep(FrameStep /*step*/) {
+    UpdateAgents(Time::DeltaTime());
 }
 
 bool NavMeshSystem::Build() {

@@ -38,7 +38,7 @@ struct NavMeshBuildSettings {
 // The scene's navigation mesh and its walking agents (one per scene, `scene.System<NavMeshSystem>()`). The
 // mesh is built with Recast from the scene's static geometry (enabled, solid colliders without a rigid body)
 // once the scene has loaded, for the NavMeshSettings in the scene; paths and probes are Detour queries. In
-// the frame's navigation phase the agents advance together in a DetourCrowd, avoiding each other.
+// the frame's Navigation step the agents advance together in a DetourCrowd, avoiding each other.
 class NavMeshSystem final : public SceneSystem {
 public:
     static constexpr int kMaxAgents = 64;
@@ -49,7 +49,9 @@ public:
     NavMeshSystem& operator=(const NavMeshSystem&) = delete;
 
     void OnSceneLoaded() override;
-    void OnFramePhase(FramePhase phase) override;
+    std::string_view Name() const override { return "navigation mesh"; }
+    FrameSteps Steps() const override { return {FrameStep::Navigation}; }
+    void OnFrameStep(FrameStep step) override;
 
     // Builds from the scene's static colliders; false (logged) when there is nothing walkable.
     bool Build();

@@ -136,8 +136,8 @@ void PhysicsWorld::SetFixedStep(float seconds) {
     _fixedStep = seconds;
 }
 
-void PhysicsWorld::OnFramePhase(FramePhase phase) {
-    if (phase == FramePhase::Physics) Simulate(Time::DeltaTime());
+void PhysicsWorld::OnFrameStep(FrameStep /*step*/) {
+    Simulate(Time::DeltaTime());
 }
 
 void PhysicsWorld::Simulate(float seconds) {

@@ -27,7 +27,7 @@ struct PhysicsObject;
 }  // namespace detail
 
 // The scene's physics world (one per scene, `scene.System<PhysicsWorld>()`), on Bullet. In the frame's
-// physics phase it runs fixed steps (Time::kFixedStep unless the scene sets its own) from an accumulator, at
+// Physics step it runs fixed steps (Time::kFixedStep unless the scene sets its own) from an accumulator, at
 // most kMaxStepsPerFrame a frame. Before each step kinematic bodies and static colliders take their node's
 // pose, a simulated body whose node was moved by code is put there, and queued forces and impulses apply;
 // after it, moving bodies write their pose back to their nodes and the contacts that began are sent to both
@@ -52,9 +52,11 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    void OnFramePhase(FramePhase phase) override;
+    std::string_view Name() const override { return "physics world"; }
+    FrameSteps Steps() const override { return {FrameStep::Physics}; }
+    void OnFrameStep(FrameStep step) override;
 
-    // Runs the steps due after `seconds` more of game time (what the physics phase does each frame).
+    // Runs the steps due after `seconds` more of game time (what the Physics step does each frame).
     void Simulate(float seconds);
     // One fixed step now, whatever the accumulator holds.
     void Step();

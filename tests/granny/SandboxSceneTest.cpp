@@ -31,7 +31,7 @@ struct Sandbox {
         app::RegisterAllComponents();
         source.Open(errors);
         engine = std::make_unique<engine::Engine>(
-            source, engine::EngineConfig{true, 1.0f / 60.0f, 1, {640.0f, 480.0f}});
+            source, engine::EngineConfig{true, 1.0 / 60.0, 1, {640.0f, 480.0f}});
         engine->Scenes().SetBuildList(source.Scenes().Names());
         loaded = engine->Scenes().LoadNow("SandboxScene");
     }
@@ -147,11 +147,11 @@ TEST(SandboxScene, SeeingTheCatAsSheCalmsDownLeavesHerWalkingHerRoutine) {
     ASSERT_TRUE(alert.play.loaded);
     alert.granny.CallGranny({2.5f, 0.0f, -1.0f});
     ASSERT_TRUE(alert.play.FramesUntil([&] { return alert.granny.lookout; }, 1.0f));
-    const float step = 1.0f / 60.0f;
+    const double step = 1.0 / 60.0;
     // Up to the frame before the one in which her six seconds run out.
     ASSERT_TRUE(alert.play.FramesUntil(
         [&] {
-            return engine::Time::Now() + step - alert.granny.lookoutTime > game::GrannySandbox::kLookoutTime;
+            return engine::Time::NowAfter(step) - alert.granny.lookoutTime > game::GrannySandbox::kLookoutTime;
         },
         7.0f));
     ASSERT_TRUE(alert.granny.chasingCat);
