@@ -39,7 +39,7 @@ public:
     engine::Ref<engine::Node> catCatchedPos;  // where she holds the caught player cat
     float walkToCallPointMaxTime = 0.0f;      // seconds an investigation may last, from the call
 
-    float walkToCallPointStartTime = 0.0f;  // game time of the last call
+    double walkToCallPointStartTime = 0.0;  // game time of the last call
 
     void ChasePlayerCat() override;
     void ForceCheckForCat() override;

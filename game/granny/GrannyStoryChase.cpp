@@ -75,7 +75,7 @@ void GrannyStory::ChaseCat() {
 }
 
 void GrannyStory::Chase() {
-    const float now = engine::Time::Now();
+    const double now = engine::Time::Now();
     if (now - chaseStartTime >= chaseMaxTime) {
         engine::Log::Info("MaxChasingTimeLimit");
         chasingCat = false;
@@ -101,7 +101,7 @@ void GrannyStory::Chase() {
 }
 
 void GrannyStory::Investigate() {
-    const float now = engine::Time::Now();
+    const double now = engine::Time::Now();
     if (now - walkToCallPointStartTime >= walkToCallPointMaxTime) {
         engine::Log::Info("MaxWalkingTimeLimit");
         chasingCat = false;

@@ -61,7 +61,7 @@ TEST(StoryGrannyCatch, SheCarriesTheCatToHerArmsAndTheCutSceneStartsWhenItArrive
     EXPECT_FALSE(house.Cat().GetComponent<engine::CharacterMover>()->IsEnabled());
     EXPECT_FALSE(house.GrannyAgent().IsEnabled());
     const engine::Transform& hold = house.Find("/Cast/Granny/CatchedPos")->GetTransform();
-    const float start = engine::Time::Now();
+    const double start = engine::Time::Now();
     const float away = glm::distance(house.Cat().GetTransform().Position(), hold.Position());
     while (engine::Time::Now() - start < game::GrannyStory::kCarryTime - 0.05f) {
         house.Step();
@@ -115,7 +115,7 @@ TEST(StoryGrannyLimits, AChaseThatRunsOutEndsInTheFistThreatAndCalmsThreeSeconds
     EXPECT_EQ(house.log.Count("MaxChasingTimeLimit"), 1);
     EXPECT_EQ(house.Phase(), game::GrannyPhase::FistThreat);
     EXPECT_FALSE(house.GrannyAgent().IsEnabled());
-    const float timeOut = engine::Time::Now();
+    const double timeOut = engine::Time::Now();
     EXPECT_TRUE(house.FramesUntil([&] { return house.InState("FistThreat"); }, 0.5f));
     EXPECT_FALSE(house.FramesUntil([&] { return house.Phase() != game::GrannyPhase::FistThreat; },
                                    game::GrannyStory::kCalmDelay - 0.6f));
@@ -181,7 +181,7 @@ TEST(StoryGrannyCalls, TheCalmDownAfterAChaseThatRanOutComesOnTimeWhateverHappen
         granny.HitByCat();
         house.Step();
         ASSERT_EQ(house.Phase(), game::GrannyPhase::FistThreat);
-        const float timeOut = engine::Time::Now();
+        const double timeOut = engine::Time::Now();
         house.Seconds(1.0f);
         if (c.hideCat) {
             // Calmed by hand and called again: she sets off to look, unaware of the pending calm-down.
