@@ -7,6 +7,7 @@ void RegisterServicesComponents();
 void RegisterShellComponents();
 void RegisterObjectsComponents();
 void RegisterGrannyComponents();
+void RegisterStoryComponents();
 
 void RegisterComponents() {
     RegisterPlayerComponents();
@@ -14,5 +15,6 @@ void RegisterComponents() {
     RegisterShellComponents();
     RegisterObjectsComponents();
     RegisterGrannyComponents();
+    RegisterStoryComponents();
 }
 }  // namespace game

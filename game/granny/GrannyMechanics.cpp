@@ -7,9 +7,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
+#include "engine/scene/Scene.h"
 #include "game/player/CatPlayer.h"
 
 namespace game {
@@ -68,6 +71,8 @@ const engine::FieldTable& GrannyMechanics::Fields() {
             .State("sitOn", &GrannyMechanics::sitOn)
             .State("rigPositions", &GrannyMechanics::rigPositions)
             .State("rigRotations", &GrannyMechanics::rigRotations)
+            .Property<std::string>(
+                "phase", [](const GrannyMechanics& g) { return GrannyPhaseName(g.Phase()); }, nullptr)
             .Operation("PlayFootstepSound", &GrannyMechanics::PlayFootstepSound)
             .Build();
     return table;
@@ -145,6 +150,90 @@ void GrannyMechanics::FistThreatTurn() {
     GetTransform().SetRotation(Blend(GetTransform().Rotation(), facing, kFistTurnRate * engine::Time::DeltaTime()));
 }
 
+GrannyPhaseInputs GrannyMechanics::SharedPhaseInputs(GrannyMood mood) const {
+    GrannyPhaseInputs in;
+    in.mood = mood;
+    in.chasingCat = chasingCat;
+    in.catSpotted = catSpotted;
+    in.lookout = lookout;
+    in.chased = chased;
+    in.aimed = aimed;
+    return in;
+}
+
+engine::Color GrannyMechanics::PhaseColor(GrannyPhase phase) {
+    switch (phase) {
+        case GrannyPhase::WaitingForTutorial:
+            return {0.6f, 0.6f, 0.6f, 1.0f};
+        case GrannyPhase::Routine:
+            return {0.3f, 0.85f, 0.3f, 1.0f};
+        case GrannyPhase::FrozenAlert:
+            return {0.45f, 0.7f, 1.0f, 1.0f};
+        case GrannyPhase::Investigating:
+            return {1.0f, 0.85f, 0.2f, 1.0f};
+        case GrannyPhase::LookingOut:
+            return {1.0f, 0.55f, 0.1f, 1.0f};
+        case GrannyPhase::Chasing:
+            return {1.0f, 0.15f, 0.1f, 1.0f};
+        case GrannyPhase::Aiming:
+            return {0.9f, 0.2f, 0.8f, 1.0f};
+        case GrannyPhase::Striking:
+            return {0.55f, 0.1f, 0.9f, 1.0f};
+        case GrannyPhase::Caught:
+            return {0.55f, 0.0f, 0.0f, 1.0f};
+        case GrannyPhase::FistThreat:
+            return {0.65f, 0.35f, 0.1f, 1.0f};
+        case GrannyPhase::KnockedOut:
+            return {1.0f, 1.0f, 1.0f, 1.0f};
+        case GrannyPhase::Kind:
+            return {1.0f, 0.6f, 0.8f, 1.0f};
+    }
+    return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void GrannyMechanics::OnLateUpdate() {
+    if (engine::DebugLines::IsEnabled()) DrawDebug();
+}
+
+void GrannyMechanics::DrawDebug() const {
+    const GrannyPhase phase = Phase();
+    const engine::Color color = PhaseColor(phase);
+    const engine::Vec3 feet = GetTransform().Position();
+    const engine::Vec3 mark = feet + engine::kUp * 2.0f;
+    engine::DebugLines::Add(feet + engine::kUp * 1.7f, mark, color);
+    engine::DebugLines::AddBox(mark, engine::Vec3{0.1f}, GetTransform().Rotation(), color);
+    // What she is after: the cat, the noise, or her next routine point.
+    const engine::Vec3 from = feet + engine::kUp * 1.0f;
+    switch (phase) {
+        case GrannyPhase::Chasing:
+        case GrannyPhase::Aiming:
+        case GrannyPhase::Striking:
+        case GrannyPhase::Caught:
+        case GrannyPhase::FistThreat:
+            if (const engine::Node* target = cat.Get()) {
+                engine::DebugLines::Add(from, target->GetTransform().Position(), color);
+            }
+            break;
+        case GrannyPhase::Investigating:
+        case GrannyPhase::LookingOut:
+        case GrannyPhase::FrozenAlert:
+            engine::DebugLines::Add(from, callPoint, color);
+            engine::DebugLines::AddCross(callPoint, 0.3f, color);
+            break;
+        case GrannyPhase::Routine:
+            if (actionNumber >= 0 && actionNumber < static_cast<int>(walkPoints.size())) {
+                if (const engine::Node* point = walkPoints[static_cast<std::size_t>(actionNumber)].Get()) {
+                    engine::DebugLines::Add(from, point->GetTransform().Position(), color);
+                }
+            }
+            break;
+        case GrannyPhase::WaitingForTutorial:
+        case GrannyPhase::KnockedOut:
+        case GrannyPhase::Kind:
+            break;
+    }
+}
+
 engine::Vec3 GrannyMechanics::SightAimPoint(const engine::Node& target) {
     // The cat's body is half a unit tall: a point a unit above its feet would send the ray over it. The
     // middle of the target's own collider is what she looks for; a target without one is looked for a unit
@@ -168,6 +257,27 @@ bool GrannyMechanics::SightRay(const engine::Node& target) const {
         return node == &target;
     }
     return false;
+}
+
+bool GrannyMechanics::WithinReach(const engine::Node& target, float reach) const {
+    const engine::Vec3 at = target.GetTransform().Position();
+    if (DistanceTo(at) >= reach) return false;
+    if (const CatPlayer* player = target.GetComponent<CatPlayer>(); player && player->InBox()) return false;
+    return SightRay(target) && CanWalkUpTo(at, reach);
+}
+
+bool GrannyMechanics::CanWalkUpTo(engine::Vec3 point, float reach) const {
+    // A house without a navigation mesh has no floor plan to keep to.
+    const auto* navigation = GetScene().FindSystem<engine::NavMeshSystem>();
+    if (!navigation || !navigation->IsBuilt()) return true;
+    // The way round a wall is longer than her reach; the way to a cat on a table ends at the table's edge,
+    // within her arm's reach of it.
+    if (navigation->FindPath(GetTransform().Position(), point, _reachPath) ==
+            engine::NavPathStatus::Invalid ||
+        _reachPath.corners.empty())
+        return false;
+    const engine::Vec3 gap = point - _reachPath.corners.back();
+    return _reachPath.Length() <= reach && glm::length(engine::Vec3{gap.x, 0.0f, gap.z}) <= kArmReach;
 }
 
 bool GrannyMechanics::IsOwnBody(const engine::Node& node) const {

@@ -8,12 +8,14 @@
 #include "engine/core/Ref.h"
 #include "engine/flow/Tween.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavPath.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Node.h"
 #include "game/granny/CurrentAction.h"
 #include "game/granny/Granny.h"
+#include "game/granny/GrannyPhase.h"
 
 namespace game {
 
@@ -28,7 +30,9 @@ namespace game {
 // "lookPoint" (node path, where her head looks while she chases), "faceMesh" (MeshRenderer path: face shapes
 // 0 and 1), "browsMesh" (MeshRenderer path: brow shape 0), "leftEye", "rightEye" (node paths),
 // "leftEyeRot", "rightEyeRot" (rotations, overwritten with the eyes' rest rotations at the start),
-// "footstepSounds" (list of sounds), "hmm" (sound: her call to a noise).
+// "footstepSounds" (list of sounds), "hmm" (sound: her call to a noise). Run-time state (dumped) includes
+// "phase", what she is doing (GrannyPhase), which the F3 debug view also shows: a box over her head in the
+// phase's colour and a line to what she is after.
 class GrannyMechanics : public Granny {
 public:
     static constexpr float kFaceRate = 100.0f;         // blend-shape weight per second of a mood change
@@ -40,6 +44,7 @@ public:
     static constexpr float kPointReach = 0.7f;         // units: she has arrived at a routine point
     static constexpr float kSeatTurnRate = 3.0f;       // forward-vector change per second on a seat
     static constexpr float kSitReach = 0.5f;           // units from the seat point to sit down
+    static constexpr float kArmReach = 1.0f;           // units her hands (and the pan) reach past her feet
     static constexpr int kRoutinePoints = 3;           // chair, window, couch
 
     std::vector<engine::Ref<engine::Node>> walkPoints;  // routine points: chair, window, couch
@@ -79,6 +84,11 @@ public:
     // Where the sight ray aims at `target`: the middle of its collider, else a unit above its origin.
     static engine::Vec3 SightAimPoint(const engine::Node& target);
 
+    // What she is doing, from her mood and flags (PhaseOf).
+    GrannyPhase Phase() const { return PhaseOf(PhaseInputs()); }
+    // The colour of `phase` in the debug view.
+    static engine::Color PhaseColor(GrannyPhase phase);
+
     // The fields both behaviours list, after the contract's.
     static const engine::FieldTable& Fields();
 
@@ -91,6 +101,12 @@ protected:
 
     // Where her head looks during the look-at.
     virtual engine::Vec3 LookAtTarget() const = 0;
+    // Her working mood and the behaviour's own conditions; SharedPhaseInputs fills in the shared flags.
+    virtual GrannyPhaseInputs PhaseInputs() const = 0;
+    GrannyPhaseInputs SharedPhaseInputs(GrannyMood mood) const;
+    // With the debug view on: her phase over her head and a line to what she is after.
+    void OnLateUpdate() override;
+    virtual void DrawDebug() const;
 
     // Moves the face's three weights toward `mood`'s, by at most kFaceRate a second each.
     void MoodFace(GrannyMood mood);
@@ -102,6 +118,11 @@ protected:
     // object.
     bool SightRay(const engine::Node& target) const;
     bool IsOwnBody(const engine::Node& node) const;
+    // `target` is within `reach` of her: nearer than `reach`, in her sight (the sight ray meets it first and,
+    // the player cat, it is not in the box) and on open floor from her: her way to it on the navigation mesh
+    // is no longer than `reach` and ends within kArmReach of it. A cat behind a wall is never in reach.
+    bool WithinReach(const engine::Node& target, float reach) const;
+    bool CanWalkUpTo(engine::Vec3 point, float reach) const;
     // Keeps the eyes' local rotations as their rest rotations (at the scene's start).
     void StoreEyeRest();
     // The base layer is playing `state`.
@@ -131,6 +152,7 @@ protected:
     engine::Quat _eyeRotations[2] = {engine::kIdentity, engine::kIdentity};  // world turns eye contact gave
     bool _eyesTurned = false;                                                // eye contact has run
     mutable std::vector<engine::RaycastHit> _sightHits;  // the sight ray's hits, kept to spare allocations
+    mutable engine::NavPath _reachPath;  // her way to the cat in the reach test, kept to spare allocations
 
 private:
     void KeepEyes();

@@ -73,6 +73,12 @@ void GrannySandbox::DebugKeys() {
 
 engine::Vec3 GrannySandbox::LookAtTarget() const { return lookPoint->GetTransform().Position(); }
 
+GrannyPhaseInputs GrannySandbox::PhaseInputs() const {
+    GrannyPhaseInputs in = SharedPhaseInputs(grannyMood);
+    in.knockout = knockout;
+    return in;
+}
+
 void GrannySandbox::CallGranny(engine::Vec3 point) {
     chaseStartTime = engine::Time::Now();
     callPoint = point;

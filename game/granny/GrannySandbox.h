@@ -4,7 +4,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/flow/Tween.h"
-#include "engine/nav/NavPath.h"
 #include "engine/scene/Node.h"
 #include "game/granny/GrannyMechanics.h"
 
@@ -29,7 +28,6 @@ class GrannySandbox final : public GrannyMechanics {
 public:
     static constexpr float kSightAngle = 85.0f;      // degrees to either side of her facing
     static constexpr float kReach = 3.2f;            // units: the approach ends and the aim begins
-    static constexpr float kArmReach = 1.0f;         // units the pan reaches past where she can walk
     static constexpr float kHitMatchStart = 0.4f;  // the strike's lunge, in the "Hit" state's normalized time
     static constexpr float kHitMatchEnd = 0.54f;
     static constexpr float kCallReach = 1.5f;        // units: she has reached the call point
@@ -76,6 +74,7 @@ protected:
     void OnStart() override;
     void OnUpdate() override;
     engine::Vec3 LookAtTarget() const override;
+    GrannyPhaseInputs PhaseInputs() const override;
 
 private:
     void DebugKeys();
@@ -87,18 +86,14 @@ private:
     void Investigate();
     void Aim();
     void Strike();
-    // The cat is within her reach: nearer than kReach, in her sight (the sight ray meets it first and it is
-    // not in the box) and on open floor from her: her way to it on the navigation mesh is no longer than
-    // kReach and ends within kArmReach of it.
-    bool CatInReach() const;
-    bool CanWalkUpTo(engine::Vec3 point) const;
+    // The cat is within her reach for the strike (WithinReach at kReach).
+    bool CatInReach() const { return WithinReach(*cat, kReach); }
     // The completion of the pose restore: she gets up and looks around where she lies.
     void GetUp();
     void StartPanTween(engine::Vec3 to, bool hideAtEnd);
 
     GrannyMood grannyMood = GrannyMood::Normal;  // her working mood; hides the contract's, which stays as set
     engine::TweenHandle _panTween;               // the pan's grow or shrink under way
-    mutable engine::NavPath _reachPath;  // her way to the cat in the reach test, kept to spare allocations
 };
 
 }  // namespace game

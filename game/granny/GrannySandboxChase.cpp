@@ -2,8 +2,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Time.h"
-#include "engine/nav/NavMeshSystem.h"
-#include "engine/scene/Scene.h"
 #include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
 
@@ -121,28 +119,6 @@ void GrannySandbox::Strike() {
     const engine::MatchTargetWeightMask mask{engine::Vec3{1.0f, 0.0f, 1.0f}, 0.0f};
     Anim().MatchTarget(goal, hand->Rotation(), engine::HumanBone::RightHand, mask, kHitMatchStart,
                        kHitMatchEnd);
-}
-
-bool GrannySandbox::CatInReach() const {
-    const engine::Node& target = *cat;
-    const engine::Vec3 catPosition = target.GetTransform().Position();
-    if (DistanceTo(catPosition) >= kReach) return false;
-    if (const CatPlayer* player = target.GetComponent<CatPlayer>(); player && player->InBox()) return false;
-    return SightRay(target) && CanWalkUpTo(catPosition);
-}
-
-bool GrannySandbox::CanWalkUpTo(engine::Vec3 point) const {
-    // A house without a navigation mesh has no floor plan to keep to.
-    const auto* navigation = GetScene().FindSystem<engine::NavMeshSystem>();
-    if (!navigation || !navigation->IsBuilt()) return true;
-    // The way round a wall is longer than her reach; the way to a cat on a table ends at the table's edge,
-    // within the pan's reach of it.
-    if (navigation->FindPath(GetTransform().Position(), point, _reachPath) ==
-            engine::NavPathStatus::Invalid ||
-        _reachPath.corners.empty())
-        return false;
-    return _reachPath.Length() <= kReach &&
-           glm::length(Horizontal(point - _reachPath.corners.back())) <= kArmReach;
 }
 
 }  // namespace game

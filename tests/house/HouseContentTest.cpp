@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/objects/FishMotion.h"
+#include "game/granny/GrannyStory.h"
 #include "game/objects/Hamster.h"
 #include "tests/house/HouseScene.h"
 
@@ -159,6 +160,8 @@ TEST(HouseContent, TheRivalLooksAlongTheUpAxesOfItsHeadAndEyes) {
 TEST(HouseContent, TheAnimatorsOfferTheirParametersAndStates) {
     HouseScene scene("StoryScene");
     ASSERT_TRUE(scene.loaded);
+    // The granny's behaviour drives her animator every frame; here it is driven by hand.
+    scene.Find<game::GrannyStory>("/Cast/Granny")->SetEnabled(false);
     // Each trigger, fired from another state, leads to its state.
     struct Case {
         const char* node;

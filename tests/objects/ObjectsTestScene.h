@@ -22,7 +22,9 @@ using engine::Vec3;
 class RecordingRival final : public game::Rival {
 public:
     std::vector<Vec3> suspends;
+    int suspendStops = 0;
     void Suspend(Vec3 suspendPos) override { suspends.push_back(suspendPos); }
+    void SuspendStop() override { ++suspendStops; }
 };
 
 // A clip long enough that its one-shot nodes outlive any test, so they can be counted.

@@ -59,7 +59,9 @@ void SceneFixture::Touch(engine::TouchPhase phase, int id, engine::Vec2 position
     QueueTouch(phase, id, position);
 }
 
-void SceneFixture::Key(const std::string& name, bool down) {
+void SceneFixture::Key(const std::string& name, bool down) { QueueKey(name, down); }
+
+void QueueKey(const std::string& name, bool down) {
     engine::InputEvent event;
     event.kind = engine::InputEvent::Kind::Key;
     event.key = name;

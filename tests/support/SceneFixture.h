@@ -15,6 +15,8 @@ namespace testing_support {
 // Queues a finger's event for the next frame, as the platform delivers one (screen pixels, origin
 // bottom-left).
 void QueueTouch(engine::TouchPhase phase, int id, engine::Vec2 position);
+// Queues a key's press (down) or release for the next frame.
+void QueueKey(const std::string& name, bool down);
 
 // A headless engine for one test: a scene built by code (or, once content is loaded, from a file), frames
 // stepped at a fixed rate, a seeded random source, injected input, nodes found by path, and the log captured.

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/UiImage.h"
+
+namespace game {
+
+// The cut-scene director of the story house, for now without its films: each catch darkens the screen over
+// two seconds; if the tally shows the story decided, it reports the winner and loads the ending ("CutScene4"
+// when the ginger cat's marks are full, "CutScene3" when the black cat's are), and otherwise play comes back
+// while the screen clears over a second: through the ad gate, the granny calms down, the player cat may move
+// again (level, where the granny put it) and the rival walks on. The in-house films take the dark moment's
+// place once they exist.
+//
+// Scene keys: "cat" (node path: the player cat), "catOpponent" (node path: the rival; may be left out while
+// the house has none), "granny" (node path), "darkImage" (UiImage path: a full-screen image, inactive in
+// play; only its alpha is animated). Operations bound by name: "CutSceneEnded".
+class CutSceneManager final : public engine::Component {
+public:
+    static constexpr float kDarkenTime = 2.0f;  // seconds of the fade to dark
+    static constexpr float kClearTime = 1.0f;   // seconds of the fade back
+    static constexpr const char* kBlackCatWinsScene = "CutScene4";
+    static constexpr const char* kGingerCatWinsScene = "CutScene3";
+
+    static inline CutSceneManager* Instance = nullptr;  // the house's director, set at creation
+
+    engine::Ref<engine::Node> cat;           // the player cat
+    engine::Ref<engine::Node> catOpponent;   // the rival black cat
+    engine::Ref<engine::Node> granny;        // the granny
+    engine::Ref<engine::UiImage> darkImage;  // the fade to dark
+
+    // The granny has carried the caught player cat to her catch position (its mark is already on the tally).
+    void StartCutSceneWithPlayerCat();
+    // The granny has reached the rival (its mark follows at once).
+    void StartCutSceneWithEnemyCat();
+    // The cut scene is over: back to play through the ad gate.
+    void CutSceneEnded();
+
+    static const engine::FieldTable& Fields();
+
+protected:
+    void OnCreate() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+
+private:
+    // Darkens the screen over kDarkenTime, then runs `then`.
+    void FadeToDark(std::function<void()> then);
+    // The caught cat's cut scene: for now the dark moment itself, then play again as the screen clears.
+    void HandOver();
+    void FadeBack();
+    // Reports the winner and loads the ending scene.
+    void Ending(const char* event, const char* scene);
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "engine/scene/ComponentRegistry.h"
+#include "game/story/BadsCount.h"
+#include "game/story/CutSceneManager.h"
+#include "game/story/FilmStandIn.h"
+#include "game/story/SkipCutSceneButton.h"
+
+namespace game {
+void RegisterStoryComponents() {
+    engine::ComponentRegistry::Add<BadsCount>("BadsCount");
+    engine::ComponentRegistry::Add<CutSceneManager>("CutSceneManager");
+    engine::ComponentRegistry::Add<SkipCutSceneButton>("SkipCutSceneButton");
+    engine::ComponentRegistry::Add<FilmStandIn>("FilmStandIn");
+}
+}  // namespace game

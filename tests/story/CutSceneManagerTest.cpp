@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// The director of the story house after each catch, until the films exist: the dark moment, back to play, or
+// the ending when the tally is full.
+#include "game/story/CutSceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterMover.h"
+#include "game/objects/Radio.h"
+#include "game/services/AdManager.h"
+#include "tests/support/StoryHouse.h"
+
+namespace story_test {
+namespace {
+
+const Vec3 kGrannyAt{2.5f, 0.0f, 0.0f};
+
+engine::Node& DarkImage(StoryHouse& house) {
+    return *house.Find("/Player/PlayCanvas/DarkImage");
+}
+float DarkAlpha(StoryHouse& house) {
+    return DarkImage(house).GetComponent<engine::UiImage>()->color.a;
+}
+int Interstitials() {
+    return game::AdManager::Instance ? game::AdManager::Instance->interstitialRequests : -1;
+}
+bool Has(const std::vector<std::string>& lines, const std::string& what) {
+    for (const std::string& line : lines) {
+        if (line.find(what) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// She catches the player cat standing 1.2 in front of her.
+void CatchThePlayerCat(StoryHouse& house) {
+    house.PlaceCat(kGrannyAt + Vec3{0.0f, 0.0f, 1.2f});
+    house.PlaceGranny(kGrannyAt, 0.0f);
+    house.Granny().HitByCat();
+    house.Step();
+    ASSERT_EQ(house.Phase(), game::GrannyPhase::Caught);
+}
+
+// She hears a noise at the rival, sees it there (the player cat hides) and catches it.
+void CatchTheRival(StoryHouse& house) {
+    house.Player().SetInBox(true);
+    house.PlaceRival(kGrannyAt + Vec3{0.0f, 0.0f, 1.2f});
+    house.PlaceGranny(kGrannyAt, 0.0f);
+    house.Granny().CallGranny(house.RivalNode().GetTransform().Position());
+    ASSERT_TRUE(house.FramesUntil([&] { return house.Phase() == game::GrannyPhase::Caught; }, 1.0f));
+    ASSERT_EQ(house.Granny().cat.Get(), &house.RivalNode());
+}
+
+// After a catch that does not end the story the screen goes dark for two seconds and play comes back: she is
+// calm and walks on, the cat may move again, level, where she put it, and the rival walks on.
+TEST(CutSceneManager, AfterACatchPlayComesBackAndTheGrannyWalksOn) {
+    StoryHouse house({.rival = true});
+    ASSERT_TRUE(house.loaded);
+    const int gate = Interstitials();
+    CatchThePlayerCat(house);
+    ASSERT_TRUE(house.FramesUntil([&] { return DarkImage(house).IsActiveSelf(); }, 0.6f));
+    const Vec3 held = house.Cat().GetTransform().Position();
+    ASSERT_TRUE(house.FramesUntil([&] { return house.Phase() == game::GrannyPhase::Routine; },
+                                  game::CutSceneManager::kDarkenTime + 0.1f))
+        << "calm once the dark moment is over";
+    EXPECT_GT(DarkAlpha(house), 0.95f) << "play comes back in the dark, and the screen clears on it";
+    EXPECT_EQ(Interstitials(), gate + 1) << "back to play through the ad gate";
+    EXPECT_TRUE(house.Cat().GetComponent<engine::CharacterMover>()->IsEnabled());
+    const Vec3 euler = engine::ToEulerDegrees(house.Cat().GetTransform().Rotation());
+    EXPECT_NEAR(std::fmod(euler.x + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f);
+    EXPECT_NEAR(std::fmod(euler.z + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f);
+    EXPECT_LT(glm::distance(house.Cat().GetTransform().Position(), held), 0.05f) << "where she put it";
+    EXPECT_EQ(house.rival->suspendStops, 1);
+    // The stop she was given at the cat went with the catch: she walks her routine.
+    const Vec3 there = house.GrannyNode().GetTransform().Position();
+    house.Seconds(3.0f);
+    EXPECT_FALSE(house.GrannyAgent().IsStopped());
+    EXPECT_GT(glm::distance(house.GrannyNode().GetTransform().Position(), there), 1.0f);
+    EXPECT_FALSE(DarkImage(house).IsActiveSelf()) << "the screen has cleared";
+    EXPECT_EQ(house.Tally().badCountGingerCat, 1);
+    EXPECT_EQ(house.SceneName(), "StoryScene");
+}
+
+// The third catch of the player cat ends the story at once: no dark, the black cat's win reported, and
+// "CutScene4".
+TEST(CutSceneManager, TheThirdCatchOfThePlayerCatLoadsTheBlackCatsEnding) {
+    StoryHouse house;
+    ASSERT_TRUE(house.loaded);
+    house.Tally().badCountGingerCat = 2;
+    CatchThePlayerCat(house);
+    EXPECT_EQ(house.Tally().badCountGingerCat, 3);
+    ASSERT_TRUE(house.FramesUntil([&] { return house.SceneName() != "StoryScene"; }, 0.6f));
+    EXPECT_EQ(house.SceneName(), "CutScene4");
+    EXPECT_TRUE(Has(house.analytics.lines, "StorySceneCompleteBlackCatWin"));
+    EXPECT_FALSE(Has(house.analytics.lines, "StorySceneCompleteGingerCatWin"));
+}
+
+// A catch of the rival lowers the radio at once and darkens the screen; two seconds later, its third mark
+// loads the ginger cat's ending, and any earlier one brings play back.
+TEST(CutSceneManager, ARivalCatchDecidesAfterTheDarkWhetherTheGingerCatHasWon) {
+    struct Case {
+        int marksBefore;
+        const char* next;
+    };
+    for (const Case c : {Case{2, "CutScene3"}, Case{0, "StoryScene"}}) {
+        SCOPED_TRACE(c.next);
+        StoryHouse house({.rival = true});
+        ASSERT_TRUE(house.loaded);
+        house.Tally().badCountBlackCat = c.marksBefore;
+        CatchTheRival(house);
+        EXPECT_EQ(house.Tally().badCountBlackCat, c.marksBefore + 1) << "the mark comes with the catch";
+        EXPECT_TRUE(DarkImage(house).IsActiveSelf());
+        house.Seconds(game::Radio::kQuickFadeTime + 0.05f);
+        EXPECT_EQ(game::Radio::Instance->casual->volume, 1.0f) << "the calm music is back";
+        EXPECT_EQ(house.SceneName(), "StoryScene") << "the decision waits for the dark";
+        house.Seconds(game::CutSceneManager::kDarkenTime);
+        EXPECT_EQ(house.SceneName(), c.next);
+        EXPECT_EQ(Has(house.analytics.lines, "StorySceneCompleteGingerCatWin"), c.marksBefore == 2);
+        if (c.marksBefore == 0) {
+            EXPECT_EQ(house.Phase(), game::GrannyPhase::Routine);
+            EXPECT_EQ(house.rival->suspendStops, 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace story_test
