@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/GameRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -44,13 +45,23 @@ bool ContentFolderHoldsABuildList(const std::filesystem::path& dir) {
     std::error_code error;
     return std::filesystem::is_regular_file(dir / "build_list.json", error);
 }
+}  // namespace
+
+std::optional<std::int64_t> LastFrame(const Options& options) {
+    std::optional<std::int64_t> last = options.frames;
+    if (options.seconds && options.fixedStep > 0.0) {
+        const std::int64_t frames =
+            std::max<std::int64_t>(1, std::llround(*options.seconds / options.fixedStep));
+        last = last ? std::min(*last, frames) : frames;
+    }
+    return last;
+}
 
 bool ReachedLimit(const Options& options) {
-    if (options.frames && engine::Time::FrameCount() >= *options.frames) return true;
-    if (options.seconds && engine::Time::Now() >= *options.seconds - 1e-6f) return true;
-    return false;
+    if (const auto last = LastFrame(options); last && engine::Time::FrameCount() >= *last) return true;
+    // At real frame time the game clock says when S seconds have passed.
+    return options.seconds && options.fixedStep <= 0.0 && engine::Time::Now() >= *options.seconds;
 }
-}  // namespace
 
 int RunGame(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
@@ -108,8 +119,8 @@ int RunGame(const Options& options) {
             engine::Log::Error(error);
             return 1;
         }
-        engine.AddPhaseHook(engine::FramePhase::Render,
-                            [&] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
+        engine.AddStepHook(engine::FrameStep::Render,
+                           [&] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
     }
     // The canvases draw over the 3D scene as the renderer's overlay; without them the game still runs.
     std::unique_ptr<engine::UiOverlay> ui;

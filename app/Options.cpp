@@ -2,6 +2,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -12,10 +13,10 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
-bool ParseFloat(const std::string& text, float& out) {
+bool ParseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
 }
 }  // namespace
 
@@ -25,7 +26,7 @@ const char* Usage() {
            "  --headless            no window, no GL, null sound\n"
            "  --scene NAME          start in this scene\n"
            "  --frames N            stop after N frames\n"
-           "  --seconds S           stop after S seconds of game time\n"
+           "  --seconds S           stop after S seconds of game time (at a fixed step, round(S/DT) frames)\n"
            "  --fixed-step DT       seconds per frame (headless default 1/60)\n"
            "  --seed N              random seed (default 1)\n"
            "  --data-dir DIR        where settings and logs are kept\n"
@@ -76,17 +77,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             options.frames = n;
         } else if (arg == "--seconds") {
-            float s = 0.0f;
+            double s = 0.0;
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, s) || !(s > 0.0f)) {
+            if (!ParseSeconds(v, s) || !(s > 0.0)) {
                 error = "--seconds expects a positive number, found \"" + v + "\"";
                 return std::nullopt;
             }
             options.seconds = s;
         } else if (arg == "--fixed-step") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, options.fixedStep) || !(options.fixedStep > 0.0f) ||
-                options.fixedStep > 1.0f) {
+            if (!ParseSeconds(v, options.fixedStep) || !(options.fixedStep > 0.0) ||
+                options.fixedStep > 1.0) {
                 error = "--fixed-step expects seconds between 0 and 1, found \"" + v + "\"";
                 return std::nullopt;
             }
@@ -159,7 +160,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 std::to_string(*options.frames) + ")";
         return std::nullopt;
     }
-    if (options.headless && options.fixedStep == 0.0f) options.fixedStep = 1.0f / 60.0f;
+    if (options.headless && options.fixedStep == 0.0) options.fixedStep = 1.0 / 60.0;
     return options;
 }
 

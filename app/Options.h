@@ -13,8 +13,8 @@ struct Options {
     bool headless = false;
     std::string scene;                   // --scene NAME: start here instead of the build list's first scene
     std::optional<std::int64_t> frames;  // --frames N: stop after N frames
-    std::optional<float> seconds;        // --seconds S: stop after S seconds of game time
-    float fixedStep = 0.0f;              // --fixed-step DT; headless runs default to 1/60
+    std::optional<double> seconds;       // --seconds S: stop after S seconds of game time
+    double fixedStep = 0.0;              // --fixed-step DT; headless runs default to 1/60
     std::uint64_t seed = 1;              // --seed N
     std::string dataDir;                 // --data-dir DIR
     std::string contentDir;              // --content-dir DIR: the game's content folder

@@ -19,7 +19,7 @@ struct Fixture {
     explicit Fixture(std::function<void(engine::Scene&)> build) {
         source.Add("Bench", std::move(build));
         engine::EngineConfig config;
-        config.fixedStep = 1.0f / 60.0f;
+        config.fixedStep = 1.0 / 60.0;
         engine = std::make_unique<engine::Engine>(source, config);
         engine->Scenes().LoadNow("Bench");
         engine->Frame();

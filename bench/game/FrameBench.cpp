@@ -28,7 +28,7 @@ void BM_Frame_SandboxHeadless(benchmark::State& state) {
         }
         engine::EngineConfig config;
         config.headless = true;
-        config.fixedStep = 1.0f / 60.0f;
+        config.fixedStep = 1.0 / 60.0;
         engine::Engine engine(scenes.Source(), config);
         engine.Scenes().SetBuildList(scenes.BuildList());
         engine.Scenes().LoadNow("SandboxScene");

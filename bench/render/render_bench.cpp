@@ -170,11 +170,11 @@ void BM_Empty(benchmark::State& state) {
     source.Add("E", [](engine::Scene&) {});
     engine::EngineConfig engineConfig;
     engineConfig.headless = false;
-    engineConfig.fixedStep = 1.0f / 60.0f;
+    engineConfig.fixedStep = 1.0 / 60.0;
     engineConfig.screenSize = window->DrawableSize();
     engine::Engine runner(source, engineConfig);
-    runner.AddPhaseHook(engine::FramePhase::Render,
-                        [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
+    runner.AddStepHook(engine::FrameStep::Render,
+                       [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
     runner.Scenes().LoadNow("E");
     for (auto _ : state) {
         runner.Frame();

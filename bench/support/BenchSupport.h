@@ -66,14 +66,14 @@ struct GlWindow {
     engine::EngineConfig Config() const {
         engine::EngineConfig config;
         config.headless = false;
-        config.fixedStep = 1.0f / 60.0f;
+        config.fixedStep = 1.0 / 60.0;
         config.screenSize = window->DrawableSize();
         return config;
     }
     // The renderer draws `engine`'s scene at the render step of each of its frames.
     void DrawFrom(engine::Engine& engine) {
-        engine.AddPhaseHook(engine::FramePhase::Render,
-                            [this, &engine] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
+        engine.AddStepHook(engine::FrameStep::Render,
+                           [this, &engine] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
     }
 };
 

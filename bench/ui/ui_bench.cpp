@@ -20,7 +20,7 @@ struct HudFixture {
     HudFixture() {
         source.Add("Hud", [this](engine::Scene& scene) { hud = ui_test::BuildPlayHud(scene, true); });
         engine::EngineConfig config;
-        config.fixedStep = 1.0f / 60.0f;
+        config.fixedStep = 1.0 / 60.0;
         engine = std::make_unique<engine::Engine>(source, config);
         engine->Scenes().LoadNow("Hud");
         engine->Frame();

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-void AnimationSystem::OnFramePhase(FramePhase phase) {
-    if (phase == FramePhase::Animation) Animate(Time::DeltaTime());
+void AnimationSystem::OnFrameStep(FrameStep /*step*/) {
+    Animate(Time::DeltaTime());
 }
 
 void AnimationSystem::Animate(float deltaTime) {

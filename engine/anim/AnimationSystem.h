@@ -9,14 +9,16 @@ namespace engine {
 class Animator;
 class Scene;
 
-// The scene's animation: in step 8 of each frame it runs every live Animator once, in creation order, with
-// the frame's game time. Animators join when they become live and leave when they stop.
+// The scene's animation: in the frame's Animation step it runs every live Animator once, in creation order,
+// with the frame's game time. Animators join when they become live and leave when they stop.
 class AnimationSystem final : public SceneSystem {
 public:
     explicit AnimationSystem(Scene& scene) : _scene(scene) {}
 
-    void OnFramePhase(FramePhase phase) override;
-    // One animation step of every live animator (the frame's step 8; benchmarks call it directly).
+    std::string_view Name() const override { return "animation"; }
+    FrameSteps Steps() const override { return {FrameStep::Animation}; }
+    void OnFrameStep(FrameStep step) override;
+    // One animation step of every live animator (the frame's Animation step; benchmarks call it directly).
     void Animate(float deltaTime);
 
     void Add(Animator& animator);

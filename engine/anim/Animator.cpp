@@ -38,7 +38,13 @@ void Animator::OnCreate() {
 
 void Animator::OnEnable() {
     GetScene().System<AnimationSystem>().Add(*this);
-    if (!keepStateOnDisable && Bound()) ResetPlay();
+    if (!keepStateOnDisable && Bound()) {
+        ResetPlay();
+        // Triggers were for the states it played before; it starts over without them.
+        for (std::size_t p = 0; p < _parameters.size(); ++p) {
+            if (_bound->parameters[p].type == ParameterType::Trigger) _parameters[p].b = false;
+        }
+    }
 }
 
 void Animator::OnDisable() {
@@ -222,7 +228,7 @@ void Animator::Animate(float deltaTime) {
     if (!controller) return;
     if (!Bound()) Bind();
     const float step = deltaTime * speed;
-    for (int layer = 0; layer < static_cast<int>(_layers.size()); ++layer) AdvanceLayer(layer, step);
+    StepStateMachine(step);
     BuildPose();
     WritePose();
     ApplyRootMotion();

@@ -36,12 +36,12 @@ struct MatchTargetWeightMask {
 
 // Plays an animation state machine (a controller asset) on the character below its node: parameters set by
 // game code drive transitions between states; each frame the states' clips are sampled, cross-faded and
-// written as local poses to the bone nodes. The animation system runs every live animator in step 8 of the
-// frame, in creation order: advance and transitions, poses, root motion, target matching, then the IK pass
-// (OnAnimatorIk on the components of this node, then the look-at they asked for). Root motion and target
-// matching move this node as its body lets it: with a live NavAgent along the navigation mesh (walls and
-// furniture stop it), with a live CharacterMover by collide and slide, otherwise freely. Clip events call the
-// named operations of this node's components after the pass. Clips may also key blend-shape weights of
+// written as local poses to the bone nodes. The animation system runs every live animator in the frame's
+// Animation step, in creation order: advance and transitions, poses, root motion, target matching, then the
+// IK pass (OnAnimatorIk on the components of this node, then the look-at they asked for). Root motion and
+// target matching move this node as its body lets it: with a live NavAgent along the navigation mesh (walls
+// and furniture stop it), with a live CharacterMover by collide and slide, otherwise freely. Clip events call
+// the named operations of this node's components after the pass. Clips may also key blend-shape weights of
 // MeshRenderers below this node (by the renderer's path and the shape's index): each weight a clip of the
 // controller keys belongs to the animator, which writes it every step, its rest value (the renderer's weight
 // when the controller was bound) where the playing states do not key it.
@@ -51,7 +51,8 @@ struct MatchTargetWeightMask {
 //   "speed"               float, playback rate of everything (states, cross-fades, root motion), default 1
 //   "applyRootMotion"     bool, clips' root motion moves this node, default false
 //   "keepStateOnDisable"  bool, a re-enabled animator carries on where it stopped, default false (it
-//                         starts again from its layers' default states; parameters keep their values)
+//                         starts again from its layers' default states; parameters keep their values,
+//                         but triggers set before it was enabled again are cleared)
 // A Skeleton on the same node gives the humanoid bones (target matching, look-at, GetBoneTransform).
 class Animator final : public Component {
 public:
@@ -64,6 +65,11 @@ public:
 
     // Parameters by name. An unknown name, or a parameter of another type, is reported once per animator and
     // name and changes nothing (reads give false or 0).
+    //
+    // A trigger lasts until the next check of the transitions (the next animation step, or the end of a
+    // cross-fade under way): the transition it fires consumes it, and a trigger no transition takes then is
+    // cleared. Only a transition that waits for its exit time with all its conditions met keeps its trigger
+    // until it fires or the state is left.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     void SetBool(std::string_view name, bool value);
@@ -126,6 +132,12 @@ private:
         float time = 0.0f;          // normalized time now
         float previousTime = 0.0f;  // normalized time a step ago
     };
+    // What a layer's last step did with its transitions.
+    enum class LayerCheck {
+        Waited,  // no check: a cross-fade ran through the whole step
+        Stayed,  // checked; nothing fired
+        Fired,   // checked; a transition fired
+    };
     // One layer's play: its current state and, during a cross-fade, the one it moves to.
     struct LayerPlay {
         StatePlay current;
@@ -133,6 +145,7 @@ private:
         bool fading = false;        // a cross-fade is under way
         float fadeElapsed = 0.0f;   // animator seconds into it
         float fadeDuration = 0.0f;  // animator seconds it lasts
+        LayerCheck check = LayerCheck::Waited;
     };
     union ParameterValue {
         float f;
@@ -191,13 +204,18 @@ private:
     float StateRate(const AnimatorState& state) const;
 
     // State machine (AnimatorStateMachine.cpp).
-    void AdvanceLayer(int layer, float deltaTime);
+    void StepStateMachine(float deltaTime);
+    // True when the layer checked its transitions.
+    bool AdvanceLayer(int layer, float deltaTime);
     void Advance(int layer, StatePlay& play, float deltaTime);
     bool TryTransitions(int layer);
     bool ConditionsHold(const StateTransition& transition) const;
     bool ExitTimeReached(const StateTransition& transition, const AnimatorState& state,
                          const StatePlay& play) const;
     void Fire(int layer, const StateTransition& transition);
+    // Clears the triggers this step's checks left unused, but for those a layer still waits to use.
+    void DropUnusedTriggers();
+    bool TriggerAwaited(int parameter) const;
     void QueueEvents(int layer, const StatePlay& play);
     void DispatchEvents();
 

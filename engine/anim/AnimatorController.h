@@ -37,7 +37,8 @@ struct TransitionCondition {
 };
 
 // A way out of a state (or of any state), taken when all its conditions hold and, with an exit time, once
-// the state's normalized time passes it. Triggers among the conditions are consumed when it fires.
+// the state's normalized time passes it. Triggers among the conditions are consumed when it fires; one that
+// no transition takes at a check is cleared (docs/ANIMATION.md).
 struct StateTransition {
     int from = -1;  // source state index; -1: from any state
     int to = 0;     // destination state index

@@ -21,7 +21,17 @@ void Animator::Advance(int layer, StatePlay& play, float deltaTime) {
     }
 }
 
-void Animator::AdvanceLayer(int layer, float deltaTime) {
+void Animator::StepStateMachine(float deltaTime) {
+    bool checked = false;
+    for (int layer = 0; layer < static_cast<int>(_layers.size()); ++layer) {
+        if (AdvanceLayer(layer, deltaTime)) checked = true;
+    }
+    // A trigger is for the state it was set in. Left set, it would fire the next state that can leave on it
+    // the moment that state begins.
+    if (checked) DropUnusedTriggers();
+}
+
+bool Animator::AdvanceLayer(int layer, float deltaTime) {
     LayerPlay& play = _layers[static_cast<std::size_t>(layer)];
     Advance(layer, play.current, deltaTime);
     QueueEvents(layer, play.current);
@@ -34,7 +44,13 @@ void Animator::AdvanceLayer(int layer, float deltaTime) {
             play.fading = false;
         }
     }
-    if (!play.fading) TryTransitions(layer);
+    // No transition interrupts a cross-fade: what is set meanwhile is checked in the state it arrives in.
+    if (play.fading) {
+        play.check = LayerCheck::Waited;
+        return false;
+    }
+    play.check = TryTransitions(layer) ? LayerCheck::Fired : LayerCheck::Stayed;
+    return true;
 }
 
 bool Animator::ConditionsHold(const StateTransition& transition) const {
@@ -121,6 +137,49 @@ void Animator::Fire(int layer, const StateTransition& transition) {
         play.fadeElapsed = 0.0f;
         play.fadeDuration = transition.duration;
     }
+}
+
+void Animator::DropUnusedTriggers() {
+    for (std::size_t p = 0; p < _parameters.size(); ++p) {
+        if (_bound->parameters[p].type != ParameterType::Trigger || !_parameters[p].b) continue;
+        if (!TriggerAwaited(static_cast<int>(p))) _parameters[p].b = false;
+    }
+}
+
+bool Animator::TriggerAwaited(int parameter) const {
+    const auto lists = [parameter](const StateTransition& transition) {
+        for (const TransitionCondition& condition : transition.conditions) {
+            if (condition.parameter == parameter) return true;
+        }
+        return false;
+    };
+    for (int layer = 0; layer < static_cast<int>(_layers.size()); ++layer) {
+        const AnimatorLayer& data = _bound->layers[static_cast<std::size_t>(layer)];
+        const LayerPlay& play = _layers[static_cast<std::size_t>(layer)];
+        // A layer that fired has left the state the trigger was set in.
+        if (play.check == LayerCheck::Fired) continue;
+        const bool waited = play.check == LayerCheck::Waited;
+        const StatePlay& at = waited ? play.next : play.current;
+        const AnimatorState* state = StateOf(layer, at);
+        if (!state) continue;
+        // A layer still cross-fading keeps what the state it moves to could use; one that checked keeps only
+        // what an exit time holds back.
+        const auto awaits = [&](const StateTransition& transition) {
+            if (!lists(transition)) return false;
+            if (waited) return true;
+            return transition.hasExitTime && ConditionsHold(transition) &&
+                   !ExitTimeReached(transition, *state, play.current);
+        };
+        for (int index : data.anyStateTransitions) {
+            const StateTransition& transition = data.transitions[static_cast<std::size_t>(index)];
+            if (transition.to == at.state && !transition.canTransitionToSelf) continue;
+            if (awaits(transition)) return true;
+        }
+        for (int index : state->transitions) {
+            if (awaits(data.transitions[static_cast<std::size_t>(index)])) return true;
+        }
+    }
+    return false;
 }
 
 void Animator::QueueEvents(int layer, const StatePlay& play) {

@@ -63,7 +63,17 @@ float Audio::LastMixPeak() {
     return device ? device->LastMixPeak() : 0.0f;
 }
 
-int Audio::DeviceGeneration() { return Global().generation; }
+Audio::ListenerPose Audio::Listener() {
+    ListenerPose pose;
+    if (const audio_detail::AlDevice* device = Global().device.get()) {
+        device->GetListener(pose.position, pose.forward, pose.up);
+    }
+    return pose;
+}
+
+int Audio::DeviceGeneration() {
+    return Global().generation;
+}
 
 void Audio::SetMasterVolume(float volume) {
     State& s = Global();

@@ -44,6 +44,15 @@ public:
     // (tests hear levels, distance and the master volume with it). 0 on hardware.
     static float LastMixPeak();
 
+    // Where the device hears from: the pose the scene's listener last gave it (the origin facing +z before
+    // any). Read back from the device, so tests check what the sound really uses.
+    struct ListenerPose {
+        Vec3 position{0.0f};
+        Vec3 forward{0.0f, 0.0f, 1.0f};
+        Vec3 up{0.0f, 1.0f, 0.0f};
+    };
+    static ListenerPose Listener();
+
     // The open device, opening the null device on first use; null only when OpenAL cannot open even that
     // (logged once; every source is then silent and stopped). Engine code only.
     static audio_detail::AlDevice* Device();

@@ -10,8 +10,8 @@
 namespace engine {
 
 // Plays a sound clip from its node: flat (2D, at the listener: music, the interface) or in the world (3D,
-// quieter with distance from the listener). Changes to the fields reach the sound at the end of the frame
-// (step 10) or at Play(), whichever comes first. Disabling the source stops it.
+// quieter with distance from the listener). Changes to the fields reach the sound in the frame's Audio step
+// or at Play(), whichever comes first. Disabling the source stops it.
 //
 // Scene keys:
 //   clip          sound recipe name   the clip to play                                 null

@@ -39,8 +39,7 @@ void AudioSystem::AddOneShot(AudioSource& source) { _oneShots.emplace_back(&sour
 
 AudioListener* AudioSystem::Listener() const { return _listeners.empty() ? nullptr : _listeners.front(); }
 
-void AudioSystem::OnFramePhase(FramePhase phase) {
-    if (phase != FramePhase::Camera) return;
+void AudioSystem::OnFrameStep(FrameStep /*step*/) {
     audio_detail::AlDevice* device = Audio::Device();
     if (!device) return;
     if (const AudioListener* listener = Listener()) {

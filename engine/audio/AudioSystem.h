@@ -11,10 +11,11 @@ class Scene;
 class AudioSource;
 class AudioListener;
 
-// The scene's part of sound, at step 10 of each frame (after the camera rig): the listener takes its
-// node's pose, every live source pushes its changed fields and position, the null device mixes the frame's
-// time, and one-shots that have finished go. Made by the first audio component or one-shot of a scene; on
-// creation it takes in the live sources and listeners already there (those kept across a load).
+// The scene's part of sound, in the frame's Audio step (after the Camera rig step, so the listener on the
+// main camera hears from where the camera is this frame): the listener takes its node's pose, every live
+// source pushes its changed fields and position, the null device mixes the frame's time, and one-shots that
+// have finished go. Made by the first audio component or one-shot of a scene; on creation it takes in the
+// live sources and listeners already there (those kept across a load).
 class AudioSystem final : public SceneSystem {
 public:
     explicit AudioSystem(Scene& scene);
@@ -30,7 +31,9 @@ public:
     // The listener in effect (the first made that is live), or null.
     AudioListener* Listener() const;
 
-    void OnFramePhase(FramePhase phase) override;
+    std::string_view Name() const override { return "audio"; }
+    FrameSteps Steps() const override { return {FrameStep::Audio}; }
+    void OnFrameStep(FrameStep step) override;
 
 private:
     Scene& _scene;                            // the scene this serves

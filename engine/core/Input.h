@@ -71,9 +71,9 @@ inline constexpr int kLeftShoulder = 9;
 inline constexpr int kRightShoulder = 10;
 }  // namespace gamepad
 
-// This frame's input state, built once at the start of the frame (step 1) from the events queued since the
-// previous one. Everyone reads the same state for the whole frame. Headless runs and tests queue the same
-// events the platform would.
+// This frame's input state, built once at the start of the frame (its Input step) from the events queued
+// since the previous one. Everyone reads the same state for the whole frame. Headless runs and tests queue
+// the same events the platform would.
 class Input {
 public:
     static Input& Current();

@@ -111,7 +111,7 @@ void Scheduler::Resume(TaskRecord& record) {
 }
 
 void Scheduler::Run(const std::function<void(Component&, const std::function<void()>&)>& call) {
-    const float now = Time::Now();
+    const double now = Time::Now();
     const std::int64_t frame = Time::FrameCount();
 
     // Delayed calls that are due now, in due order; those added while they run wait for a later frame.

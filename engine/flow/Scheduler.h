@@ -23,14 +23,14 @@ struct TaskRecord {
     Task::Handle root;
     std::coroutine_handle<> resume;
     Wait wait = Wait::None;
-    float wakeTime = 0.0f;
+    double wakeTime = 0.0;  // game time
     std::int64_t wakeFrame = 0;
     std::function<bool()> condition;
     bool stopped = false;
 };
 
-// The scene's delayed calls and tasks, run at step 5 of the frame: first the delayed calls that are due, then
-// the tasks whose waits are over. Both belong to a component and die with it.
+// The scene's delayed calls and tasks, run in the frame's Delayed calls and tasks step: first the delayed
+// calls that are due, then the tasks whose waits are over. Both belong to a component and die with it.
 class Scheduler {
 public:
     Scheduler() = default;
@@ -46,7 +46,7 @@ public:
     void Start(Component& owner, Task task);
     void StopTasks(const Component& owner);
 
-    // Step 5. `call` wraps each operation in the scene's missing-reference rule.
+    // The Delayed calls and tasks step. `call` wraps each operation in the scene's missing-reference rule.
     void Run(const std::function<void(Component&, const std::function<void()>&)>& call);
     // Drops everything whose owner is gone.
     void Prune();
@@ -64,7 +64,7 @@ private:
         Component* ownerComponent;
         std::string name;
         std::function<void()> operation;
-        float dueTime;
+        double dueTime;  // game time
         std::uint64_t order;
         bool cancelled = false;
     };

@@ -22,8 +22,8 @@ struct TaskRecord;
 //   }
 //   StartTask(Blink());
 //
-// A task runs at once up to its first wait; afterwards the scene resumes it at step 5 of the frame.
-// It is owned by the component that started it and stops with it (see Component::StartTask).
+// A task runs at once up to its first wait; afterwards the scene resumes it in the frame's Delayed calls and
+// tasks step. It is owned by the component that started it and stops with it (see Component::StartTask).
 class Task {
 public:
     struct promise_type {
@@ -93,7 +93,7 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Waits until `condition` holds; it is checked once a frame at step 5.
+// Waits until `condition` holds; it is checked once a frame, in the Delayed calls and tasks step.
 //
 // GCC 12 destroys a lambda written inside a co_await expression twice. A lambda that captures only
 // trivially destructible things (this, pointers, numbers) is safe; one that captures a shared_ptr or a

@@ -30,7 +30,7 @@ struct TweenState {
     bool finished = false;
 };
 
-// A handle on a running tween. Tweens advance at step 6 of the frame with the game's frame time. They end
+// A handle on a running tween. Tweens advance in the frame's Tweens step with the game's frame time. They end
 // exactly on their target value and then call their completion callback, once.
 class TweenHandle {
 public:

@@ -2,6 +2,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -73,7 +74,8 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     config.maxSimplificationError = 1.3f;
     // Areas in cells, rounded: 0.64 square units of 0.1 cells is 64 cells, not 63.
     config.minRegionArea = static_cast<int>(std::lround(settings.minRegionArea / (config.cs * config.cs)));
-    config.mergeRegionArea = static_cast<int>(std::lround(settings.mergeRegionArea / (config.cs * config.cs)));
+    config.mergeRegionArea =
+        static_cast<int>(std::lround(settings.mergeRegionArea / (config.cs * config.cs)));
     config.maxVertsPerPoly = 6;
     config.detailSampleDist = config.cs * 6.0f;
     config.detailSampleMaxError = config.ch;
@@ -81,19 +83,34 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     const int triangleCount = static_cast<int>(indices.size() / 3);
     const float* verts = &vertices[0].x;
     rcCalcBounds(verts, vertexCount, config.bmin, config.bmax);
+    if (settings.HasVolume()) {
+        // Recast clips what it rasterizes to the field's bounds: the volume is the field.
+        const Vec3 low = settings.volumeCenter - settings.volumeSize * 0.5f;
+        const Vec3 high = settings.volumeCenter + settings.volumeSize * 0.5f;
+        for (int axis = 0; axis < 3; ++axis) {
+            config.bmin[axis] = std::max(config.bmin[axis], low[axis]);
+            config.bmax[axis] = std::min(config.bmax[axis], high[axis]);
+        }
+        if (config.bmin[0] >= config.bmax[0] || config.bmin[1] >= config.bmax[1] ||
+            config.bmin[2] >= config.bmax[2]) {
+            Log::Warning(
+                "nav: the navigation volume holds none of the static geometry; agents will not move");
+            return false;
+        }
+    }
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
 
     LogContext context;
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
-                             config.ch)) {
+    if (!rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
+                             config.cs, config.ch)) {
         return false;
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), 0);
-    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, indices.data(), triangleCount,
-                            areas.data());
-    if (!rcRasterizeTriangles(&context, verts, vertexCount, indices.data(), areas.data(), triangleCount, *solid,
-                              config.walkableClimb)) {
+    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, indices.data(),
+                            triangleCount, areas.data());
+    if (!rcRasterizeTriangles(&context, verts, vertexCount, indices.data(), areas.data(), triangleCount,
+                              *solid, config.walkableClimb)) {
         return false;
     }
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
@@ -101,24 +118,27 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
-    if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact)) return false;
+    if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact))
+        return false;
     solid.reset();
     if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact)) return false;
     if (!rcBuildDistanceField(&context, *compact)) return false;
     if (!rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) return false;
 
     std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
-    if (!rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) return false;
+    if (!rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours))
+        return false;
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polyMesh(rcAllocPolyMesh());
     if (!rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polyMesh)) return false;
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detailMesh(rcAllocPolyMeshDetail());
-    if (!rcBuildPolyMeshDetail(&context, *polyMesh, *compact, config.detailSampleDist, config.detailSampleMaxError,
-                               *detailMesh)) {
+    if (!rcBuildPolyMeshDetail(&context, *polyMesh, *compact, config.detailSampleDist,
+                               config.detailSampleMaxError, *detailMesh)) {
         return false;
     }
     if (polyMesh->npolys == 0) {
         Log::Warning("nav: the static geometry has no walkable surface for agents of radius " +
-                     std::to_string(settings.agentRadius) + " and height " + std::to_string(settings.agentHeight));
+                     std::to_string(settings.agentRadius) + " and height " +
+                     std::to_string(settings.agentHeight));
         return false;
     }
     for (int i = 0; i < polyMesh->npolys; ++i) {
@@ -151,7 +171,8 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-        Log::Error("nav: Detour could not make a navigation mesh from " + std::to_string(polyMesh->npolys) + " polygons");
+        Log::Error("nav: Detour could not make a navigation mesh from " + std::to_string(polyMesh->npolys) +
+                   " polygons");
         return false;
     }
     _state->mesh.reset(dtAllocNavMesh());
@@ -177,10 +198,12 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<i
     _state->extents[0] = _state->extents[2] = std::max(2.0f, settings.agentRadius * 4.0f);
     _state->extents[1] = std::max(4.0f, settings.agentHeight * 2.0f);
 
-    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const auto elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     _state->buildMilliseconds = elapsed;
     Log::Info("nav: built a navigation mesh of " + std::to_string(polyMesh->npolys) + " polygons from " +
-              std::to_string(triangleCount) + " triangles in " + std::to_string(static_cast<int>(elapsed)) + " ms");
+              std::to_string(triangleCount) + " triangles in " + std::to_string(static_cast<int>(elapsed)) +
+              " ms");
     ReaddAgents();
     return true;
 }

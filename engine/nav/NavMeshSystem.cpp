@@ -20,10 +20,12 @@ NavMeshSystem::~NavMeshSystem() {
     for (NavAgent* agent : std::vector<NavAgent*>(_agents)) Remove(*agent);
 }
 
-void NavMeshSystem::OnSceneLoaded() { Build(); }
+void NavMeshSystem::OnSceneLoaded() {
+    Build();
+}
 
-void NavMeshSystem::OnFramePhase(FramePhase phase) {
-    if (phase == FramePhase::Navigation) UpdateAgents(Time::DeltaTime());
+void NavMeshSystem::OnFrameStep(FrameStep /*step*/) {
+    UpdateAgents(Time::DeltaTime());
 }
 
 bool NavMeshSystem::Build() {
@@ -37,29 +39,45 @@ bool NavMeshSystem::Build() {
         settings.cellHeight = own->cellHeight;
         settings.minRegionArea = own->minRegionArea;
         settings.mergeRegionArea = own->mergeRegionArea;
+        settings.volumeCenter = own->volumeCenter;
+        settings.volumeSize = own->volumeSize;
     }
     // Static geometry: solid, enabled colliders that no rigid body carries; movers are characters, not level.
     Physics::World(*_scene).Refresh();
     std::vector<Vec3> vertices;
     std::vector<int> indices;
     for (Collider* collider : _scene->FindAll<Collider>()) {
-        if (!collider->IsLive() || collider->isTrigger || collider->IsMover() || collider->AttachedRigidBody()) continue;
+        if (!collider->IsLive() || collider->isTrigger || collider->IsMover() ||
+            collider->AttachedRigidBody())
+            continue;
         collider->AppendTriangles(vertices, indices);
     }
     return Build(vertices, indices, settings);
 }
 
-bool NavMeshSystem::IsBuilt() const { return _state->mesh != nullptr; }
+bool NavMeshSystem::IsBuilt() const {
+    return _state->mesh != nullptr;
+}
 
-int NavMeshSystem::PolygonCount() const { return _state->polygons; }
+int NavMeshSystem::PolygonCount() const {
+    return _state->polygons;
+}
 
-int NavMeshSystem::VertexCount() const { return _state->vertices; }
+int NavMeshSystem::VertexCount() const {
+    return _state->vertices;
+}
 
-int NavMeshSystem::DetailVertexCount() const { return _state->detailVertices; }
+int NavMeshSystem::DetailVertexCount() const {
+    return _state->detailVertices;
+}
 
-int NavMeshSystem::DetailTriangleCount() const { return _state->detailTriangles; }
+int NavMeshSystem::DetailTriangleCount() const {
+    return _state->detailTriangles;
+}
 
-double NavMeshSystem::BuildMilliseconds() const { return _state->buildMilliseconds; }
+double NavMeshSystem::BuildMilliseconds() const {
+    return _state->buildMilliseconds;
+}
 
 NavPathStatus NavMeshSystem::FindPath(Vec3 from, Vec3 to, NavPath& path) const {
     path.corners.clear();
@@ -72,23 +90,28 @@ NavPathStatus NavMeshSystem::FindPath(Vec3 from, Vec3 to, NavPath& path) const {
     if (!startRef || !endRef) return path.status;
 
     int polyCount = 0;
-    const dtStatus status = _state->query->findPath(startRef, endRef, &start.x, &end.x, &_state->filter,
-                                                    _state->polys.data(), &polyCount, detail::NavState::kMaxPathPolys);
+    const dtStatus status =
+        _state->query->findPath(startRef, endRef, &start.x, &end.x, &_state->filter, _state->polys.data(),
+                                &polyCount, detail::NavState::kMaxPathPolys);
     if (dtStatusFailed(status) || polyCount == 0) return path.status;
     // A path that ends short of the goal polygon walks to the nearest point of the last one it reaches.
     Vec3 goal = end;
     const bool partial = _state->polys[static_cast<std::size_t>(polyCount - 1)] != endRef;
-    if (partial) _state->query->closestPointOnPoly(_state->polys[static_cast<std::size_t>(polyCount - 1)], &end.x, &goal.x, nullptr);
+    if (partial)
+        _state->query->closestPointOnPoly(_state->polys[static_cast<std::size_t>(polyCount - 1)], &end.x,
+                                          &goal.x, nullptr);
 
     int cornerCount = 0;
-    _state->query->findStraightPath(&start.x, &goal.x, _state->polys.data(), polyCount, _state->corners.data(), nullptr,
-                                    nullptr, &cornerCount, detail::NavState::kMaxCorners);
+    _state->query->findStraightPath(&start.x, &goal.x, _state->polys.data(), polyCount,
+                                    _state->corners.data(), nullptr, nullptr, &cornerCount,
+                                    detail::NavState::kMaxCorners);
     path.corners.reserve(static_cast<std::size_t>(cornerCount));
     for (int i = 0; i < cornerCount; ++i) {
         const float* c = &_state->corners[static_cast<std::size_t>(i * 3)];
         path.corners.push_back(Vec3{c[0], c[1], c[2]});
     }
-    path.status = partial || dtStatusDetail(status, DT_PARTIAL_RESULT) ? NavPathStatus::Partial : NavPathStatus::Complete;
+    path.status = partial || dtStatusDetail(status, DT_PARTIAL_RESULT) ? NavPathStatus::Partial
+                                                                       : NavPathStatus::Complete;
     return path.status;
 }
 
@@ -106,8 +129,9 @@ std::optional<NavRaycastHit> NavMeshSystem::Raycast(Vec3 from, Vec3 to) const {
     float t = 0.0f;
     float normal[3] = {0.0f, 0.0f, 0.0f};
     int polyCount = 0;
-    const dtStatus status = _state->query->raycast(startRef, &start.x, &to.x, &_state->filter, &t, normal,
-                                                   _state->polys.data(), &polyCount, detail::NavState::kMaxPathPolys);
+    const dtStatus status =
+        _state->query->raycast(startRef, &start.x, &to.x, &_state->filter, &t, normal, _state->polys.data(),
+                               &polyCount, detail::NavState::kMaxPathPolys);
     if (dtStatusFailed(status) || t > 1.0f) return std::nullopt;
     NavRaycastHit hit;
     hit.point = start + (to - start) * t;

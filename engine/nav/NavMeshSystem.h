@@ -20,20 +20,25 @@ struct NavState;
 
 // How a navigation mesh is built (NavMeshSettings carries these per scene).
 struct NavMeshBuildSettings {
-    float agentRadius = 0.4f;    // units
-    float agentHeight = 1.8f;    // units
-    float agentClimb = 0.4f;     // units
-    float agentSlope = 45.0f;    // degrees
-    float cellSize = 0.0f;       // units; 0: agentRadius / 3
-    float cellHeight = 0.0f;     // units; 0: cellSize / 2
+    float agentRadius = 0.4f;       // units
+    float agentHeight = 1.8f;       // units
+    float agentClimb = 0.4f;        // units
+    float agentSlope = 45.0f;       // degrees
+    float cellSize = 0.0f;          // units; 0: agentRadius / 3
+    float cellHeight = 0.0f;        // units; 0: cellSize / 2
     float minRegionArea = 0.5f;     // square units
     float mergeRegionArea = 20.0f;  // square units: regions smaller than this merge into a neighbour
+    Vec3 volumeCenter{0.0f};        // world centre of the box the mesh is built in
+    Vec3 volumeSize{0.0f};          // its size, units; zero: all the static geometry, wherever it lies
+
+    // Whether the mesh is kept to the box (a size above 0 on every axis).
+    bool HasVolume() const { return volumeSize.x > 0.0f && volumeSize.y > 0.0f && volumeSize.z > 0.0f; }
 };
 
 // The scene's navigation mesh and its walking agents (one per scene, `scene.System<NavMeshSystem>()`). The
 // mesh is built with Recast from the scene's static geometry (enabled, solid colliders without a rigid body)
-// once the scene has loaded, for the NavMeshSettings in the scene; paths and probes are Detour queries. In the
-// frame's navigation phase the agents advance together in a DetourCrowd, avoiding each other.
+// once the scene has loaded, for the NavMeshSettings in the scene; paths and probes are Detour queries. In
+// the frame's Navigation step the agents advance together in a DetourCrowd, avoiding each other.
 class NavMeshSystem final : public SceneSystem {
 public:
     static constexpr int kMaxAgents = 64;
@@ -44,12 +49,15 @@ public:
     NavMeshSystem& operator=(const NavMeshSystem&) = delete;
 
     void OnSceneLoaded() override;
-    void OnFramePhase(FramePhase phase) override;
+    std::string_view Name() const override { return "navigation mesh"; }
+    FrameSteps Steps() const override { return {FrameStep::Navigation}; }
+    void OnFrameStep(FrameStep step) override;
 
     // Builds from the scene's static colliders; false (logged) when there is nothing walkable.
     bool Build();
     // Builds from the given world-space triangles (three indices each).
-    bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshBuildSettings& settings);
+    bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+               const NavMeshBuildSettings& settings);
     bool IsBuilt() const;
     int PolygonCount() const;
     int VertexCount() const;

@@ -14,22 +14,30 @@
 
 namespace engine {
 
-CharacterMover::CharacterMover() { _touches.reserve(8); }
+CharacterMover::CharacterMover() {
+    _touches.reserve(8);
+}
 
 CharacterMover::~CharacterMover() = default;
 
 const FieldTable& CharacterMover::Fields() {
-    static const FieldTable table = FieldTable::Of<CharacterMover>()
-        .Config("height", &CharacterMover::height)
-        .Config("radius", &CharacterMover::radius)
-        .Property<Vec3>("center", [](const CharacterMover& m) { return m.center; },
-                        [](CharacterMover& m, const Vec3& value) { m.center = value; })
-        .Config("stepOffset", &CharacterMover::stepOffset)
-        .Config("slopeLimit", &CharacterMover::slopeLimit)
-        .Config("skinWidth", &CharacterMover::skinWidth)
-        .Config("minMoveDistance", &CharacterMover::minMoveDistance)
-        .Property<Vec3>("velocity", [](const CharacterMover& m) { return m.Velocity(); }, nullptr)
-        .Property<bool>("isGrounded", [](const CharacterMover& m) { return m.IsGrounded(); }, nullptr);
+    static const FieldTable table =
+        FieldTable::Of<CharacterMover>()
+            .Config("height", &CharacterMover::height)
+            .Config("radius", &CharacterMover::radius)
+            .Property<Vec3>(
+                "center", [](const CharacterMover& m) { return m.center; },
+                [](CharacterMover& m, const Vec3& value) { m.center = value; })
+            .Config("stepOffset", &CharacterMover::stepOffset)
+            .Config("slopeLimit", &CharacterMover::slopeLimit)
+            .Config("skinWidth", &CharacterMover::skinWidth)
+            .Config("minMoveDistance", &CharacterMover::minMoveDistance)
+            .Property<Vec3>(
+                "velocity", [](const CharacterMover& m) { return m.Velocity(); }, nullptr)
+            .Property<bool>(
+                "isGrounded", [](const CharacterMover& m) { return m.IsGrounded(); }, nullptr)
+            .Property<bool>(
+                "outOfWorld", [](const CharacterMover& m) { return m.IsOutOfWorld(); }, nullptr);
     return table;
 }
 
@@ -43,8 +51,8 @@ std::unique_ptr<btCollisionShape> CharacterMover::BuildShape(Vec3 scale) {
 }
 
 void CharacterMover::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
-    detail::AppendCapsuleTriangles(glm::translate(Mat4{1.0f}, CenterOf(GetTransform().Position())), radius, height,
-                                   vertices, indices);
+    detail::AppendCapsuleTriangles(glm::translate(Mat4{1.0f}, CenterOf(GetTransform().Position())), radius,
+                                   height, vertices, indices);
 }
 
 Vec3 CharacterMover::CenterOf(Vec3 nodePosition) const {
@@ -77,11 +85,20 @@ MoverFlags CharacterMover::Move(Vec3 motion) {
     if (!IsLive() || !_world || _moving) return MoverFlags::None;
     _world->Refresh();
     if (!_object) return MoverFlags::None;
+    Transform& transform = GetTransform();
+    if (_outOfWorld) {
+        if (_world->IsBelowWorld(transform.Position().y)) {
+            _velocity = Vec3{0.0f};
+            _flags = MoverFlags::None;
+            _grounded = false;
+            return _flags;
+        }
+        _outOfWorld = false;
+    }
     _moving = true;
     _touches.clear();
     _moveFlags = MoverFlags::None;
 
-    Transform& transform = GetTransform();
     const Vec3 start = CenterOf(transform.Position());
     const bool wasGrounded = IsGrounded();
     Vec3 position = Recover(start);
@@ -127,6 +144,13 @@ MoverFlags CharacterMover::Move(Vec3 motion) {
     _velocity = dt > 0.0f ? (position - start) / dt : Vec3{0.0f};
     _flags = _moveFlags;
     _grounded = grounded;
+    if (_world->IsBelowWorld(transform.Position().y)) {
+        _outOfWorld = true;
+        if (!_fallReported) {
+            _fallReported = true;
+            PhysicsWorld::ReportFall(GetNode(), transform.Position().y);
+        }
+    }
     Dispatch(motion);
     _moving = false;
     return _flags;

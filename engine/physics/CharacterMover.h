@@ -24,11 +24,11 @@ inline bool Has(MoverFlags flags, MoverFlags bit) {
     return (static_cast<std::uint8_t>(flags) & static_cast<std::uint8_t>(bit)) != 0;
 }
 
-// An upright capsule that walks, climbs and falls by code, not by the simulation: Move() sweeps it through the
-// world and slides it along what it meets (collide and slide). It climbs steps up to `stepOffset`, stands on
-// slopes up to `slopeLimit` and slides down steeper ones, and keeps `skinWidth` clear of every surface. Each
-// move tells the components of its node, once per collider touched (OnMoverHit). Rigid bodies and rays meet the
-// capsule as a collider; a disabled mover collides with nothing and Move does nothing.
+// An upright capsule that walks, climbs and falls by code, not by the simulation: Move() sweeps it through
+// the world and slides it along what it meets (collide and slide). It climbs steps up to `stepOffset`, stands
+// on slopes up to `slopeLimit` and slides down steeper ones, and keeps `skinWidth` clear of every surface.
+// Each move tells the components of its node, once per collider touched (OnMoverHit). Rigid bodies and rays
+// meet the capsule as a collider; a disabled mover collides with nothing and Move does nothing.
 //
 // Scene keys:
 //   height      number     end to end, caps included, units                = 2
@@ -38,15 +38,18 @@ inline bool Has(MoverFlags flags, MoverFlags bit) {
 //   slopeLimit  number     steepest slope it stands on, degrees             = 45
 //   skinWidth   number     gap kept from surfaces, units                    = 0.02
 //   minMoveDistance number a smaller motion is not made, units              = 0
-// Run-time state (dumped): velocity, isGrounded.
+// Run-time state (dumped): velocity, isGrounded, outOfWorld.
+//
+// A move that ends below the world's kill floor leaves the mover held there: later moves do nothing (no
+// motion, no velocity) until code puts its node back above the floor; its first fall is logged.
 class CharacterMover final : public Collider {
 public:
-    float height = 2.0f;          // units, caps included
-    float radius = 0.5f;          // units
-    float stepOffset = 0.3f;      // units
-    float slopeLimit = 45.0f;     // degrees
-    float skinWidth = 0.02f;      // units
-    float minMoveDistance = 0.0f; // units
+    float height = 2.0f;           // units, caps included
+    float radius = 0.5f;           // units
+    float stepOffset = 0.3f;       // units
+    float slopeLimit = 45.0f;      // degrees
+    float skinWidth = 0.02f;       // units
+    float minMoveDistance = 0.0f;  // units
 
     CharacterMover();
     ~CharacterMover() override;
@@ -60,6 +63,8 @@ public:
     // The last move ended standing on ground within the slope limit (a steeper slope only slides it down).
     bool IsGrounded() const { return _grounded; }
     MoverFlags CollisionFlags() const { return _flags; }
+    // Fell below the kill floor and is held there (see above).
+    bool IsOutOfWorld() const { return _outOfWorld; }
 
     void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
     std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) override;
@@ -100,6 +105,8 @@ private:
     float _halfHeight = 1.0f;                     // half the capsule's height as built, scale included
     float _radius = 0.5f;                         // radius as built, scale included
     bool _moving = false;                         // inside Move (a hit handler that moves again is refused)
+    bool _outOfWorld = false;                     // held below the kill floor
+    bool _fallReported = false;                   // its fall out of the world is in the log
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +21,7 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Add<MeshCollider>("MeshCollider");
     ComponentRegistry::Add<CharacterMover>("CharacterMover");
     ComponentRegistry::Add<Joint>("Joint");
+    ComponentRegistry::Add<PhysicsSettings>("PhysicsSettings");
 }
 
 }  // namespace engine

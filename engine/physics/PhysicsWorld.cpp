@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -32,10 +34,14 @@ namespace detail {
 int FilterMaskOf(int group) {
     switch (group) {
         case kGroupStatic:
-        case kGroupKinematic: return kGroupDynamic | kGroupTrigger | kGroupMover;
-        case kGroupTrigger: return kGroupDynamic | kGroupKinematic | kGroupMover;
-        case kGroupMover: return kGroupDynamic | kGroupKinematic | kGroupTrigger | kGroupMover;
-        default: return kGroupAll;
+        case kGroupKinematic:
+            return kGroupDynamic | kGroupTrigger | kGroupMover;
+        case kGroupTrigger:
+            return kGroupDynamic | kGroupKinematic | kGroupMover;
+        case kGroupMover:
+            return kGroupDynamic | kGroupKinematic | kGroupTrigger | kGroupMover;
+        default:
+            return kGroupAll;
     }
 }
 
@@ -71,7 +77,9 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : std::vector<Collider*>(_state->standalone)) Remove(*collider);
 }
 
-Vec3 PhysicsWorld::Gravity() const { return detail::FromBt(_state->world.getGravity()); }
+Vec3 PhysicsWorld::Gravity() const {
+    return detail::FromBt(_state->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     _state->world.setGravity(detail::ToBt(gravity));
@@ -84,6 +92,41 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
     }
 }
 
+float PhysicsWorld::KillFloor() {
+    if (_killFloor) return *_killFloor;
+    Refresh();
+    if (_staticsChanged) {
+        _autoKillFloor = LowestStatic() - kKillFloorDepth;
+        _staticsChanged = false;
+    }
+    return _autoKillFloor;
+}
+
+void PhysicsWorld::SetKillFloor(float height) {
+    _killFloor = height;
+}
+
+float PhysicsWorld::LowestStatic() const {
+    float lowest = 0.0f;
+    bool any = false;
+    for (const Collider* collider : _state->standalone) {
+        const detail::PhysicsObject& object = *collider->_object;
+        if (object.group != detail::kGroupStatic) continue;
+        btVector3 low;
+        btVector3 high;
+        object.object->getCollisionShape()->getAabb(object.object->getWorldTransform(), low, high);
+        lowest = any ? std::min(lowest, low.y()) : low.y();
+        any = true;
+    }
+    return lowest;
+}
+
+void PhysicsWorld::ReportFall(const Node& node, float y) {
+    char height[32];
+    std::snprintf(height, sizeof(height), "%.2f", y);
+    Log::Warning("physics: " + node.Path() + " fell below the world at y=" + height);
+}
+
 void PhysicsWorld::SetFixedStep(float seconds) {
     if (!(seconds > 0.0f)) {
         Log::Warning("physics: a fixed step must be above 0 seconds, found " + std::to_string(seconds) +
@@ -93,8 +136,8 @@ void PhysicsWorld::SetFixedStep(float seconds) {
     _fixedStep = seconds;
 }
 
-void PhysicsWorld::OnFramePhase(FramePhase phase) {
-    if (phase == FramePhase::Physics) Simulate(Time::DeltaTime());
+void PhysicsWorld::OnFrameStep(FrameStep /*step*/) {
+    Simulate(Time::DeltaTime());
 }
 
 void PhysicsWorld::Simulate(float seconds) {
@@ -119,6 +162,7 @@ void PhysicsWorld::Step() {
     _state->world.stepSimulation(_fixedStep, 0, _fixedStep);
     ++_stepCount;
     AfterStep();
+    HoldFallenBodies();
     CollectContacts();
     DispatchContacts();
 }
@@ -139,6 +183,15 @@ void PhysicsWorld::BeforeStep() {
         object.syncedRotation = rotation;
         _state->world.updateSingleAabb(object.object.get());
         WakeTouching(*object.object);
+        if (object.group == detail::kGroupStatic) _staticsChanged = true;
+    }
+}
+
+void PhysicsWorld::HoldFallenBodies() {
+    const float floor = KillFloor();
+    for (RigidBody* body : _state->bodies) {
+        if (!body->_object || body->isKinematic || !body->_object->object->isActive()) continue;
+        if (body->GetTransform().Position().y < floor) body->HoldOutOfWorld();
     }
 }
 
@@ -152,7 +205,8 @@ void PhysicsWorld::AfterStep() {
         const btTransform& pose = bt.getWorldTransform();
         const Quat rotation = detail::FromBt(pose.getRotation());
         Transform& transform = object.node->GetTransform();
-        transform.SetPositionAndRotation(detail::FromBt(pose.getOrigin()) - rotation * object.offset, rotation);
+        transform.SetPositionAndRotation(detail::FromBt(pose.getOrigin()) - rotation * object.offset,
+                                         rotation);
         // Read back what the node holds, so that only a move by code counts as one.
         object.syncedPosition = transform.Position();
         object.syncedRotation = transform.Rotation();
@@ -160,6 +214,8 @@ void PhysicsWorld::AfterStep() {
     }
 }
 
-PhysicsWorld& Physics::World(Scene& scene) { return scene.System<PhysicsWorld>(); }
+PhysicsWorld& Physics::World(Scene& scene) {
+    return scene.System<PhysicsWorld>();
+}
 
 }  // namespace engine

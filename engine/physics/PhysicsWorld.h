@@ -26,27 +26,37 @@ struct WorldState;
 struct PhysicsObject;
 }  // namespace detail
 
-// The scene's physics world (one per scene, `scene.System<PhysicsWorld>()`), on Bullet. In the frame's physics
-// phase it runs fixed steps (Time::kFixedStep unless the scene sets its own) from an accumulator, at most
-// kMaxStepsPerFrame a frame. Before
-// each step kinematic bodies and static colliders take their node's pose, a simulated body whose node was moved
-// by code is put there, and queued forces and impulses apply; after it, moving bodies write their pose back to
-// their nodes and the contacts that began are sent to both sides (OnContactBegin), outside Bullet.
+// The scene's physics world (one per scene, `scene.System<PhysicsWorld>()`), on Bullet. In the frame's
+// Physics step it runs fixed steps (Time::kFixedStep unless the scene sets its own) from an accumulator, at
+// most kMaxStepsPerFrame a frame. Before each step kinematic bodies and static colliders take their node's
+// pose, a simulated body whose node was moved by code is put there, and queued forces and impulses apply;
+// after it, moving bodies write their pose back to their nodes and the contacts that began are sent to both
+// sides (OnContactBegin), outside Bullet.
 //
-// Queries see the world as it stands, colliders added this frame included. They never allocate unless asked to
-// fill a list.
+// Queries see the world as it stands, colliders added this frame included. They never allocate unless asked
+// to fill a list.
+//
+// Nothing falls for ever: a simulated body that ends a step below the kill floor, or a mover that ends a move
+// there, has fallen out of the world. It is held where it is (a body is taken out of the simulation, a
+// mover's moves are refused) until code puts its node back, and the first time one line of the log names it:
+// "physics: /Path/To/Node fell below the world at y=-10.52".
 class PhysicsWorld final : public SceneSystem {
 public:
     static constexpr int kMaxStepsPerFrame = 5;
+    // How far below the lowest static collider (below 0 when there is none) the kill floor lies until the
+    // scene sets its own, units.
+    static constexpr float kKillFloorDepth = 10.0f;
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    void OnFramePhase(FramePhase phase) override;
+    std::string_view Name() const override { return "physics world"; }
+    FrameSteps Steps() const override { return {FrameStep::Physics}; }
+    void OnFrameStep(FrameStep step) override;
 
-    // Runs the steps due after `seconds` more of game time (what the physics phase does each frame).
+    // Runs the steps due after `seconds` more of game time (what the Physics step does each frame).
     void Simulate(float seconds);
     // One fixed step now, whatever the accumulator holds.
     void Step();
@@ -60,19 +70,29 @@ public:
     Vec3 Gravity() const;
     void SetGravity(Vec3 gravity);
 
+    // The height below which a body or a mover has fallen out of the world (see above): the scene's own
+    // (PhysicsSettings), else kKillFloorDepth below the lowest static collider as the world stands.
+    float KillFloor();
+    void SetKillFloor(float height);
+    // Whether `y` lies below the kill floor.
+    bool IsBelowWorld(float y) { return y < KillFloor(); }
+    // The one log line for `node`'s fall out of the world, at height `y`.
+    static void ReportFall(const Node& node, float y);
+
     // The first collider along the ray within maxDistance on a layer of `mask`; `direction` need not be unit.
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
                                       LayerMask mask = Layers::kDefaultRaycastMask,
                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every collider along the ray, nearest first, into `hits` (cleared first); returns how many.
     int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& hits,
-                   LayerMask mask = Layers::kDefaultRaycastMask, QueryTriggers triggers = QueryTriggers::UseGlobal);
+                   LayerMask mask = Layers::kDefaultRaycastMask,
+                   QueryTriggers triggers = QueryTriggers::UseGlobal);
     // The first collider a sphere of `radius` meets moving along the ray.
     std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                          LayerMask mask = Layers::kDefaultRaycastMask,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
-    // The colliders overlapping the sphere, in no fixed order, into `found` (cleared first); returns how many.
-    // Triggers are left out unless asked for.
+    // The colliders overlapping the sphere, in no fixed order, into `found` (cleared first); returns how
+    // many. Triggers are left out unless asked for.
     int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, LayerMask mask = Layers::kAll,
                       QueryTriggers triggers = QueryTriggers::Ignore);
     // Whether anything overlaps the sphere (the ground probe's question, without a list).
@@ -117,11 +137,19 @@ private:
     void DispatchContacts();
     void ForgetContacts(const Collider& collider);
 
+    // Takes the bodies that have fallen below the kill floor out of the simulation (after a step).
+    void HoldFallenBodies();
+    // The lowest point of the static colliders, or 0 when there are none.
+    float LowestStatic() const;
+
     Scene* _scene;
     std::unique_ptr<detail::WorldState> _state;
-    float _accumulator = 0.0f;       // game time not yet stepped, seconds
-    float _fixedStep;                // seconds per fixed step
-    std::int64_t _stepCount = 0;     // fixed steps so far
+    std::optional<float> _killFloor;  // the scene's own, units; none: below the lowest static collider
+    float _autoKillFloor = 0.0f;      // the automatic one, while the static colliders stay as they were
+    bool _staticsChanged = true;      // a static collider joined, left or moved since it was worked out
+    float _accumulator = 0.0f;        // game time not yet stepped, seconds
+    float _fixedStep;                 // seconds per fixed step
+    std::int64_t _stepCount = 0;      // fixed steps so far
 };
 
 // Scene-level access to the world's queries and the global query setting.
@@ -131,7 +159,8 @@ public:
     static inline bool queriesHitTriggers = true;
 
     static PhysicsWorld& World(Scene& scene);
-    static std::optional<RaycastHit> Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
+    static std::optional<RaycastHit> Raycast(Scene& scene, Vec3 origin, Vec3 direction,
+                                             float maxDistance = 1e6f,
                                              LayerMask mask = Layers::kDefaultRaycastMask,
                                              QueryTriggers triggers = QueryTriggers::UseGlobal) {
         return World(scene).Raycast(origin, direction, maxDistance, mask, triggers);
@@ -140,7 +169,8 @@ public:
                             QueryTriggers triggers = QueryTriggers::Ignore) {
         return World(scene).CheckSphere(center, radius, mask, triggers);
     }
-    static std::vector<Collider*> OverlapSphere(Scene& scene, Vec3 center, float radius, LayerMask mask = Layers::kAll,
+    static std::vector<Collider*> OverlapSphere(Scene& scene, Vec3 center, float radius,
+                                                LayerMask mask = Layers::kAll,
                                                 QueryTriggers triggers = QueryTriggers::Ignore) {
         std::vector<Collider*> found;
         World(scene).OverlapSphere(center, radius, found, mask, triggers);

@@ -94,7 +94,8 @@ void PhysicsWorld::Invalidate(Collider& collider) {
 }
 
 void PhysicsWorld::Invalidate(RigidBody& body) {
-    if (std::find(_state->dirtyBodies.begin(), _state->dirtyBodies.end(), &body) == _state->dirtyBodies.end()) {
+    if (std::find(_state->dirtyBodies.begin(), _state->dirtyBodies.end(), &body) ==
+        _state->dirtyBodies.end()) {
         _state->dirtyBodies.push_back(&body);
     }
 }
@@ -263,6 +264,7 @@ void PhysicsWorld::RefreshBody(RigidBody& body) {
 
 void PhysicsWorld::AddObject(detail::PhysicsObject& object, int group) {
     object.group = group;
+    if (group == detail::kGroupStatic) _staticsChanged = true;
     if (auto* rb = btRigidBody::upcast(object.object.get())) {
         _state->world.addRigidBody(rb, group, detail::FilterMaskOf(group));
     } else {
@@ -282,6 +284,7 @@ void PhysicsWorld::WakeTouching(const btCollisionObject& object) {
 
 void PhysicsWorld::RemoveObject(detail::PhysicsObject& object) {
     if (!object.inWorld) return;
+    if (object.group == detail::kGroupStatic) _staticsChanged = true;
     // What rested on it must not hang in the air asleep.
     WakeTouching(*object.object);
     if (auto* rb = btRigidBody::upcast(object.object.get())) {

@@ -20,23 +20,29 @@ RigidBody::RigidBody() = default;
 RigidBody::~RigidBody() = default;
 
 const FieldTable& RigidBody::Fields() {
-    static const FieldTable table = FieldTable::Of<RigidBody>()
-        .Config("mass", &RigidBody::mass)
-        .Config("drag", &RigidBody::drag)
-        .Config("angularDrag", &RigidBody::angularDrag)
-        .Config("isKinematic", &RigidBody::isKinematic)
-        .Config("useGravity", &RigidBody::useGravity)
-        .Config("continuousCollision", &RigidBody::continuousCollision)
-        .Config("freezePositionX", &RigidBody::freezePositionX)
-        .Config("freezePositionY", &RigidBody::freezePositionY)
-        .Config("freezePositionZ", &RigidBody::freezePositionZ)
-        .Config("freezeRotationX", &RigidBody::freezeRotationX)
-        .Config("freezeRotationY", &RigidBody::freezeRotationY)
-        .Config("freezeRotationZ", &RigidBody::freezeRotationZ)
-        .Config("canSleep", &RigidBody::canSleep)
-        .Property<Vec3>("velocity", [](const RigidBody& b) { return b.Velocity(); }, nullptr)
-        .Property<Vec3>("angularVelocity", [](const RigidBody& b) { return b.AngularVelocity(); }, nullptr)
-        .Property<bool>("sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr);
+    static const FieldTable table =
+        FieldTable::Of<RigidBody>()
+            .Config("mass", &RigidBody::mass)
+            .Config("drag", &RigidBody::drag)
+            .Config("angularDrag", &RigidBody::angularDrag)
+            .Config("isKinematic", &RigidBody::isKinematic)
+            .Config("useGravity", &RigidBody::useGravity)
+            .Config("continuousCollision", &RigidBody::continuousCollision)
+            .Config("freezePositionX", &RigidBody::freezePositionX)
+            .Config("freezePositionY", &RigidBody::freezePositionY)
+            .Config("freezePositionZ", &RigidBody::freezePositionZ)
+            .Config("freezeRotationX", &RigidBody::freezeRotationX)
+            .Config("freezeRotationY", &RigidBody::freezeRotationY)
+            .Config("freezeRotationZ", &RigidBody::freezeRotationZ)
+            .Config("canSleep", &RigidBody::canSleep)
+            .Property<Vec3>(
+                "velocity", [](const RigidBody& b) { return b.Velocity(); }, nullptr)
+            .Property<Vec3>(
+                "angularVelocity", [](const RigidBody& b) { return b.AngularVelocity(); }, nullptr)
+            .Property<bool>(
+                "sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr)
+            .Property<bool>(
+                "outOfWorld", [](const RigidBody& b) { return b.IsOutOfWorld(); }, nullptr);
     return table;
 }
 
@@ -61,7 +67,7 @@ Vec3 RigidBody::Velocity() const {
 
 void RigidBody::SetVelocity(Vec3 velocity) {
     if (_world) _world->Refresh();
-    if (btRigidBody* rb = BulletBody(_object)) {
+    if (btRigidBody* rb = BulletBody(_object); rb && !_outOfWorld) {
         rb->setLinearVelocity(detail::ToBt(velocity));
         rb->activate(true);
     }
@@ -75,7 +81,7 @@ Vec3 RigidBody::AngularVelocity() const {
 
 void RigidBody::SetAngularVelocity(Vec3 angularVelocity) {
     if (_world) _world->Refresh();
-    if (btRigidBody* rb = BulletBody(_object)) {
+    if (btRigidBody* rb = BulletBody(_object); rb && !_outOfWorld) {
         rb->setAngularVelocity(detail::ToBt(angularVelocity));
         rb->activate(true);
     }
@@ -83,10 +89,18 @@ void RigidBody::SetAngularVelocity(Vec3 angularVelocity) {
 
 void RigidBody::AddForce(Vec3 force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: _pendingForce += force; break;
-        case ForceMode::Acceleration: _pendingForce += force * mass; break;
-        case ForceMode::Impulse: _pendingImpulse += force; break;
-        case ForceMode::VelocityChange: _pendingVelocityChange += force; break;
+        case ForceMode::Force:
+            _pendingForce += force;
+            break;
+        case ForceMode::Acceleration:
+            _pendingForce += force * mass;
+            break;
+        case ForceMode::Impulse:
+            _pendingImpulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            _pendingVelocityChange += force;
+            break;
     }
     _hasPending = true;
 }
@@ -94,7 +108,8 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
 void RigidBody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     AddForce(force, mode);
     const Vec3 arm = worldPoint - WorldCenterOfMass();
-    const Vec3 scaled = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? force * mass : force;
+    const Vec3 scaled =
+        mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? force * mass : force;
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
         _pendingTorque += glm::cross(arm, scaled);
     } else {
@@ -129,6 +144,30 @@ void RigidBody::Sleep() {
     }
 }
 
+void RigidBody::HoldOutOfWorld() {
+    btRigidBody* rb = BulletBody(_object);
+    if (!rb) return;
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->forceActivationState(DISABLE_SIMULATION);
+    _outOfWorld = true;
+    if (!_fallReported) {
+        _fallReported = true;
+        PhysicsWorld::ReportFall(GetNode(), GetTransform().Position().y);
+    }
+}
+
+void RigidBody::Release() {
+    btRigidBody* rb = BulletBody(_object);
+    if (!rb || !_outOfWorld) return;
+    _outOfWorld = false;
+    // Put back by code, it starts again from rest.
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->forceActivationState(isKinematic || !canSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rb->setDeactivationTime(0.0f);
+}
+
 void RigidBody::WakeUp() {
     if (btRigidBody* rb = BulletBody(_object)) rb->activate(true);
 }
@@ -139,8 +178,9 @@ Vec3 RigidBody::WorldCenterOfMass() const {
 }
 
 int RigidBody::SettingFlags() const {
-    const bool bits[] = {useGravity,      continuousCollision, freezePositionX, freezePositionY, freezePositionZ,
-                         freezeRotationX, freezeRotationY,     freezeRotationZ, isKinematic,     canSleep};
+    const bool bits[] = {
+        useGravity,      continuousCollision, freezePositionX, freezePositionY, freezePositionZ,
+        freezeRotationX, freezeRotationY,     freezeRotationZ, isKinematic,     canSleep};
     int flags = 0;
     for (int i = 0; i < 10; ++i) flags |= bits[i] ? 1 << i : 0;
     return flags;
@@ -190,9 +230,11 @@ void RigidBody::ApplySettings(bool force) {
         int collisionFlags = rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
         if (isKinematic) collisionFlags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rb->setCollisionFlags(collisionFlags);
-        // Whichever way it switches, it starts at rest: a kinematic body's motion is its node's, not momentum.
+        // Whichever way it switches, it starts at rest: a kinematic body's motion is its node's, not
+        // momentum.
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
+        _outOfWorld = false;
         if (isKinematic || !canSleep) {
             rb->forceActivationState(DISABLE_DEACTIVATION);
         } else {
@@ -203,7 +245,8 @@ void RigidBody::ApplySettings(bool force) {
         _object->group = group;
         state.world.addRigidBody(rb, group, detail::FilterMaskOf(group));
         _object->inWorld = true;
-    } else if (!isKinematic && canSleep != (rb->getActivationState() != DISABLE_DEACTIVATION)) {
+    } else if (!isKinematic && !_outOfWorld &&
+               canSleep != (rb->getActivationState() != DISABLE_DEACTIVATION)) {
         // Sleeping switched on or off for a simulated body.
         rb->forceActivationState(canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         rb->setDeactivationTime(0.0f);
@@ -230,12 +273,13 @@ void RigidBody::BeforeStep() {
         rb->setWorldTransform(object.NodeToWorld());
         if (!isKinematic) {
             rb->setInterpolationWorldTransform(rb->getWorldTransform());
+            Release();
             rb->activate(true);
         }
         object.syncedPosition = position;
         object.syncedRotation = rotation;
     }
-    if (_hasPending && !isKinematic) {
+    if (_hasPending && !isKinematic && !_outOfWorld) {
         rb->applyCentralForce(detail::ToBt(_pendingForce));
         rb->applyTorque(detail::ToBt(_pendingTorque));
         rb->applyCentralImpulse(detail::ToBt(_pendingImpulse));
@@ -244,7 +288,8 @@ void RigidBody::BeforeStep() {
         rb->activate(true);
     }
     if (_hasPending) {
-        _pendingForce = _pendingImpulse = _pendingTorque = _pendingTorqueImpulse = _pendingVelocityChange = Vec3{0.0f};
+        _pendingForce = _pendingImpulse = _pendingTorque = _pendingTorqueImpulse = _pendingVelocityChange =
+            Vec3{0.0f};
         _hasPending = false;
     }
     object.stepLinearVelocity = rb->getLinearVelocity();

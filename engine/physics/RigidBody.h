@@ -35,22 +35,25 @@ enum class ForceMode {
 //   freezePositionX/Y/Z  bool    locks motion along a world axis                      = false
 //   freezeRotationX/Y/Z  bool    locks turning about a world axis                     = false
 //   canSleep             bool    falls asleep at rest (off: simulated every step)     = true
-// Run-time state (dumped): velocity, angularVelocity, sleeping.
+// Run-time state (dumped): velocity, angularVelocity, sleeping, outOfWorld.
+//
+// A simulated body that falls below the world's kill floor is held there, out of the simulation (pushes and
+// velocities do nothing), until code moves its node or switches it kinematic; its first fall is logged.
 class RigidBody final : public Component {
 public:
-    float mass = 1.0f;               // kilograms
-    float drag = 0.0f;               // linear damping
-    float angularDrag = 0.05f;       // angular damping
-    bool isKinematic = false;        // driven by its node; may be switched at any time
-    bool useGravity = true;          // falls under the world's gravity
+    float mass = 1.0f;                 // kilograms
+    float drag = 0.0f;                 // linear damping
+    float angularDrag = 0.05f;         // angular damping
+    bool isKinematic = false;          // driven by its node; may be switched at any time
+    bool useGravity = true;            // falls under the world's gravity
     bool continuousCollision = false;  // swept between steps
-    bool freezePositionX = false;    // locks motion along world x
-    bool freezePositionY = false;    // locks motion along world y
-    bool freezePositionZ = false;    // locks motion along world z
-    bool freezeRotationX = false;    // locks turning about world x
-    bool freezeRotationY = false;    // locks turning about world y
-    bool freezeRotationZ = false;    // locks turning about world z
-    bool canSleep = true;            // may fall asleep at rest; off keeps it simulated every step
+    bool freezePositionX = false;      // locks motion along world x
+    bool freezePositionY = false;      // locks motion along world y
+    bool freezePositionZ = false;      // locks motion along world z
+    bool freezeRotationX = false;      // locks turning about world x
+    bool freezeRotationY = false;      // locks turning about world y
+    bool freezeRotationZ = false;      // locks turning about world z
+    bool canSleep = true;              // may fall asleep at rest; off keeps it simulated every step
 
     RigidBody();
     ~RigidBody() override;
@@ -73,6 +76,8 @@ public:
     bool IsKinematic() const { return isKinematic; }
     void SetKinematic(bool kinematic);
     bool IsSleeping() const;
+    // Fell below the kill floor and is held there (see above).
+    bool IsOutOfWorld() const { return _outOfWorld; }
     void Sleep();
     void WakeUp();
     // The world centre of mass.
@@ -87,9 +92,15 @@ private:
 
     // Applies the switches and queued pushes before a step (called by the world).
     void BeforeStep();
-    // Brings the Bullet body in line with the fields (kinematic switch, mass, damping, gravity, locks, sleep).
+    // Brings the Bullet body in line with the fields (kinematic switch, mass, damping, gravity, locks,
+    // sleep).
     void ApplySettings(bool force);
     int SettingFlags() const;
+    // Stops the body where it fell below the kill floor and takes it out of the simulation (called by the
+    // world).
+    void HoldOutOfWorld();
+    // Puts a held body back into the simulation.
+    void Release();
 
     PhysicsWorld* _world = nullptr;                  // the world it is in, while live
     std::unique_ptr<detail::PhysicsObject> _object;  // its Bullet body, built by the world
@@ -103,7 +114,9 @@ private:
     float _appliedMass = 0.0f;                       // the mass the Bullet body has
     float _appliedDrag = -1.0f;                      // the damping the Bullet body has
     float _appliedAngularDrag = -1.0f;
-    int _appliedFlags = -1;                          // gravity, ccd and freeze switches as applied (bits)
+    int _appliedFlags = -1;      // gravity, ccd and freeze switches as applied (bits)
+    bool _outOfWorld = false;    // held below the kill floor
+    bool _fallReported = false;  // its fall out of the world is in the log
 };
 
 }  // namespace engine

@@ -318,10 +318,10 @@ void Window::ToggleFullscreen() {
     SDL_SetWindowFullscreen(_impl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-float Window::TakeFrameTime() {
+double Window::TakeFrameTime() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float seconds =
-        static_cast<float>(now - _impl->lastCounter) / static_cast<float>(SDL_GetPerformanceFrequency());
+    const double seconds =
+        static_cast<double>(now - _impl->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     _impl->lastCounter = now;
     return seconds;
 }

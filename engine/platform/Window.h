@@ -35,7 +35,7 @@ public:
     Vec2 DrawableSize() const;
     void ToggleFullscreen();
     // Seconds since the previous call (the real frame time).
-    float TakeFrameTime();
+    double TakeFrameTime();
 
     // The mouse is also touch 0 (so touch look and on-screen controls work on desktop); the game may turn
     // that off when it locks the pointer for mouse look.

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-void CameraRig::OnFramePhase(FramePhase phase) {
-    if (phase != FramePhase::Camera) return;
+void CameraRig::OnFrameStep(FrameStep /*step*/) {
     const float dt = Time::DeltaTime();
     std::vector<VirtualCamera*> cameras;
     for (VirtualCamera* camera : _scene->FindAll<VirtualCamera>()) {

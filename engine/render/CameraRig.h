@@ -6,12 +6,14 @@ namespace engine {
 
 class Scene;
 
-// The scene's camera step (frame step 10): places every live virtual camera, then lets each live brain
-// show the winner on its main camera. Made by the first brain of a scene.
+// The scene's part of the frame's Camera rig step: places every live virtual camera, then lets each live
+// brain show the winner on its main camera. Made by the first brain of a scene.
 class CameraRig final : public SceneSystem {
 public:
     explicit CameraRig(Scene& scene) : _scene(&scene) {}
-    void OnFramePhase(FramePhase phase) override;
+    std::string_view Name() const override { return "camera rig"; }
+    FrameSteps Steps() const override { return {FrameStep::Camera}; }
+    void OnFrameStep(FrameStep step) override;
 
 private:
     Scene* _scene;  // the scene whose cameras it moves

@@ -13,26 +13,34 @@ constexpr float kGravity = 9.81f;
 }
 
 const FieldTable& ParticleEmitter::Fields() {
-    static const FieldTable table = FieldTable::Of<ParticleEmitter>()
-                                        .Config("preset", &ParticleEmitter::preset)
-                                        .Config("playOnAwake", &ParticleEmitter::playOnAwake)
-                                        .State("isPlaying", &ParticleEmitter::isPlaying)
-                                        .State("cycleTime", &ParticleEmitter::cycleTime)
-                                        .Property<int>(
-                                            "particleCount", [](const ParticleEmitter& e) { return e.ParticleCount(); },
-                                            nullptr)
-                                        .Operation("Play", &ParticleEmitter::Play)
-                                        .Operation("Stop", &ParticleEmitter::Stop);
+    static const FieldTable table =
+        FieldTable::Of<ParticleEmitter>()
+            .Config("preset", &ParticleEmitter::preset)
+            .Config("playOnAwake", &ParticleEmitter::playOnAwake)
+            .State("isPlaying", &ParticleEmitter::isPlaying)
+            .State("cycleTime", &ParticleEmitter::cycleTime)
+            .Property<int>(
+                "particleCount", [](const ParticleEmitter& e) { return e.ParticleCount(); }, nullptr)
+            .Operation("Play", &ParticleEmitter::Play)
+            .Operation("Stop", &ParticleEmitter::Stop);
     return table;
 }
 
-void ParticleEmitter::OnCreate() { _random.seed(static_cast<std::uint32_t>(GetNode().Sequence() * 2654435761u + 1u)); }
+void ParticleEmitter::OnCreate() {
+    // Seeded from where it stands in the tree (FNV-1a of its path), not from the order of creation: an effect
+    // keeps its look when content is added elsewhere in the scene.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : GetNode().Path()) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    _random.seed(hash == 0 ? 1u : hash);
+}
 
 void ParticleEmitter::OnStart() {
     if (playOnAwake) Play();
 }
 
-void ParticleEmitter::OnLateUpdate() { Simulate(Time::DeltaTime()); }
+void ParticleEmitter::OnLateUpdate() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleEmitter::Play() {
     isPlaying = true;
@@ -48,7 +56,9 @@ void ParticleEmitter::Stop() {
     _emitting = false;
 }
 
-void ParticleEmitter::Clear() { _particles.clear(); }
+void ParticleEmitter::Clear() {
+    _particles.clear();
+}
 
 void ParticleEmitter::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
@@ -75,7 +85,9 @@ void ParticleEmitter::EmitOne() {
     Vec3 offset(0.0f);
     Vec3 direction = kUp;
     switch (p.shape) {
-        case ParticleShape::Point: direction = onSphere(); break;
+        case ParticleShape::Point:
+            direction = onSphere();
+            break;
         case ParticleShape::Sphere:
             direction = onSphere();
             offset = direction * p.radius * std::cbrt(unit(_random));

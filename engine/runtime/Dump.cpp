@@ -10,8 +10,8 @@
 
 namespace engine {
 namespace {
-nlohmann::json Rounded(float v) {
-    return std::round(static_cast<double>(v) * 1e5) / 1e5;
+nlohmann::json Rounded(double v) {
+    return std::round(v * 1e5) / 1e5;
 }
 }  // namespace
 

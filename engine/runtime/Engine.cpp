@@ -25,54 +25,58 @@ Engine::~Engine() {
     if (_current == this) _current = nullptr;
 }
 
-void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    _hooks[phase].push_back(std::move(hook));
+void Engine::AddStepHook(FrameStep step, std::function<void()> hook) {
+    _hooks[static_cast<std::size_t>(step)].push_back(std::move(hook));
 }
 
-void Engine::RunHooks(FramePhase phase) {
-    const auto it = _hooks.find(phase);
-    if (it == _hooks.end()) return;
-    for (const auto& hook : it->second) hook();
-}
-
-void Engine::Frame(float realSeconds) {
-    const float step =
-        _config.fixedStep > 0.0f ? _config.fixedStep : std::min(realSeconds, Time::kMaxFrameTime);
-
-    // 1. Input: what the platform (or a script) queued since the last frame becomes this frame's state.
-    if (_feeder) _feeder(Time::FrameCount() + 1, Time::Now() + step * Time::TimeScale());
-    Input::Current().BeginFrame();
-    // 2. Time. Then whatever reads the input for everyone (the on-screen controls) does, with this frame's
-    // time.
-    Time::Advance(step);
-    _scene.RunPhase(FramePhase::Input);
-    RunHooks(FramePhase::Input);
-    // 3. Physics.
-    _scene.RunPhase(FramePhase::Physics);
-    RunHooks(FramePhase::Physics);
-    // 4. Start, then update.
-    _scene.StartAndUpdate();
-    // 5 and 6. Delayed calls and tasks, then tweens.
-    _scene.RunDelayedCallsAndTasks();
-    _scene.RunTweens();
-    // 7 and 8. Navigation, animation (with the IK pass).
-    _scene.RunPhase(FramePhase::Navigation);
-    RunHooks(FramePhase::Navigation);
-    _scene.RunPhase(FramePhase::Animation);
-    RunHooks(FramePhase::Animation);
-    // 9. Late update.
-    _scene.LateUpdate();
-    // 10 and 11. The camera rig places the main camera; windowed runs draw.
-    _scene.RunPhase(FramePhase::Camera);
-    RunHooks(FramePhase::Camera);
-    if (!_config.headless) {
-        _scene.RunPhase(FramePhase::Render);
-        RunHooks(FramePhase::Render);
+void Engine::Frame(double realSeconds) {
+    const double seconds =
+        _config.fixedStep > 0.0 ? _config.fixedStep : std::min(realSeconds, Time::kMaxFrameTime);
+    for (const FrameStepInfo& info : kFrameSteps) {
+        if (info.windowedOnly && _config.headless) continue;
+        RunOwnWork(info.step, seconds);
+        _scene.RunSystems(info.step);
+        for (const auto& hook : _hooks[static_cast<std::size_t>(info.step)]) hook();
     }
-    // 12. End of frame.
-    _scene.FlushDestroyed();
-    _scenes.ApplyPending();
     if (_frameEnd) _frameEnd(Time::FrameCount());
+}
+
+void Engine::RunOwnWork(FrameStep step, double seconds) {
+    switch (step) {
+        case FrameStep::Input:
+            // What the platform (or a script) queued since the last frame becomes this frame's state.
+            if (_feeder) _feeder(Time::FrameCount() + 1, Time::NowAfter(seconds));
+            Input::Current().BeginFrame();
+            break;
+        case FrameStep::Time:
+            Time::Advance(seconds);
+            break;
+        case FrameStep::StartAndUpdate:
+            _scene.StartAndUpdate();
+            break;
+        case FrameStep::CallsAndTasks:
+            _scene.RunDelayedCallsAndTasks();
+            break;
+        case FrameStep::Tweens:
+            _scene.RunTweens();
+            break;
+        case FrameStep::LateUpdate:
+            _scene.LateUpdate();
+            break;
+        case FrameStep::EndOfFrame:
+            // The load first: the old scene's destroyed nodes go with it, and whatever the new scene destroys
+            // as it is created (a duplicate service) goes too, so the next frame starts with nothing pending.
+            _scenes.ApplyPending();
+            _scene.FlushDestroyed();
+            break;
+        case FrameStep::Physics:
+        case FrameStep::Navigation:
+        case FrameStep::Animation:
+        case FrameStep::Camera:
+        case FrameStep::Audio:
+        case FrameStep::Render:
+            break;  // the scene's systems and the application's hooks do these
+    }
 }
 
 bool Engine::CallOperation(std::string_view path, std::string_view operation) {

@@ -11,20 +11,20 @@
 namespace engine {
 
 void InputScript::Attach(Engine& engine) {
-    engine.SetInputFeeder([this, &engine](std::int64_t frame, float time) { Feed(engine, frame, time); });
+    engine.SetInputFeeder([this, &engine](std::int64_t frame, double time) { Feed(engine, frame, time); });
 }
 
 std::size_t InputScript::Pending() const {
     return (_firstTimed - _nextFramed) + (_events.size() - _nextTimed);
 }
 
-void InputScript::Feed(Engine& engine, std::int64_t frame, float time) {
+void InputScript::Feed(Engine& engine, std::int64_t frame, double time) {
     // Frames and game time only go forward, so each list is fed from where the last frame stopped.
     _due.clear();
     while (_nextFramed < _firstTimed && _events[_nextFramed].frame <= frame) {
         _due.push_back(&_events[_nextFramed++]);
     }
-    while (_nextTimed < _events.size() && _events[_nextTimed].time <= time + 1e-6f) {
+    while (_nextTimed < _events.size() && _events[_nextTimed].time <= time + 1e-6) {
         _due.push_back(&_events[_nextTimed++]);
     }
     // Within a frame the events go in the order the script gives them.

@@ -41,7 +41,7 @@ public:
         bool down = false;                     // Key: pressed (true) or released
         bool timed = false;                    // due by `time`, not by `frame`
         std::int32_t frame = 0;                // the frame it is part of, unless timed
-        float time = 0.0f;                     // timed: seconds of game time
+        double time = 0.0;                     // timed: seconds of game time
         std::int32_t id = 0;                   // Touch: the finger
         float x = 0.0f;                        // Touch, pointer: pixels, origin bottom-left
         float y = 0.0f;
@@ -71,7 +71,7 @@ public:
     bool CheckRun(std::string& error) const;
 
 private:
-    void Feed(Engine& engine, std::int64_t frame, float time);
+    void Feed(Engine& engine, std::int64_t frame, double time);
     void Deliver(Engine& engine, const Event& event);
     std::string Place(const Event& event) const;
 

@@ -112,12 +112,13 @@ private:
                              std::to_string(high) + ", found " + Found(key));
     }
     // A number beyond a double's range reads as infinity, which no field allows.
-    bool Number(const char* key, double low, double high, const char* unit, float& out) {
+    template <typename T>
+    bool Number(const char* key, double low, double high, const char* unit, T& out) {
         const auto it = _object.find(key);
         if (it != _object.end() && it->is_number()) {
             const double value = it->get<double>();
             if (std::isfinite(value) && value >= low && value <= high) {
-                out = static_cast<float>(value);
+                out = static_cast<T>(value);
                 return true;
             }
         }

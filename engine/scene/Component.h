@@ -62,16 +62,17 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Calls `operation` after `delaySeconds` of game time, at step 5 of a later frame (a delay of 0 runs in
-    // the next frame, never inside this call). `name` lets CancelInvoke and IsInvoking find it.
+    // Calls `operation` after `delaySeconds` of game time, in the Delayed calls and tasks step of a later
+    // frame (a delay of 0 runs in the next frame, never inside this call). `name` lets CancelInvoke and
+    // IsInvoking find it.
     void Invoke(std::string_view name, std::function<void()> operation, float delaySeconds);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 
     // Runs a frame-spanning task owned by this component: it runs at once up to its first wait, then resumes
-    // at step 5 of the frames its waits allow. It stops when the component or its node is destroyed or
-    // deactivated, or when the component is disabled.
+    // in the Delayed calls and tasks step of the frames its waits allow. It stops when the component or its
+    // node is destroyed or deactivated, or when the component is disabled.
     void StartTask(Task task);
     void StopAllTasks();
 

@@ -77,10 +77,10 @@ bool ReadFloats(const nlohmann::json& j, float* out, std::size_t count) {
     }
     return true;
 }
-// Floats dumped with a few digits so that dumps stay readable and stable.
-nlohmann::json Round(float v) {
+// Numbers dumped with a few digits so that dumps stay readable and stable.
+nlohmann::json Round(double v) {
     if (!std::isfinite(v)) return nullptr;
-    return std::round(static_cast<double>(v) * 1e5) / 1e5;
+    return std::round(v * 1e5) / 1e5;
 }
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -113,6 +113,16 @@ bool FieldTraits<float>::Load(const nlohmann::json& j, float& v, FieldContext& c
     if (!j.is_number() || !std::isfinite(j.get<double>())) return Fail(c, Expected(), j);
     if (std::fabs(j.get<double>()) > FLT_MAX) return Fail(c, "a number within the range of a float", j);
     v = static_cast<float>(j.get<double>());
+    return true;
+}
+
+nlohmann::json FieldTraits<double>::Save(double v) {
+    return Round(v);
+}
+
+bool FieldTraits<double>::Load(const nlohmann::json& j, double& v, FieldContext& c) {
+    if (!j.is_number() || !std::isfinite(j.get<double>())) return Fail(c, Expected(), j);
+    v = j.get<double>();
     return true;
 }
 

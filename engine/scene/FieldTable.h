@@ -233,6 +233,15 @@ struct FieldTraits<float> {
     static nlohmann::json Save(float v);
     static bool Load(const nlohmann::json& j, float& v, FieldContext& c);
 };
+// Game-time stamps: numbers in content and dumps like floats, kept in double precision.
+template <>
+struct FieldTraits<double> {
+    static constexpr FieldKind kKind = FieldKind::Float;
+    static constexpr bool kReference = false;
+    static std::string Expected() { return "a number"; }
+    static nlohmann::json Save(double v);
+    static bool Load(const nlohmann::json& j, double& v, FieldContext& c);
+};
 template <>
 struct FieldTraits<std::string> {
     static constexpr FieldKind kKind = FieldKind::String;

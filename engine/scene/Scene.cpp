@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -101,10 +102,47 @@ void Scene::EndLoad() {
     for (SceneSystem* system : _systemOrder) system->OnSceneLoaded();
 }
 
-void Scene::RunPhase(FramePhase phase) {
-    // A system made during this phase joins in from the next frame.
-    const std::size_t count = _systemOrder.size();
-    for (std::size_t i = 0; i < count; ++i) _systemOrder[i]->OnFramePhase(phase);
+void Scene::JoinSteps(SceneSystem& system) {
+    if (_runningSystems) {
+        _joining.push_back(&system);
+    } else {
+        AddToSteps(system);
+    }
+}
+
+void Scene::AddToSteps(SceneSystem& system) {
+    const FrameSteps steps = system.Steps();
+    ENG_ASSERT(!steps.Empty());
+    for (const FrameStepInfo& info : kFrameSteps) {
+        if (!steps.Has(info.step)) continue;
+        auto& list = _stepSystems[static_cast<std::size_t>(info.step)];
+        const auto at =
+            std::upper_bound(list.begin(), list.end(), system.Name(),
+                             [](std::string_view name, const SceneSystem* s) { return name < s->Name(); });
+        list.insert(at, &system);
+    }
+}
+
+void Scene::RunSystems(FrameStep step) {
+    const auto& list = _stepSystems[static_cast<std::size_t>(step)];
+    // New systems wait in _joining meanwhile, so the list only shrinks if the scene is cleared underneath.
+    _runningSystems = true;
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->OnFrameStep(step);
+    _runningSystems = false;
+    std::vector<SceneSystem*> joining = std::move(_joining);
+    _joining.clear();
+    for (SceneSystem* system : joining) AddToSteps(*system);
+}
+
+void Scene::DropSystems() {
+    // Systems go last, after every component that used them; the newest first.
+    for (auto& list : _stepSystems) list.clear();
+    _joining.clear();
+    while (!_systemOrder.empty()) {
+        SceneSystem* system = _systemOrder.back();
+        _systemOrder.pop_back();
+        std::erase_if(_systems, [system](const auto& entry) { return entry.second.get() == system; });
+    }
 }
 
 void Scene::StartAndUpdate() {
@@ -241,22 +279,13 @@ void Scene::ClearForLoad() {
     }
     FlushDestroyed();
     ReportSuppressed();
-    // Systems go last, after every component that used them; the newest first.
-    while (!_systemOrder.empty()) {
-        SceneSystem* system = _systemOrder.back();
-        _systemOrder.pop_back();
-        std::erase_if(_systems, [system](const auto& entry) { return entry.second.get() == system; });
-    }
+    DropSystems();
 }
 
 void Scene::Clear() {
     for (Node* root : std::vector<Node*>(_roots)) QueueDestroy(*root);
     FlushDestroyed();
-    while (!_systemOrder.empty()) {
-        SceneSystem* system = _systemOrder.back();
-        _systemOrder.pop_back();
-        std::erase_if(_systems, [system](const auto& entry) { return entry.second.get() == system; });
-    }
+    DropSystems();
     _scheduler.Clear();
     _tweens.Clear();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -71,6 +72,7 @@ public:
         T& ref = *system;
         _systemOrder.push_back(system.get());
         _systems.emplace(std::type_index(typeid(T)), std::move(system));
+        JoinSteps(ref);
         return ref;
     }
     template <class T>
@@ -85,8 +87,14 @@ public:
     void EndLoad();
     bool IsLoading() const { return _loading; }
 
-    // The steps of the frame that belong to the scene (the engine calls them in frame order).
-    void RunPhase(FramePhase phase);
+    // The scene's parts of the frame (the engine calls them in frame order). RunSystems runs the systems that
+    // take part in `step`, in the order of their names; a system made while they run joins from its next
+    // step.
+    void RunSystems(FrameStep step);
+    // The systems that take part in `step`, in the order they run.
+    const std::vector<SceneSystem*>& SystemsOf(FrameStep step) const {
+        return _stepSystems[static_cast<std::size_t>(step)];
+    }
     void StartAndUpdate();
     void RunDelayedCallsAndTasks();
     void RunTweens();
@@ -133,6 +141,9 @@ private:
     void DestroyComponentNow(Component& component);
     void ReportMissing(const Component& component, const char* hook, const MissingReference& missing);
     void ReportSuppressed();
+    void JoinSteps(SceneSystem& system);
+    void AddToSteps(SceneSystem& system);
+    void DropSystems();
 
     std::string _name;
     int _buildIndex = -1;
@@ -146,7 +157,10 @@ private:
     std::vector<Node*> _destroyNodes;
     std::vector<Component*> _destroyComponents;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> _systems;
-    std::vector<SceneSystem*> _systemOrder;
+    std::vector<SceneSystem*> _systemOrder;                                  // creation order
+    std::array<std::vector<SceneSystem*>, kFrameSteps.size()> _stepSystems;  // per step, in running order
+    std::vector<SceneSystem*> _joining;  // made while systems ran; they join when that step is over
+    bool _runningSystems = false;
     Scheduler _scheduler;
     TweenRunner _tweens;
     std::unordered_set<std::string> _missingReported;

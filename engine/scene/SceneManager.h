@@ -19,8 +19,9 @@ public:
     virtual bool Build(std::string_view name, Scene& scene, std::vector<std::string>& errors) = 0;
 };
 
-// The build list and scene changes. A load asked for during a frame happens at its end (step 12): the scene's
-// nodes go (long-lived ones stay), its systems are dropped, and the new content is built and created.
+// The build list and scene changes. A load asked for during a frame happens at its end (the End of frame
+// step): the scene's nodes go (long-lived ones stay), its systems are dropped, and the new content is built
+// and created.
 class SceneManager {
 public:
     SceneManager(Scene& scene, SceneSource& source) : _scene(&scene), _source(&source) {}
@@ -40,7 +41,7 @@ public:
 
     // Loads now (start-up, tests). False, with the errors logged, when the source could not build it.
     bool LoadNow(std::string_view name);
-    // Step 12: carries out a pending load. Returns false when it failed.
+    // The End of frame step: carries out a pending load. Returns false when it failed.
     bool ApplyPending();
 
     const std::string& ActiveSceneName() const;

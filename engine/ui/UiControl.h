@@ -8,12 +8,12 @@ namespace engine {
 class FieldTable;
 class UiGraphic;
 
-// A component that reads the frame's input for the game at the Input phase of the frame (right after the
+// A component that reads the frame's input for the game in the frame's Time step (right after the
 // input state is built and time advanced, before physics and every update), so what it relays reaches the
 // game's components in the same frame whatever their update order. Readers run in creation order.
 class InputReader : public Component {
 public:
-    // Runs once a frame at the Input phase while the component is live. It may send values and call bound
+    // Runs once a frame, in the Time step, while the component is live. It may send values and call bound
     // operations; it must not load scenes or destroy its own node (use the usual deferred calls).
     virtual void OnInputFrame() = 0;
 

@@ -9,8 +9,7 @@
 
 namespace engine {
 
-void UiInput::OnFramePhase(FramePhase phase) {
-    if (phase != FramePhase::Input) return;
+void UiInput::OnFrameStep(FrameStep /*step*/) {
     AssignTouches();
     for (InputReader* reader : _scene.FindAll<InputReader>()) {
         if (reader->IsLive()) _scene.Call(*reader, "OnInputFrame", [&] { reader->OnInputFrame(); });

@@ -12,14 +12,17 @@ namespace engine {
 class Scene;
 class UiControl;
 
-// The scene's touch ownership and input readers. At the Input phase of each frame it first gives each touch
-// that began this frame to the control under it (by the graphic ray cast, topmost first), then lets every
-// input reader of the scene read the frame. A touch stays with its control until it ends.
+// The scene's touch ownership and input readers. In the frame's Time step, once the input state is built and
+// the clock advanced (so readers turn by this frame's time), it first gives each touch that began this frame
+// to the control under it (by the graphic ray cast, topmost first), then lets every input reader of the scene
+// read the frame. A touch stays with its control until it ends.
 class UiInput : public SceneSystem {
 public:
     explicit UiInput(Scene& scene) : _scene(scene) {}
 
-    void OnFramePhase(FramePhase phase) override;
+    std::string_view Name() const override { return "UI input"; }
+    FrameSteps Steps() const override { return {FrameStep::Time}; }
+    void OnFrameStep(FrameStep step) override;
 
     // The control that owns touch `id`, or null (a touch on no control, or one that a control let go).
     UiControl* OwnerOf(int id) const;

@@ -61,9 +61,9 @@ public:
     bool chased = false;              // she came within reach of the cat; the approach is over
     bool aimed = false;               // the final move (catch or strike) has started
     engine::Vec3 callPoint{0.0f};     // the last noise's position; the world origin until the first call
-    float chaseStartTime = 0.0f;      // game time of the last sighting
+    double chaseStartTime = 0.0;      // game time of the last sighting
     bool lookout = false;             // she looks around at the call point
-    float lookoutTime = 0.0f;         // game time she began looking around
+    double lookoutTime = 0.0;         // game time she began looking around
     CurrentAction currentAction = CurrentAction::SittingOnChairAtKitchen;  // the routine point's kind
     int actionNumber = 0;             // the routine point's index, 0..2
     float actionTimePassed = 0.0f;    // seconds counted at the current point

@@ -49,7 +49,7 @@ void GrannySandbox::ChaseCat() {
 }
 
 void GrannySandbox::Chase() {
-    const float elapsed = engine::Time::Now() - chaseStartTime;
+    const double elapsed = engine::Time::Now() - chaseStartTime;
     const engine::Vec3 catPosition = cat->GetTransform().Position();
     if (elapsed < chaseMaxTime) {
         Agent().SetDestination(catPosition);
@@ -71,7 +71,7 @@ void GrannySandbox::Chase() {
 
 void GrannySandbox::Investigate() {
     Agent().SetDestination(callPoint);
-    const float now = engine::Time::Now();
+    const double now = engine::Time::Now();
     if (DistanceTo(callPoint) < kCallReach && !lookout) {
         Fire("lookout");
         lookout = true;

@@ -65,7 +65,7 @@ void ActionButton::ActWhenShown() {
 }
 
 void ActionButton::CheckForObject() {
-    const float now = engine::Time::Now();
+    const double now = engine::Time::Now();
     if (!(now - lastCheckTime > kScanInterval)) return;
     lastCheckTime = now;
     const engine::Vec3 eyes = MainCamera().GetTransform().Position();

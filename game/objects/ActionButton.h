@@ -25,7 +25,7 @@ public:
 
     engine::Ref<engine::UiImage> image;             // the prompt's image: enabled is visible and pressable
     engine::Ref<engine::UiRect> _rectTransform;     // the prompt's rectangle, placed inside its parent's
-    float lastCheckTime = 0.0f;                     // game time of the last scan, seconds
+    double lastCheckTime = 0.0;                     // game time of the last scan, seconds
     engine::Ref<ActionObject> foundedActionObject;  // the object the prompt stands for; kept between scans
 
     static const engine::FieldTable& Fields();

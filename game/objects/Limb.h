@@ -18,7 +18,7 @@ public:
     static constexpr float kCoolDown = 1.0f;  // seconds between two knock sounds at least
 
     std::vector<engine::AssetRef<engine::SoundClip>> clips;  // knock sounds
-    float coolDownTime = 0.0f;                               // game time of the last knock sound
+    double coolDownTime = 0.0;                               // game time of the last knock sound
 
     static const engine::FieldTable& Fields();
 

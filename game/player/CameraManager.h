@@ -30,7 +30,7 @@ public:
     std::vector<engine::Ref<engine::Node>> cameras;  // the virtual cameras
     engine::Ref<engine::CameraBrain> cameraBrain;    // the rig's brain; hiding sets its default blend
     float shakeStrengh = 0.0f;                       // duration of a shake, seconds
-    float shakeTime = 0.0f;                          // game clock when the current shake started
+    double shakeTime = 0.0;                          // game clock when the current shake started
     bool shake = false;                              // a shake is running
     std::string cameraName;                          // the name the delayed switch selects
 

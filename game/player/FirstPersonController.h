@@ -55,7 +55,7 @@ public:
 
     engine::RaycastHit hit;                    // result of the last tap ray cast
     engine::Ref<ActionObject> raycastedObj;    // the object under the pointer when it was pressed
-    float tapTime = 0.0f;                      // game clock at that press, seconds
+    double tapTime = 0.0;                      // game clock at that press, seconds
 
     static constexpr float _threshold = 0.01f;  // dead zone of the look input's squared length
     // A look distance (a drag's pixels this frame) turns by itself, at any frame rate, as far as it did when

@@ -79,7 +79,7 @@ void HideInBoxButton::OnUpdate() {
 }
 
 void HideInBoxButton::CheckForObject() {
-    const float now = engine::Time::Now();
+    const double now = engine::Time::Now();
     if (!(now - lastCheckTime > kSearchInterval)) return;
     if (CatIsInBox()) {
         image->SetEnabled(false);

@@ -40,7 +40,7 @@ public:
     engine::Ref<engine::Node> getOutOfBoxButton;     // the get-out button, active only while the cat hides
     engine::AssetRef<engine::SoundClip> boxIn;       // played at the box when the cat gets in
     engine::AssetRef<engine::SoundClip> boxOut;      // played at the box when the cat gets out
-    float lastCheckTime = 0.0f;                      // game clock at the last box search, seconds
+    double lastCheckTime = 0.0;                      // game clock at the last box search, seconds
     engine::Ref<Box> foundedBox;                     // the box last found near the view; kept when none is near
 
     static const engine::FieldTable& Fields();

@@ -57,7 +57,7 @@ private:
         std::function<void(const AdImpression&)> handler;
     };
     std::function<void()> _pendingListener;  // the start-up listener, until it is called
-    float _readyAt = 0.0f;                   // game time the start-up completes
+    double _readyAt = 0.0;                   // game time the start-up completes
     bool _initialized = false;
     bool _bannerActive = true;               // a real banner view starts shown; the game hides it
     std::vector<Subscription> _subscriptions;

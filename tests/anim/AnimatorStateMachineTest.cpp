@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "tests/anim/HumanoidRig.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Animator;
 using testing_support::BuildHumanoid;
+using testing_support::ControllerFromText;
 using testing_support::SceneFixture;
 
 namespace {
@@ -223,4 +227,127 @@ TEST(AnimatorStateMachine, AnAnyStateTransitionDoesNotRestartItsOwnState) {
     scene.StepSeconds(0.2f);
     EXPECT_GT(animator.GetCurrentStateInfo().normalizedTime, before);
     EXPECT_FALSE(animator.IsInTransition());
+}
+
+namespace {
+// States without clips, a second a loop. A goes to B on Go and, at half a loop, to D on Combo; B, C, D and L
+// go back to A on Back; L also goes to B on Go, after its Back; any state goes to C on Wave; A goes to E on
+// Back while Ready holds.
+const char* kTriggerController = R"({
+  "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Back", "type": "trigger"},
+                 {"name": "Wave", "type": "trigger"}, {"name": "Combo", "type": "trigger"},
+                 {"name": "Ready", "type": "bool"}],
+  "layers": [{"name": "Base", "defaultState": "A",
+    "states": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"}, {"name": "L"}],
+    "transitions": [
+      {"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "if"}], "duration": 0.2},
+      {"from": "A", "to": "D", "conditions": [{"parameter": "Combo", "mode": "if"}], "hasExitTime": true,
+       "exitTime": 0.5, "duration": 0.2},
+      {"from": "A", "to": "E", "conditions": [{"parameter": "Back", "mode": "if"}, {"parameter": "Ready", "mode": "if"}],
+       "duration": 0.2},
+      {"from": "B", "to": "A", "conditions": [{"parameter": "Back", "mode": "if"}], "duration": 0.2},
+      {"from": "C", "to": "A", "conditions": [{"parameter": "Back", "mode": "if"}], "duration": 0.2},
+      {"from": "D", "to": "A", "conditions": [{"parameter": "Back", "mode": "if"}], "duration": 0.2},
+      {"from": "L", "to": "A", "conditions": [{"parameter": "Back", "mode": "if"}], "duration": 0.2},
+      {"from": "L", "to": "B", "conditions": [{"parameter": "Go", "mode": "if"}], "duration": 0.2},
+      {"from": "*", "to": "C", "conditions": [{"parameter": "Wave", "mode": "if"}], "duration": 0.2}]}]})";
+
+// One beat of a case: parameters set (a trigger, or a bool made true), then that long stepped, then the
+// current state it should be in (none: not checked).
+struct Beat {
+    std::vector<std::string> set;
+    float seconds;
+    const char* expected;
+};
+
+struct TriggerCase {
+    const char* name;
+    const char* start;
+    std::vector<Beat> beats;
+};
+
+void PrintTo(const TriggerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TriggerLife : public ::testing::TestWithParam<TriggerCase> {};
+}  // namespace
+
+// A trigger lives for one check of the transitions: the transition it fires consumes it, and one that no
+// transition takes is gone after that check, so it can never fire a later state early. Only an exit time
+// keeps a trigger waiting, and a cross-fade puts the check off to its end.
+TEST_P(TriggerLife, ATriggerIsConsumedOrDroppedByTheCheckAfterItIsSet) {
+    ControllerFromText("tests/triggers", kTriggerController);
+    SceneFixture scene([](engine::Scene& s) {
+        BuildHumanoid(s, "Actor", {0.0f, 0.0f, 0.0f}, "tests/triggers");
+    });
+    Animator& animator = *scene.Find<Animator>("/Actor");
+    ASSERT_TRUE(animator.Play(GetParam().start));
+    float at = 0.0f;
+    for (const Beat& beat : GetParam().beats) {
+        for (const std::string& name : beat.set) {
+            if (name == "Ready") {
+                animator.SetBool(name, true);
+            } else {
+                animator.SetTrigger(name);
+            }
+        }
+        scene.StepSeconds(beat.seconds);
+        at += beat.seconds;
+        if (beat.expected) {
+            EXPECT_TRUE(animator.GetCurrentStateInfo().IsName(beat.expected))
+                << "at " << at << " s: in " << animator.GetCurrentStateInfo().name << ", not "
+                << beat.expected;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Animator, TriggerLife,
+    ::testing::Values(
+        TriggerCase{"TheTransitionItFiresConsumesIt", "A", {{{"Go"}, 0.5f, "B"}, {{}, 1.0f, "B"}}},
+        TriggerCase{"OneItsStateHasNoUseForIsDropped",
+                    "B",
+                    {{{"Go"}, 0.1f, "B"}, {{"Back"}, 0.5f, "A"}, {{}, 1.0f, "A"}}},
+        TriggerCase{"OneOnlyAnAnyStateTransitionIntoItsOwnStateWantsIsDropped",
+                    "C",
+                    {{{"Wave"}, 0.1f, "C"}, {{"Back"}, 0.5f, "A"}, {{}, 1.0f, "A"}}},
+        TriggerCase{"OneWhoseTransitionLacksAnotherConditionIsDropped",
+                    "A",
+                    {{{"Back"}, 0.2f, "A"}, {{"Ready"}, 0.5f, "A"}}},
+        TriggerCase{"AllConditionsInOneStepFire", "A", {{{"Ready", "Back"}, 0.5f, "E"}}},
+        TriggerCase{"TheLoserOfTwoSetTogetherIsDropped", "L", {{{"Back", "Go"}, 0.5f, "A"}, {{}, 1.0f, "A"}}},
+        TriggerCase{"OneSetDuringACrossFadeWaitsForItsEnd",
+                    "A",
+                    {{{"Go"}, 0.1f, nullptr}, {{"Back"}, 0.12f, "B"}, {{}, 0.5f, "A"}, {{}, 1.0f, "A"}}},
+        TriggerCase{"OneSetDuringACrossFadeThatTheNewStateCannotUseIsDropped",
+                    "A",
+                    {{{"Go"}, 0.1f, nullptr}, {{"Go"}, 0.5f, "B"}, {{"Back"}, 0.5f, "A"}, {{}, 1.0f, "A"}}},
+        TriggerCase{"AnExitTimeKeepsItUntilThen", "A", {{{"Combo"}, 0.3f, "A"}, {{}, 0.6f, "D"}}},
+        TriggerCase{"LeavingTheStateDropsOneAnExitTimeKept",
+                    "A",
+                    {{{"Combo"}, 0.1f, "A"}, {{"Go"}, 0.5f, "B"}, {{"Back"}, 0.5f, "A"}, {{}, 1.0f, "A"}}}),
+    [](const ::testing::TestParamInfo<TriggerCase>& param) { return std::string(param.param.name); });
+
+// An animator enabled again starts over from its default states, so a trigger left from before it stopped, or
+// given while it was off, belongs to states it no longer plays. One that carries on keeps it for its next
+// check.
+TEST(AnimatorStateMachine, AnAnimatorStartingOverDropsItsTriggersAndOneCarryingOnKeepsThem) {
+    for (const bool keep : {false, true}) {
+        for (const bool whileOff : {false, true}) {
+            SCOPED_TRACE(std::string(keep ? "carrying on" : "starting over") +
+                         (whileOff ? ", set while off" : ", set before"));
+            SceneFixture scene([](engine::Scene& s) { BuildHumanoid(s, "Granny", {0.0f, 0.0f, 0.0f}); });
+            Animator& animator = *scene.Find<Animator>("/Granny");
+            animator.keepStateOnDisable = keep;
+            if (!whileOff) animator.SetTrigger("Jump");
+            animator.SetEnabled(false);
+            if (whileOff) animator.SetTrigger("Jump");
+            scene.Step();
+            animator.SetEnabled(true);
+            scene.StepSeconds(0.5f);
+            EXPECT_TRUE(animator.GetCurrentStateInfo().IsName(keep ? "Jump" : "Idle"))
+                << "in " << animator.GetCurrentStateInfo().name;
+        }
+    }
 }

@@ -19,7 +19,7 @@ struct GameContent {
 TEST(HelloScene, LoadsFromContentAndRuns) {
     GameContent content;
     ASSERT_TRUE(content.errors.empty()) << content.errors[0];
-    engine::Engine engine(content.source, engine::EngineConfig{true, 1.0f / 60.0f, 1, {640.0f, 480.0f}});
+    engine::Engine engine(content.source, engine::EngineConfig{true, 1.0 / 60.0, 1, {640.0f, 480.0f}});
     engine.Scenes().SetBuildList(content.source.Scenes().Names());
     ASSERT_TRUE(engine.Scenes().LoadNow("Hello"));
     for (int i = 0; i < 3; ++i) engine.Frame();

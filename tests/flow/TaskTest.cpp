@@ -51,7 +51,7 @@ TEST(Task, WaitsForTheNextFrameForSecondsAndForAConditionAndForAnotherTask) {
 
     scene.Step(1);
     EXPECT_EQ(runner->steps.back(), "next frame 1");
-    const float resumedAt = engine::Time::Now();
+    const double resumedAt = engine::Time::Now();
     scene.StepSeconds(0.45f);
     EXPECT_EQ(runner->steps.size(), 2u);
     scene.StepSeconds(0.1f);

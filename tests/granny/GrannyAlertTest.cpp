@@ -37,7 +37,7 @@ TEST(GrannyInvestigation, GoesToTheNoiseLooksOutForSixSecondsAndCalmsDown) {
 
     ASSERT_TRUE(house.StepUntil([&] { return g.lookout; }, 15.0f));
     EXPECT_LT(glm::distance(house.GrannyPosition(), noise), 1.5f);
-    const float lookoutAt = g.lookoutTime;
+    const double lookoutAt = g.lookoutTime;
     house.scene.Step(10);
     EXPECT_TRUE(house.InState("LookOut"));
     ASSERT_TRUE(house.StepUntil([&] { return !g.chasingCat; }, 8.0f));
@@ -100,7 +100,7 @@ TEST_F(Strike, SeesTheCatChasesItAimsWithinATenthOfADegreeAndStrikes) {
 TEST_F(Strike, TheStrikeClosesTheCatsEyesAndReloadsTheSandboxTwoSecondsLater) {
     ASSERT_TRUE(house.StepUntil([&] { return game::SleepEyes::Instance->sleep; }, 15.0f));
     const int loads = house.scene.GetEngine().Scenes().LoadCount();
-    const float struckAt = engine::Time::Now();
+    const double struckAt = engine::Time::Now();
     ASSERT_TRUE(house.StepUntil([&] { return house.scene.GetEngine().Scenes().LoadCount() > loads; }, 3.0f));
     EXPECT_NEAR(engine::Time::Now() - struckAt, 2.0f, 2.0f * SceneFixture::kStep);
     auto* fresh = house.scene.Find<game::GrannySandbox>("/Granny");
@@ -131,7 +131,7 @@ TEST(GrannyChase, RunsOutOfTimeOnlyPastChaseMaxTimeThenShakesHerFistAndCalmsThre
     EXPECT_FALSE(g.chasingCat);
     EXPECT_FALSE(house.agent.IsEnabled());
     EXPECT_FLOAT_EQ(g.chaseStartTime, engine::Time::Now()) << "the time-out restarts the chase clock";
-    const float timedOutAt = engine::Time::Now();
+    const double timedOutAt = engine::Time::Now();
     house.scene.StepSeconds(0.3f);
     EXPECT_TRUE(house.InState("FistThreat"));
     // She turns to the cat while she shakes her fist.

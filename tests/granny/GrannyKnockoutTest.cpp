@@ -41,7 +41,7 @@ TEST(GrannyKnockout, SavesThePoseDropsAsARagdollAndGetsUpWhereSheWasStruckTwenty
     const Vec3 hipsAt = Hips(house);
     const std::vector<engine::RigidBody*> parts = house.ragdoll.Bodies();
     ASSERT_FALSE(parts.empty());
-    const float bumpAt = engine::Time::Now();
+    const double bumpAt = engine::Time::Now();
     g.HitByCat();
 
     ASSERT_EQ(g.rigPositions.size(), parts.size());

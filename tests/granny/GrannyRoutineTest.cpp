@@ -44,7 +44,7 @@ TEST(GrannyRoutine, CyclesChairWindowCouchAndBackToTheChair) {
         return g.sitOn;
     }, 10.0f));
     ASSERT_TRUE(house.StepUntil([&] { return house.InState("Sitting"); }, 1.0f));
-    const float satAt = engine::Time::Now();
+    const double satAt = engine::Time::Now();
     ASSERT_TRUE(house.StepUntil([&] { return g.actionNumber == 1; }, 5.0f));
     EXPECT_NEAR(engine::Time::Now() - satAt, layout.actionTime, 0.1f);
     EXPECT_EQ(g.currentAction, CurrentAction::LookAtTheWindow);
@@ -53,7 +53,7 @@ TEST(GrannyRoutine, CyclesChairWindowCouchAndBackToTheChair) {
 
     // Window: "stay" on arrival, actionTime standing counted from the arrival.
     ASSERT_TRUE(house.StepUntil([&] { return g.onPoint; }, 20.0f));
-    const float arrivedAt = engine::Time::Now();
+    const double arrivedAt = engine::Time::Now();
     EXPECT_LE(glm::distance(house.GrannyPosition(), Vec3{4.0f, 0.0f, 4.0f}), 0.7f);
     EXPECT_FALSE(house.agent.IsEnabled());
     house.scene.Step(10);

@@ -31,7 +31,7 @@ struct Sandbox {
         app::RegisterAllComponents();
         source.Open(errors);
         engine = std::make_unique<engine::Engine>(
-            source, engine::EngineConfig{true, 1.0f / 60.0f, 1, {640.0f, 480.0f}});
+            source, engine::EngineConfig{true, 1.0 / 60.0, 1, {640.0f, 480.0f}});
         engine->Scenes().SetBuildList(source.Scenes().Names());
         loaded = engine->Scenes().LoadNow("SandboxScene");
     }
@@ -76,6 +76,93 @@ TEST(SandboxScene, ANoiseBringsHerWithThePanAndSheLooksOutThere) {
                     ->IsActiveSelf());
     ASSERT_TRUE(play.FramesUntil([&] { return granny.lookout; }, 5.0f));
     EXPECT_TRUE(play.FramesUntil([&] { return !granny.chasingCat; }, 7.0f)) << "calm again after looking out";
+}
+
+namespace {
+// The sandbox with her in the middle of the living room facing north, and the cat hidden in a box up ahead.
+struct SandboxAlert {
+    Sandbox play;
+    game::GrannySandbox& granny = play.Granny();
+    engine::Animator& animator = *granny.GetNode().GetComponent<engine::Animator>();
+    game::CatPlayer& cat = *game::CatPlayer::Instance;
+
+    explicit SandboxAlert(engine::Vec3 grannyAt, engine::Vec3 catAt = {2.5f, 0.05f, 3.0f}) {
+        cat.SetInBox(true);
+        cat.GetNode().GetTransform().SetPosition(catAt);
+        play.FramesUntil([] { return false; }, 0.05f);  // the cat's body follows it into the physics
+        granny.GetNode().GetComponent<engine::NavAgent>()->Warp(grannyAt);
+        granny.GetTransform().SetRotation(engine::LookRotation(engine::kForward));
+    }
+    // The base layer's current state (a cross-fade out of it still counts).
+    bool In(const char* state) const { return animator.GetCurrentStateInfo().IsName(state); }
+    // The base layer plays only `state`.
+    bool Plays(const char* state) const { return In(state) && !animator.IsInTransition(); }
+    // Seconds since `since` until she leaves `state` (at most `limit`).
+    float SecondsIn(const char* state, float since, float limit) {
+        play.FramesUntil([&] { return !In(state); }, limit);
+        return engine::Time::Now() - since;
+    }
+};
+}  // namespace
+
+// A noise, or a sighting, while she already walks with the pan asks for that walk again; the request must not
+// linger and cut short what she does next.
+TEST(SandboxScene, ASecondNoiseOnHerWayLeavesHerTheWholeLookOut) {
+    SandboxAlert alert({2.5f, 0.0f, -1.5f});
+    ASSERT_TRUE(alert.play.loaded);
+    const engine::Vec3 noise{2.5f, 0.0f, 2.0f};
+    alert.granny.CallGranny(noise);
+    ASSERT_TRUE(alert.play.FramesUntil([&] { return alert.Plays("WalkPan"); }, 1.0f));
+    alert.play.FramesUntil([] { return false; }, 0.5f);
+    alert.granny.CallGranny(noise);
+    ASSERT_TRUE(alert.play.FramesUntil([&] { return alert.granny.lookout; }, 8.0f));
+    ASSERT_TRUE(alert.play.FramesUntil([&] { return alert.In("LookOut"); }, 1.0f));
+    // She looks out until she calms down, and walks off over the cross-fade that follows.
+    const float lookedOut = alert.SecondsIn("LookOut", alert.granny.lookoutTime, 8.0f);
+    EXPECT_GT(lookedOut, game::GrannySandbox::kLookoutTime);
+    EXPECT_LT(lookedOut, game::GrannySandbox::kLookoutTime + 0.5f);
+    EXPECT_FALSE(alert.granny.chasingCat);
+}
+
+TEST(SandboxScene, SeeingTheCatOnHerWayLeavesHerTheWholeFistThreat) {
+    SandboxAlert alert({2.5f, 0.0f, -2.0f});
+    ASSERT_TRUE(alert.play.loaded);
+    alert.granny.chaseMaxTime = 0.5f;  // the chase runs out long before she is near the cat
+    alert.granny.CallGranny({2.5f, 0.0f, 2.0f});
+    ASSERT_TRUE(alert.play.FramesUntil([&] { return alert.Plays("WalkPan"); }, 1.0f));
+    alert.cat.SetInBox(false);
+    ASSERT_TRUE(alert.play.FramesUntil([&] { return alert.granny.catSpotted; }, 0.5f));
+    ASSERT_TRUE(alert.play.FramesUntil([&] { return alert.In("FistThreat"); }, 2.0f));
+    ASSERT_FALSE(alert.granny.chased) << "the chase ran out of time";
+    // The time-out stamps the chase clock; she calms down three seconds later.
+    const float threatened = alert.SecondsIn("FistThreat", alert.granny.chaseStartTime, 5.0f);
+    EXPECT_GT(threatened, game::GrannySandbox::kCalmDelay);
+    EXPECT_LT(threatened, game::GrannySandbox::kCalmDelay + 0.5f);
+}
+
+// In the frame her look-out runs out she calms down and may still see the cat, which asks for the walk with
+// the pan although she is calm: she must walk on with her routine, not stand in the pan walk.
+TEST(SandboxScene, SeeingTheCatAsSheCalmsDownLeavesHerWalkingHerRoutine) {
+    SandboxAlert alert({2.5f, 0.0f, -1.5f});
+    ASSERT_TRUE(alert.play.loaded);
+    alert.granny.CallGranny({2.5f, 0.0f, -1.0f});
+    ASSERT_TRUE(alert.play.FramesUntil([&] { return alert.granny.lookout; }, 1.0f));
+    const double step = 1.0 / 60.0;
+    // Up to the frame before the one in which her six seconds run out.
+    ASSERT_TRUE(alert.play.FramesUntil(
+        [&] {
+            return engine::Time::NowAfter(step) - alert.granny.lookoutTime > game::GrannySandbox::kLookoutTime;
+        },
+        7.0f));
+    ASSERT_TRUE(alert.granny.chasingCat);
+    alert.cat.SetInBox(false);
+    alert.play.engine->Frame();
+    ASSERT_FALSE(alert.granny.chasingCat) << "she calmed down in this frame";
+    ASSERT_TRUE(alert.granny.catSpotted) << "and saw the cat in it";
+    EXPECT_TRUE(alert.play.FramesUntil([&] { return alert.Plays("Walk"); }, 1.0f))
+        << "in " << alert.animator.GetCurrentStateInfo().name;
+    alert.play.FramesUntil([] { return false; }, 1.0f);
+    EXPECT_TRUE(alert.Plays("Walk")) << "in " << alert.animator.GetCurrentStateInfo().name;
 }
 
 TEST(SandboxScene, HerStrikeCarriesThePanToTheCatBeforeItsEyesClose) {

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/granny/GrannySandbox.h"
 #include "tests/house/HouseScene.h"
 
 using engine::Vec3;
@@ -16,13 +17,15 @@ public:
     int steps = 0;
     void PlayFootstepSound() { ++steps; }
     static const engine::FieldTable& Fields() {
-        static const engine::FieldTable table =
-            engine::FieldTable::Of<FootstepCounter>().Operation("PlayFootstepSound", &FootstepCounter::PlayFootstepSound);
+        static const engine::FieldTable table = engine::FieldTable::Of<FootstepCounter>().Operation(
+            "PlayFootstepSound", &FootstepCounter::PlayFootstepSound);
         return table;
     }
 };
 
-float Flat(Vec3 a, Vec3 b) { return glm::distance(Vec3(a.x, 0.0f, a.z), Vec3(b.x, 0.0f, b.z)); }
+float Flat(Vec3 a, Vec3 b) {
+    return glm::distance(Vec3(a.x, 0.0f, a.z), Vec3(b.x, 0.0f, b.z));
+}
 }  // namespace
 
 TEST(GrannyWalk, WalksFromTheKitchenChairToTheWindowInHerWalkAndArrives) {
@@ -36,6 +39,8 @@ TEST(GrannyWalk, WalksFromTheKitchenChairToTheWindowInHerWalkAndArrives) {
     ASSERT_NE(agent, nullptr);
     ASSERT_NE(animator, nullptr);
     auto& steps = granny->AddComponent<FootstepCounter>();
+    // The walk is driven by hand here: her routine would sit her down at the chair.
+    granny->GetComponent<game::GrannySandbox>()->SetEnabled(false);
 
     const Vec3 chair = scene.Find("/House/RoutinePoints/KitchenChair")->GetTransform().Position();
     const Vec3 window = scene.Find("/House/RoutinePoints/Window")->GetTransform().Position();
@@ -57,7 +62,8 @@ TEST(GrannyWalk, WalksFromTheKitchenChairToTheWindowInHerWalkAndArrives) {
                   Flat(granny->GetTransform().Position(), window) < 0.7f;
     }
     ASSERT_TRUE(arrived) << "she stands at " << granny->GetTransform().Position().x << ", "
-                         << granny->GetTransform().Position().z << " after " << frames * HouseScene::kStep << " s";
+                         << granny->GetTransform().Position().z << " after " << frames * HouseScene::kStep
+                         << " s";
     EXPECT_GT(walkingFrames, frames * 3 / 4) << "the walk plays all the way";
     const float seconds = frames * HouseScene::kStep;
     EXPECT_GT(seconds, 4.0f) << "a shuffling granny needs a while across the house";

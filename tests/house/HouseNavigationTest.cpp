@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/DebugDraw.h"
 #include "tests/house/HouseScene.h"
 
 using engine::Vec3;
@@ -15,7 +18,8 @@ Vec3 At(HouseScene& scene, const std::string& path) {
 }
 
 // A walk between two points that arrives (a partial path ends elsewhere) and ends near the goal.
-void ExpectWalk(const engine::NavMeshSystem& nav, Vec3 from, Vec3 to, const std::string& what, float reach = 0.7f) {
+void ExpectWalk(const engine::NavMeshSystem& nav, Vec3 from, Vec3 to, const std::string& what,
+                float reach = 0.7f) {
     engine::NavPath path;
     EXPECT_EQ(nav.FindPath(from, to, path), engine::NavPathStatus::Complete) << what;
     ASSERT_FALSE(path.corners.empty()) << what;
@@ -49,7 +53,8 @@ TEST(HouseNavigation, TheMeshCoversEveryRoom) {
         const char* name;
         Vec3 middle;
     };
-    const Room rooms[] = {{"kitchen", {-2.5f, 0.0f, 1.0f}}, {"living room", {2.5f, 0.0f, 1.5f}},
+    const Room rooms[] = {{"kitchen", {-2.5f, 0.0f, 1.0f}},
+                          {"living room", {2.5f, 0.0f, 1.5f}},
                           {"bedroom", {-2.0f, 0.0f, -1.5f}}};
     for (const Room& room : rooms) {
         const auto onMesh = nav.SamplePosition(room.middle, 0.3f);
@@ -68,10 +73,39 @@ TEST(HouseNavigation, TheRivalsCircuitIsWalkable) {
     ASSERT_NE(waypoints, nullptr);
     const auto& list = waypoints->Children();
     ASSERT_GE(list.size(), 3u);
-    ExpectWalk(nav, At(scene, "/Cast/BlackCat"), list[0]->GetTransform().Position(), "rival start -> waypoint 0", 0.4f);
+    ExpectWalk(nav, At(scene, "/Cast/BlackCat"), list[0]->GetTransform().Position(),
+               "rival start -> waypoint 0", 0.4f);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const engine::Node* a = list[i];
         const engine::Node* b = list[(i + 1) % list.size()];
-        ExpectWalk(nav, a->GetTransform().Position(), b->GetTransform().Position(), a->Name() + " -> " + b->Name(), 0.4f);
+        ExpectWalk(nav, a->GetTransform().Position(), b->GetTransform().Position(),
+                   a->Name() + " -> " + b->Name(), 0.4f);
     }
+}
+
+TEST(HouseNavigation, TheMeshStaysInsideTheRooms) {
+    // The garden's ground and the ceiling hold the cat in; neither is somewhere the granny walks. A mesh on
+    // the lawn or on the roof would take her calls to a point near a window or high in a room out of the
+    // house.
+    HouseScene scene("SandboxScene");
+    ASSERT_TRUE(scene.loaded);
+    auto& nav = scene.GetScene().System<engine::NavMeshSystem>();
+    ASSERT_TRUE(nav.IsBuilt());
+    engine::DebugDrawList mesh;
+    nav.DebugDraw(mesh);
+    ASSERT_FALSE(mesh.triangles.empty());
+    int outside = 0;
+    for (const auto& triangle : mesh.triangles) {
+        for (const Vec3& corner : {triangle.a, triangle.b, triangle.c}) {
+            const bool inRooms = std::abs(corner.x) < 5.0f && std::abs(corner.z) < 4.0f && corner.y < 2.5f;
+            if (!inRooms && outside++ < 5)
+                ADD_FAILURE() << "mesh corner outside the rooms at " << corner.x << ", " << corner.y << ", "
+                              << corner.z;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    // The chandelier hangs near the ceiling: the nearest walkable point to it is the living-room floor.
+    const auto under = nav.SamplePosition(Vec3{2.3f, 2.0f, -0.6f}, 2.5f);
+    ASSERT_TRUE(under.has_value());
+    EXPECT_NEAR(under->y, 0.0f, 0.15f);
 }

@@ -16,7 +16,7 @@ namespace house_tests {
 // One of the game's play scenes from the shipped content, loaded headless as the game loads it.
 class HouseScene {
 public:
-    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr double kStep = 1.0 / 60.0;
 
     explicit HouseScene(const std::string& name, bool headless = true, engine::Vec2 screen = {640.0f, 360.0f}) {
         app::RegisterAllComponents();

@@ -48,7 +48,7 @@ struct Prompt {
     Prompt() { scene.Step(1); }
     // Steps until the next scan has run.
     void Scan() {
-        const float last = button.lastCheckTime;
+        const double last = button.lastCheckTime;
         while (button.lastCheckTime == last) scene.Step(1);
     }
     bool Shown() const { return image.IsEnabled(); }
@@ -94,8 +94,8 @@ TEST(ActionButtonScan, RunsOnlyWhenMoreThanThreeTenthsHavePassed) {
     Object(prompt.scene, "A", {0.0f, 0.0f, 1.0f});
     // Hold the clock and put the last scan exactly 0.3 before it.
     engine::Time::SetTimeScale(0.0f);
-    const float now = engine::Time::Now();
-    float last = now - 0.3f;
+    const double now = engine::Time::Now();
+    double last = now - 0.3f;
     while (now - last < 0.3f) last = std::nextafter(last, -1.0f);
     while (now - last > 0.3f) last = std::nextafter(last, 1.0f);
     ASSERT_EQ(now - last, 0.3f);
@@ -103,7 +103,7 @@ TEST(ActionButtonScan, RunsOnlyWhenMoreThanThreeTenthsHavePassed) {
     prompt.scene.Step(1);
     EXPECT_FALSE(prompt.Shown());
     EXPECT_EQ(prompt.button.lastCheckTime, last);
-    float earlier = last;
+    double earlier = last;
     while (!(now - earlier > 0.3f)) earlier = std::nextafter(earlier, -1.0f);
     prompt.button.lastCheckTime = earlier;  // the nearest time that is more than 0.3 before
     prompt.scene.Step(1);
@@ -113,7 +113,7 @@ TEST(ActionButtonScan, RunsOnlyWhenMoreThanThreeTenthsHavePassed) {
     // At the normal pace: about three scans a second.
     engine::Time::SetTimeScale(1.0f);
     int scans = 0;
-    float seen = prompt.button.lastCheckTime;
+    double seen = prompt.button.lastCheckTime;
     for (int frame = 0; frame < 180; ++frame) {
         prompt.scene.Step(1);
         if (prompt.button.lastCheckTime != seen) ++scans;

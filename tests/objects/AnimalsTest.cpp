@@ -122,7 +122,7 @@ struct HamsterRun {
     // Steps until `done` holds, at most `seconds`; false when it never did.
     template <class F>
     bool StepUntil(F done, float seconds) {
-        const float end = engine::Time::Now() + seconds;
+        const double end = engine::Time::Now() + seconds;
         while (!done()) {
             if (engine::Time::Now() > end) return false;
             scene.Step(1);
@@ -171,7 +171,7 @@ TEST(Hamster, AKickWhileRestingFliesThenWalksBackToTheSamePointAndRestsThere) {
     EXPECT_EQ(run.hamster.currentTargetIndex, 0);  // the abandoned rest did not advance the circuit
     ASSERT_TRUE(run.StepUntil([&] { return !run.hamster.isMoving; }, 2.0f));
     EXPECT_LE(run.DistanceTo("/PointA"), 0.15f);
-    const float restBegan = engine::Time::Now();
+    const double restBegan = engine::Time::Now();
     ASSERT_TRUE(run.StepUntil([&] { return run.hamster.currentTargetIndex == 1; }, 2.0f));
     EXPECT_NEAR(engine::Time::Now() - restBegan, 1.0f, 0.05f);  // a full rest again
 }
@@ -240,7 +240,7 @@ TEST(Hamster, TheRestTestNeverEndsAKickBeforeAPhysicsStepHasSeenIt) {
         scene.Step(1);
         EXPECT_TRUE(hamster.wasKicked) << "attempt " << attempt;
         EXPECT_GT(glm::length(hamster.velocity), 1.0f) << "attempt " << attempt;
-        const float end = engine::Time::Now() + 3.0f;
+        const double end = engine::Time::Now() + 3.0f;
         while (hamster.wasKicked && engine::Time::Now() < end) scene.Step(1);
         ASSERT_FALSE(hamster.wasKicked);
     }

@@ -333,7 +333,7 @@ struct LimbScene {
 TEST(Limb, SoundsAtMostOncePerSecondAndNeverAgainstTheGranny) {
     LimbScene limb;
     limb.scene.StepSeconds(1.0f);
-    const float first = engine::Time::Now();
+    const double first = engine::Time::Now();
     limb.KnockAt(0.0f);
     EXPECT_EQ(limb.Knocks(), 1);
     limb.scene.StepSeconds(first + 0.5f - engine::Time::Now());

@@ -20,7 +20,8 @@ struct PlayScene {
     explicit PlayScene(const std::string& name) {
         app::RegisterAllComponents();
         source.Open(errors);
-        engine = std::make_unique<engine::Engine>(source, engine::EngineConfig{true, 1.0f / 60.0f, 1, {640.0f, 480.0f}});
+        engine = std::make_unique<engine::Engine>(
+            source, engine::EngineConfig{true, 1.0 / 60.0, 1, {640.0f, 480.0f}});
         engine->Scenes().SetBuildList(source.Scenes().Names());
         loaded = engine->Scenes().LoadNow(name);
     }

@@ -20,7 +20,7 @@ namespace objects_test {
 // services record into `analytics` (the scene-start events included).
 class SandboxHouse {
 public:
-    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr double kStep = 1.0 / 60.0;
 
     explicit SandboxHouse(bool headless = true, engine::Vec2 screen = {640.0f, 360.0f}) {
         app::RegisterAllComponents();

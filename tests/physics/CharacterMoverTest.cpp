@@ -31,7 +31,7 @@ struct Walker {
     MoverFlags seen = MoverFlags::None;
 
     void Walk(Vec3 velocity, float seconds) {
-        const float end = engine::Time::Now() + seconds;
+        const double end = engine::Time::Now() + seconds;
         while (engine::Time::Now() < end) {
             fixture.Step();
             const float dt = engine::Time::DeltaTime();

@@ -99,13 +99,14 @@ TEST(CameraManager, ShakesEveryCameraUntilExactlyItsDuration) {
     CameraRig rig;
     EXPECT_EQ(rig.Amplitudes(), (std::vector<float>{0.0f, 0.0f, 0.0f}));
     rig.manager.ShakeCamera();
-    rig.scene.Step(10);
+    rig.scene.Step(15);  // a quarter of a second, exactly
     EXPECT_EQ(rig.Amplitudes(), (std::vector<float>{5.0f, 5.0f, 5.0f}));
     EXPECT_FLOAT_EQ(rig.manager.cameras[2]->GetComponent<engine::CameraNoise>()->frequencyGain, 1.0f);
 
-    // Hold the clock so that the elapsed time is known exactly.
+    // Hold the clock so that the elapsed time stays as it is.
     engine::Time::SetTimeScale(0.0f);
-    const float elapsed = engine::Time::Now() - rig.manager.shakeTime;
+    const float elapsed = static_cast<float>(engine::Time::Now() - rig.manager.shakeTime);
+    ASSERT_EQ(elapsed, 0.25f);
     rig.manager.shakeStrengh = std::nextafter(elapsed, 1.0f);
     rig.scene.Step(1);
     EXPECT_TRUE(rig.manager.shake);  // a hair longer than the elapsed time: still shaking

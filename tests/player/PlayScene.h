@@ -25,7 +25,7 @@ namespace player_test {
 // service the test can make fail. Frames are `step` seconds long (60 a second unless asked otherwise).
 class PlayScene {
 public:
-    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr double kStep = 1.0 / 60.0;
 
     explicit PlayScene(const std::string& name = "SandboxScene", float step = kStep) {
         app::RegisterAllComponents();
@@ -61,7 +61,7 @@ public:
     }
     // Steps until `seconds` of game time have passed.
     void StepSeconds(float seconds) {
-        const float end = engine::Time::Now() + seconds - 1e-5f;
+        const double end = engine::Time::Now() + seconds - 1e-5;
         while (engine::Time::Now() < end) engine->Frame();
     }
     // A finger taps `position` (screen pixels): down in one frame, up in the next.

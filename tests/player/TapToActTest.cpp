@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -62,11 +63,8 @@ TEST(TapToAct, APressAndReleaseOnTheSameObjectWithinASecondActs) {
         int acts;
     };
     const Case cases[] = {
-        {"a tap within one frame", 0, 1},
-        {"half a second", 30, 1},
-        {"just under a second", 59, 1},
-        {"just past a second", 61, 0},
-        {"two seconds", 120, 0},
+        {"a tap within one frame", 0, 1}, {"half a second", 30, 1},      {"just under a second", 59, 1},
+        {"exactly a second", 60, 0},      {"just past a second", 61, 0}, {"two seconds", 120, 0},
     };
     for (const Case& c : cases) {
         TapRoom room;
@@ -135,6 +133,25 @@ TEST(TapToAct, APressTheSystemTookBackDoesNotAct) {
         c.play(room.scene);
         EXPECT_EQ(room.near.acts, c.acts) << c.name;
         EXPECT_EQ(game::FirstPersonController::Instance->raycastedObj.Get(), nullptr) << c.name;
+    }
+}
+
+// Ten hours into a session the clock still tells a hold of 59 frames from one of exactly a second.
+TEST(TapToAct, TheSecondStillHoldsTenHoursIntoTheGame) {
+    struct Case {
+        int heldFrames;
+        int acts;
+    };
+    for (const Case c : {Case{59, 1}, Case{60, 0}}) {
+        TapRoom room;
+        for (int frame = 0; frame < 10 * 3600 * 60; ++frame) engine::Time::Advance(SceneFixture::kStep);
+        room.scene.Step(1);
+        ASSERT_GT(engine::Time::Now(), 36000.0);
+        room.scene.Pointer(true, kCentre);
+        room.scene.Step(c.heldFrames);
+        room.scene.Pointer(false, kCentre);
+        room.scene.Step(1);
+        EXPECT_EQ(room.near.acts, c.acts) << c.heldFrames << " frames";
     }
 }
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "app/Register.h"
 #include "engine/core/Paths.h"
 #include "engine/render/ParticleEmitter.h"
-#include "app/Register.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Vec3;
@@ -102,7 +102,8 @@ TEST(ParticlePresets, EveryPresetInContentLoads) {
     for (const auto& entry : std::filesystem::directory_iterator(engine::Paths::ContentDir() / "particles")) {
         if (entry.path().extension() != ".json") continue;
         std::string error;
-        EXPECT_TRUE(engine::Assets::Get<engine::ParticlePreset>("particles/" + entry.path().stem().string(), error))
+        EXPECT_TRUE(
+            engine::Assets::Get<engine::ParticlePreset>("particles/" + entry.path().stem().string(), error))
             << error;
         ++count;
     }
@@ -119,4 +120,29 @@ TEST(ParticlePresets, BadContentNamesThePlace) {
     EXPECT_NE(error.find("test.json:/sprite: expected one of"), std::string::npos) << error;
     EXPECT_NE(error.find("test.json:/startSpeed: expected [min, max]"), std::string::npos) << error;
     EXPECT_NE(error.find("test.json:/bursts/0/count:"), std::string::npos) << error;
+}
+
+TEST(ParticleEmitterSeed, AnEffectLooksTheSameHoweverMuchOfTheSceneComesBeforeIt) {
+    // Its spray is its own: adding a wall or a collider elsewhere in the level must not reshuffle the sparks.
+    auto preset = Preset();
+    preset->angle = 30.0f;
+    preset->radius = 0.2f;
+    preset->startSpeed = {1.0f, 3.0f};
+    auto spray = [&](int nodesBefore, const char* name) {
+        testing_support::SceneFixture scene{[&](engine::Scene& s) {
+            for (int i = 0; i < nodesBefore; ++i)
+                s.CreateNode("Wall" + std::to_string(i)).AddComponent<engine::ParticleEmitter>();
+            s.CreateNode(name).AddComponent<engine::ParticleEmitter>().preset = preset;
+        }};
+        auto& emitter = *scene.Find<engine::ParticleEmitter>(std::string("/") + name);
+        emitter.Play();
+        scene.StepSeconds(0.2f);
+        std::vector<Vec3> at;
+        for (const engine::Particle& p : emitter.Particles()) at.push_back(emitter.WorldPosition(p));
+        return at;
+    };
+    const std::vector<Vec3> alone = spray(0, "Effect");
+    ASSERT_EQ(alone.size(), 10u);
+    EXPECT_EQ(spray(3, "Effect"), alone);
+    EXPECT_NE(spray(0, "OtherEffect"), alone) << "two effects do not spray alike";
 }

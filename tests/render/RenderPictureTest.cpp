@@ -35,11 +35,11 @@ protected:
         source.Add(engine::ShowcaseScene::kName, engine::ShowcaseScene::Build);
         engine::EngineConfig engineConfig;
         engineConfig.headless = false;
-        engineConfig.fixedStep = 1.0f / 60.0f;
+        engineConfig.fixedStep = 1.0 / 60.0;
         engineConfig.screenSize = window->DrawableSize();
         runner = std::make_unique<engine::Engine>(source, engineConfig);
-        runner->AddPhaseHook(engine::FramePhase::Render,
-                             [this] { renderer->Render(runner->GetScene(), window->DrawableSize()); });
+        runner->AddStepHook(engine::FrameStep::Render,
+                            [this] { renderer->Render(runner->GetScene(), window->DrawableSize()); });
         ASSERT_TRUE(runner->Scenes().LoadNow(engine::ShowcaseScene::kName));
         for (int i = 0; i < 5; ++i) runner->Frame();
         pixels = renderer->ReadPixels();

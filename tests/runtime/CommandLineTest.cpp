@@ -6,6 +6,7 @@
 
 #include "app/GameRun.h"
 #include "app/Options.h"
+#include "engine/core/Time.h"
 #include "tests/support/CapturingLog.h"
 #include "tests/support/TempDir.h"
 
@@ -23,7 +24,7 @@ TEST(CommandLine, ParsesTheHeadlessRunOptions) {
     EXPECT_EQ(options->seed, 9u);
     EXPECT_EQ(options->width, 800);
     EXPECT_EQ(options->height, 600);
-    EXPECT_FLOAT_EQ(options->fixedStep, 1.0f / 60.0f);
+    EXPECT_EQ(options->fixedStep, 1.0 / 60.0);
     EXPECT_EQ(options->dumpAt, (std::set<std::int64_t>{3, 7}));
 }
 
@@ -33,6 +34,9 @@ TEST(CommandLine, RefusesBadOptionsWithAClearMessage) {
         {{"--frames"}, "--frames needs a value"},
         {{"--size", "big"}, "--size expects WIDTHxHEIGHT"},
         {{"--fixed-step", "-1"}, "--fixed-step expects seconds"},
+        {{"--seconds", "0"}, "--seconds expects a positive number"},
+        {{"--seconds", "inf"}, "--seconds expects a positive number"},
+        {{"--seconds", "2s"}, "--seconds expects a positive number"},
         {{"--dump-at", "1,,2"}, "--dump-at expects frame numbers"},
         {{"--dump-at", "3"}, "--dump-at needs --dump FILE"},
         {{"--headless", "--screenshot", "s.png"}, "--screenshot needs a window"},
@@ -99,4 +103,62 @@ TEST(CommandLine, ADumpFrameTheRunNeverReachesFailsTheRunAndKeepsTheOthers) {
     const nlohmann::json dump = nlohmann::json::parse(in);
     ASSERT_EQ(dump.size(), 1u);
     EXPECT_EQ(dump[0]["frame"], 2);
+}
+
+// A run by game time stops on the frame whose time is nearest the limit, however long it is: a half-hour or
+// three-hour headless run neither stops early nor runs on.
+TEST(CommandLine, ARunBySecondsStopsOnTheFrameItAmountsTo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::int64_t frames;
+    };
+    const Case cases[] = {
+        {{"--headless", "--seconds", "1800"}, 108000},
+        {{"--headless", "--seconds", "10800"}, 648000},
+        {{"--headless", "--seconds", "1", "--fixed-step", "0.0166667"}, 60},
+        {{"--headless", "--seconds", "1", "--fixed-step", "0.3"}, 3},
+        {{"--headless", "--seconds", "0.001"}, 1},
+        {{"--headless", "--seconds", "20", "--frames", "90"}, 90},
+        {{"--headless", "--seconds", "0.5", "--frames", "90"}, 30},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = app::ParseOptions(c.args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(app::LastFrame(*options), c.frames) << c.args[2];
+        engine::Time::Reset();
+        while (!app::ReachedLimit(*options)) engine::Time::Advance(options->fixedStep);
+        EXPECT_EQ(engine::Time::FrameCount(), c.frames) << c.args[2];
+    }
+    engine::Time::Reset();
+}
+
+TEST(CommandLine, ARunBySecondsAtRealFrameTimeStopsWhenTheGameClockGetsThere) {
+    std::string error;
+    const auto options = app::ParseOptions({"--seconds", "7200"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_FALSE(app::LastFrame(*options));
+    engine::Time::Reset();
+    const double frameTimes[] = {0.012, 0.02, 0.018};  // 0.05 s every three frames
+    std::int64_t frames = 0;
+    while (!app::ReachedLimit(*options)) engine::Time::Advance(frameTimes[frames++ % 3]);
+    EXPECT_EQ(frames, 7200 * 60);
+    engine::Time::Reset();
+}
+
+TEST(CommandLine, AHeadlessRunBySecondsDumpsItsLastFrame) {
+    TempDir dir;
+    const auto dumpFile = dir.Path() / "dump.json";
+    std::string error;
+    auto options = app::ParseOptions(
+        {"--headless", "--seconds", "0.5", "--data-dir", dir.Path().string(), "--dump", dumpFile.string()},
+        error);
+    ASSERT_TRUE(options) << error;
+    testing_support::CapturingLog log;
+    ASSERT_EQ(app::RunGame(*options), 0) << log.All();
+    std::ifstream in(dumpFile);
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    ASSERT_EQ(dump.size(), 1u);
+    EXPECT_EQ(dump[0]["frame"], 30);
+    EXPECT_EQ(dump[0]["time"].get<double>(), 0.5);
 }

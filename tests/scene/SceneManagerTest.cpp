@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
+#include "tests/support/RecordingComponent.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Node;
@@ -40,6 +41,13 @@ struct LateWitness : engine::Component {
     static inline int updates = 0;
     void OnUpdate() override { ++updates; }
 };
+// Destroys the node at `target` as soon as it is created.
+struct Remover : engine::Component {
+    std::string target;
+    void OnCreate() override {
+        if (Node* node = GetScene().Find(target)) node->Destroy();
+    }
+};
 void BuildWithService(engine::Scene& s, const char* marker) {
     s.CreateNode("Services").AddComponent<Service>();
     s.CreateNode(marker);
@@ -72,6 +80,30 @@ TEST(SceneManager, LoadsAtTheEndOfTheFrameAndKeepsTheFirstLongLivedService) {
     int services = 0;
     for (Node* root : scene.GetScene().Roots()) services += root->Name() == "Services" ? 1 : 0;
     EXPECT_EQ(services, 1);
+}
+
+// A load happens before the frame's destroyed nodes go, so what the new scene destroys as it is created (a
+// duplicate service) is gone when the next frame begins, with its OnDestroy delivered.
+TEST(SceneManager, WhatTheNewSceneDestroysAsItIsCreatedGoesInTheFrameThatLoadedIt) {
+    Service::Instance = nullptr;
+    Service::duplicatesRemoved = 0;
+    std::vector<std::string> journal;
+    SceneFixture scene([](engine::Scene& s) {
+        BuildWithService(s, "MenuMarker");
+        s.CreateNode("Asker").AddComponent<LoadAsker>().target = "House";
+    });
+    scene.AddScene("House", [&](engine::Scene& s) {
+        BuildWithService(s, "HouseMarker");
+        s.CreateNode("Doomed").AddComponent<testing_support::RecordingComponent>(journal, "Doomed");
+        s.CreateNode("Remover").AddComponent<Remover>().target = "/Doomed";
+    });
+    scene.Step(1);
+    ASSERT_EQ(scene.GetScene().Name(), "House");
+    EXPECT_EQ(Service::duplicatesRemoved, 1);
+    for (const Node* node : scene.GetScene().AllNodes()) {
+        EXPECT_FALSE(node->IsDestroying()) << node->Path() << " is still waiting to go";
+    }
+    EXPECT_EQ(journal.back(), "Doomed.OnDestroy");
 }
 
 TEST(SceneManager, TheRestOfTheAskingFrameStillRuns) {

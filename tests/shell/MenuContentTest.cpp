@@ -35,7 +35,8 @@ struct GameMenu : ::testing::Test {
         engine::Prefs::Open(data.Path());
         std::vector<std::string> errors;
         EXPECT_TRUE(source.Open(errors));
-        engine = std::make_unique<engine::Engine>(source, engine::EngineConfig{true, 1.0f / 60.0f, 1, {1280, 720}});
+        engine =
+            std::make_unique<engine::Engine>(source, engine::EngineConfig{true, 1.0 / 60.0, 1, {1280, 720}});
         engine->Scenes().SetBuildList(source.Scenes().Names());
         EXPECT_TRUE(engine->Scenes().LoadNow(source.Scenes().Names().front()));
     }

@@ -42,7 +42,7 @@ void SceneFixture::Step(int frames) {
 }
 
 void SceneFixture::StepSeconds(float seconds) {
-    const float end = engine::Time::Now() + seconds - 1e-5f;
+    const double end = engine::Time::Now() + seconds - 1e-5;
     while (engine::Time::Now() < end) _engine->Frame();
 }
 

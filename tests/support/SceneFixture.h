@@ -21,7 +21,7 @@ void QueueTouch(engine::TouchPhase phase, int id, engine::Vec2 position);
 // The settings store lives in a temporary folder of the test's own.
 class SceneFixture {
 public:
-    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr double kStep = 1.0 / 60.0;
 
     // Frames are `step` seconds long.
     explicit SceneFixture(std::function<void(engine::Scene&)> build, std::uint64_t seed = 1,

@@ -37,7 +37,8 @@ bool ShotRig::Open(std::string& skip) {
 
 void ShotRig::Watch(engine::Engine& engine, engine::Vec3 eye, engine::Vec3 target, float fieldOfView) {
     engine::Scene& scene = engine.GetScene();
-    engine.AddPhaseHook(engine::FramePhase::Render, [this, &scene] { _renderer->Render(scene, ViewportSize()); });
+    engine.AddStepHook(engine::FrameStep::Render,
+                       [this, &scene] { _renderer->Render(scene, ViewportSize()); });
     for (engine::CameraBrain* brain : scene.FindAll<engine::CameraBrain>()) brain->SetEnabled(false);
     for (engine::Camera* camera : scene.FindAll<engine::Camera>()) camera->GetNode().SetActive(false);
     engine::Node& shot = scene.CreateNode("ShotCamera");

@@ -23,6 +23,9 @@ void ToAl(Vec3 v, float out[3]) {
     out[1] = v.y;
     out[2] = -v.z;
 }
+Vec3 FromAl(const float v[3]) {
+    return {v[0], v[1], -v[2]};
+}
 }  // namespace
 
 std::unique_ptr<AlDevice> AlDevice::Open(Kind kind, std::string& error) {
@@ -180,6 +183,16 @@ void AlDevice::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
     ToAl(up, orientation + 3);
     alListenerfv(AL_POSITION, p);
     alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void AlDevice::GetListener(Vec3& position, Vec3& forward, Vec3& up) const {
+    float p[3] = {0.0f, 0.0f, 0.0f};
+    float orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
+    alGetListenerfv(AL_POSITION, p);
+    alGetListenerfv(AL_ORIENTATION, orientation);
+    position = FromAl(p);
+    forward = FromAl(orientation);
+    up = FromAl(orientation + 3);
 }
 
 void AlDevice::SetMasterGain(float gain) {

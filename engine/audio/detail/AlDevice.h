@@ -55,6 +55,8 @@ public:
     void SetOffset(std::uint32_t voice, float seconds);
 
     void SetListener(Vec3 position, Vec3 forward, Vec3 up);
+    // Where OpenAL hears from now, in world coordinates (read back from it).
+    void GetListener(Vec3& position, Vec3& forward, Vec3& up) const;
     void SetMasterGain(float gain);
     // The null device mixes `seconds` of sound, which moves every voice on; the hardware plays by itself.
     void Advance(float seconds);
