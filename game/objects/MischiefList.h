@@ -21,16 +21,18 @@ class MischiefRow;
 
 // The list of mischief to try, on the play screen: a round button in the top-left corner opens a panel beside
 // it with one line (a MischiefRow) per mischief of the house, ticked once done on this device. The panel
-// pauses nothing; it takes the touches that land on it, so none reaches the look, the controls or the room
-// behind it. A tick that appears in play gives a flourish even while the panel is closed: the chime, the
-// button's pop and, with the panel closed, a card beside the button naming the mischief (one card at a time,
-// in the order they happened). Its rows are placed in columns, filled top to bottom in their sibling order.
+// pauses nothing; it takes the touches that land on it, so none reaches the look or the room behind it, nor
+// a control drawn under it. A tick that appears in play gives a flourish even while the panel is closed: the
+// chime, the button's pop and, with the panel closed, a card beside the button naming the mischief (one card
+// at a time, in the order they happened). Its rows are placed in columns, filled top to bottom in their
+// sibling order.
 //
 // Scene keys: panel node (the panel, whose rows are its MischiefRows; the list closes it when the scene
 // starts), button UiImage (the list button), badge UiText (the button's count), count UiText (the panel's
 // count), toast node (the card), toastLabel UiText, toastIcon UiImage (the card's label and picture), tick
-// AudioSource (the chime), drawUnder node (optional: the list's node is drawn just under it, as the closing
-// eyelids), columns int (2), toastTime seconds the card stays (2.4).
+// AudioSource (the chime), drawUnder node (optional: a sibling the list is drawn just under, and so every
+// sibling after it: the action prompt, so that the prompt, the controls and the closing eyelids stay on top
+// of the list and take their own touches), columns int (2), toastTime seconds the card stays (2.4).
 // Run-time state: open, doneCount, total, toastLeft.
 class MischiefList final : public engine::Component {
 public:
