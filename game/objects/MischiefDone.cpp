@@ -21,7 +21,7 @@ std::string StoredKey(MischiefKind kind) {
 }
 
 bool IsDone(MischiefKind kind) {
-    return engine::Prefs::GetInt(StoredKey(kind), 0) != 0;
+    return engine::Prefs::GetInt(StoredKey(kind), 0) == 1;
 }
 
 void Done(engine::Scene& scene, MischiefKind kind) {

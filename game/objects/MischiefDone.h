@@ -32,7 +32,9 @@ const std::vector<std::string>& MischiefKindNames();
 
 // The device keeps the mischief done so far: one stored key per kind, "mischief_" and the kind's name,
 // written as 1 the first time it happens and flushed at once, so a tick survives the game being killed right
-// after. An absent key (or 0) means not done yet; nothing is ever deleted. Nothing here reports to analytics.
+// after. Only 1 means done: an absent key, 0 or any other value (which the game never writes) means not done
+// yet, and the next time it happens the key is written as 1 again. Nothing is ever deleted. Nothing here
+// reports to analytics.
 namespace mischief {
 
 std::string StoredKey(MischiefKind kind);

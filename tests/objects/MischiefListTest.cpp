@@ -20,6 +20,7 @@
 #include "game/objects/MischiefRow.h"
 #include "game/objects/Pan.h"
 #include "tests/objects/SandboxHouse.h"
+#include "tests/support/ScopedSettings.h"
 #include "tests/support/TempDir.h"
 
 using game::MischiefKind;
@@ -260,4 +261,33 @@ TEST(MischiefList, TicksSurviveARestartAndADamagedFileCostsNoOtherSetting) {
         EXPECT_TRUE(List(after).RowFor(MischiefKind::TV)->done);
         EXPECT_TRUE(std::filesystem::exists(device.Path() / "prefs.json.damaged-1")) << "set aside, not lost";
     }
+}
+
+TEST(MischiefList, AStoredValueTheGameNeverWritesIsNotATickAndTheNextTimeItIsDoneItTicks) {
+    testing_support::TempDir device;
+    {
+        // A settings file whole and checked, holding values for the mischief the game never writes.
+        testing_support::ScopedSettings earlier(device.Path());
+        engine::Prefs::SetInt(game::mischief::StoredKey(MischiefKind::TV), 7);
+        engine::Prefs::SetInt(game::mischief::StoredKey(MischiefKind::Hamster), -1);
+        engine::Prefs::SetInt(game::mischief::StoredKey(MischiefKind::FridgeDoor), 1);
+        engine::Prefs::SetInt("music_on", 0);
+        ASSERT_TRUE(engine::Prefs::Flush());
+    }
+    SandboxHouse house(true, {640.0f, 360.0f}, device.Path());
+    ASSERT_TRUE(house.loaded);
+    house.Seconds(0.5f);
+    game::MischiefList& list = List(house);
+    EXPECT_FALSE(list.RowFor(MischiefKind::TV)->done);
+    EXPECT_FALSE(list.RowFor(MischiefKind::Hamster)->done);
+    EXPECT_TRUE(list.RowFor(MischiefKind::FridgeDoor)->done);
+    EXPECT_EQ(list.doneCount, 1);
+
+    ASSERT_TRUE(house.Act("/House/LivingRoom/TV"));
+    house.Seconds(1.5f);
+    EXPECT_TRUE(list.RowFor(MischiefKind::TV)->done);
+    EXPECT_EQ(list.tick->PlayCount(), 1) << "a tick of its own, with its chime";
+    EXPECT_EQ(list.toastLabel->text, "Topple the TV");
+    EXPECT_EQ(engine::Prefs::GetInt(game::mischief::StoredKey(MischiefKind::TV), 0), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("music_on", -1), 0) << "the other settings are kept";
 }
