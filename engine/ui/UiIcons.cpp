@@ -1,36 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "engine/ui/UiIcons.h"
 
+#include "engine/ui/detail/IconPen.h"
+
 namespace engine {
 namespace {
 
-// Shapes in icon units: the icon fills -1..1 on both axes, y up.
-class Pen {
-public:
-    Pen(UiPrimitives& out, Vec2 center, float radius) : _out(out), _center(center), _radius(radius) {}
-    Vec2 P(float x, float y) const { return _center + Vec2{x, y} * _radius; }
-    float L(float length) const { return length * _radius; }
-
-    void Box(float x, float y, float hw, float hh, float r, Color c, float turnDegrees = 0.0f, float outline = 0.0f) {
-        _out.Box(P(x, y), Vec2{L(hw), L(hh)}, L(r), c, L(outline), turnDegrees * kDeg2Rad);
-    }
-    void Circle(float x, float y, float r, Color c) { _out.Circle(P(x, y), L(r), c); }
-    void Line(float x0, float y0, float x1, float y1, float r, Color c) { _out.Segment(P(x0, y0), P(x1, y1), L(r), c); }
-    void Tri(float x0, float y0, float x1, float y1, float x2, float y2, float r, Color c) {
-        _out.Triangle(P(x0, y0), P(x1, y1), P(x2, y2), L(r), c);
-    }
-    void Arc(float x, float y, float r, float thickness, float halfDegrees, float directionDegrees, Color c) {
-        _out.Arc(P(x, y), L(r), L(thickness), halfDegrees * kDeg2Rad, directionDegrees * kDeg2Rad, c);
-    }
-
-private:
-    UiPrimitives& _out;
-    Vec2 _center;
-    float _radius;
-};
-
-Color Shade(Color c, float factor) { return Color{Vec3(c) * factor, c.a}; }
-Color Tinted(Color own, Color tint) { return own * tint; }
+using Pen = detail::IconPen;
+using detail::Shade;
+using detail::Tinted;
 
 void Paw(Pen& pen, Color c) {
     pen.Box(0.0f, -0.36f, 0.44f, 0.34f, 0.30f, c);
@@ -113,6 +91,22 @@ void Speaker(Pen& pen, Color c) {
     pen.Arc(0.02f, 0.0f, 0.72f, 0.13f, 46.0f, 0.0f, c);
 }
 
+// A clipboard with three ticked lines: the list of mischief.
+void List(Pen& pen, Color c) {
+    pen.Box(0.0f, -0.06f, 0.62f, 0.8f, 0.14f, c, 0.0f, 0.11f);
+    pen.Box(0.0f, 0.74f, 0.28f, 0.12f, 0.08f, c);
+    for (float y : {0.36f, -0.06f, -0.48f}) {
+        pen.Line(-0.38f, y, -0.27f, y - 0.1f, 0.055f, c);
+        pen.Line(-0.27f, y - 0.1f, -0.1f, y + 0.1f, 0.055f, c);
+        pen.Line(0.06f, y, 0.36f, y, 0.06f, c);
+    }
+}
+
+void Tick(Pen& pen, Color c) {
+    pen.Line(-0.56f, 0.02f, -0.16f, -0.4f, 0.14f, c);
+    pen.Line(-0.16f, -0.4f, 0.6f, 0.46f, 0.14f, c);
+}
+
 void MusicNote(Pen& pen, Color c) {
     pen.Box(-0.42f, -0.56f, 0.25f, 0.18f, 0.18f, c, 22.0f);
     pen.Box(0.44f, -0.4f, 0.25f, 0.18f, 0.18f, c, 22.0f);
@@ -124,9 +118,11 @@ void MusicNote(Pen& pen, Color c) {
 }  // namespace
 
 const std::vector<std::string>& UiIconNames() {
-    static const std::vector<std::string> names = {"None",          "Paw",          "Jump",    "Sprint",
-                                                   "Box",           "Exit",         "Hint",    "CatHeadGinger",
-                                                   "CatHeadBlack",  "Speaker",      "MusicNote"};
+    static const std::vector<std::string> names = {
+        "None",          "Paw",          "Jump",       "Sprint",    "Box",  "Exit", "Hint",
+        "CatHeadGinger", "CatHeadBlack", "Speaker",    "MusicNote", "List", "Tick", "FlowerPot",
+        "Lamp",          "Television",   "Chandelier", "Flame",     "Fish", "Pan",  "Fridge",
+        "Sausages",      "Sausage",      "Hamster",    "LitterBox"};
     return names;
 }
 
@@ -152,6 +148,9 @@ void AppendIcon(UiPrimitives& out, UiIcon icon, Vec2 center, float radius, Color
             break;
         case UiIcon::Speaker: Speaker(pen, tint); break;
         case UiIcon::MusicNote: MusicNote(pen, tint); break;
+        case UiIcon::List: List(pen, tint); break;
+        case UiIcon::Tick: Tick(pen, tint); break;
+        default: detail::HouseIcon(pen, icon, tint); break;
     }
 }
 

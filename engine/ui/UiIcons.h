@@ -8,7 +8,8 @@
 namespace engine {
 
 // The game's vector icons, drawn by us from distance-field shapes. One-colour icons take the image's colour;
-// the cat heads carry their own fur, eye and nose colours (the image's colour tints them).
+// the cat heads and the household things (the pot to the litter box) carry their own colours, which the
+// image's colour tints.
 enum class UiIcon {
     None,
     Paw,
@@ -21,6 +22,20 @@ enum class UiIcon {
     CatHeadBlack,
     Speaker,
     MusicNote,
+    List,
+    Tick,
+    FlowerPot,
+    Lamp,
+    Television,
+    Chandelier,
+    Flame,
+    Fish,
+    Pan,
+    Fridge,
+    Sausages,
+    Sausage,
+    Hamster,
+    LitterBox,
 };
 
 // The icon names as content spells them, in enum order ("None", "Paw", ...).

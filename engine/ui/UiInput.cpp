@@ -49,6 +49,13 @@ bool UiInput::IsOverControl(Vec2 screenPoint, bool includeTouchZones) const {
     return control && (includeTouchZones || !control->IsTouchZone());
 }
 
+bool UiInput::IsOverPanel(Vec2 screenPoint) const {
+    const std::vector<UiHit> hits = RaycastAll(_scene, screenPoint);
+    if (hits.empty()) return false;
+    const UiControl* control = hits.front().graphic->GetNode().GetComponentInParent<UiControl>();
+    return !control || !control->IsLive();
+}
+
 UiControl* UiInput::OwnerOf(int id) const {
     const auto it = _owners.find(id);
     return it == _owners.end() ? nullptr : it->second.Get();

@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace engine {
@@ -30,6 +30,9 @@ public:
     UiControl* ControlAt(Vec2 screenPoint) const;
     // Whether a touch beginning at `screenPoint` would land on a control (touch zones included when asked).
     bool IsOverControl(Vec2 screenPoint, bool includeTouchZones) const;
+    // Whether the topmost graphic under `screenPoint` belongs to no control: a panel or a sheet over the
+    // screen. It takes a touch from every control under it, and a press on it reaches nothing behind it.
+    bool IsOverPanel(Vec2 screenPoint) const;
 
 private:
     void AssignTouches();

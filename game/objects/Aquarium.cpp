@@ -3,6 +3,7 @@
 
 #include "engine/scene/Node.h"
 #include "game/objects/FishMotion.h"
+#include "game/objects/MischiefDone.h"
 #include "game/player/CatPlayer.h"
 #include "game/services/Analytics.h"
 
@@ -25,6 +26,7 @@ void Aquarium::ActWithObject() {
         if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
         CatPlayer::Instance->CatchFish(fish);
         Analytics::ReportObject("Fish");
+        mischief::Done(GetScene(), MischiefKind::Fish);
         return;
     }
 }

@@ -2,6 +2,7 @@
 #include "game/objects/CatLitterBox.h"
 
 #include "game/objects/Mischief.h"
+#include "game/objects/MischiefDone.h"
 #include "game/services/Analytics.h"
 
 namespace game {
@@ -40,6 +41,7 @@ void CatLitterBox::ActWithObject() {
         secondary->Event("ActionObject", {{"CatLitterBox", "CatLitterBox"}});
         secondary->SendBuffered();
     }
+    mischief::Done(GetScene(), MischiefKind::LitterBox);
     mischief::CallGranny(position);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/objects/Chandelier.h"
 
+#include "game/objects/MischiefDone.h"
 #include "game/services/Analytics.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void Chandelier::ActWithObject() {
     activated = true;
     _rigidbody->SetKinematic(false);
     Analytics::ReportObject("Chandelier");
+    mischief::Done(GetScene(), MischiefKind::Chandelier);
 }
 
 }  // namespace game

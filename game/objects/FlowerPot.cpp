@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "game/objects/Mischief.h"
+#include "game/objects/MischiefDone.h"
 #include "game/objects/OwnComponent.h"
 #include "game/services/Analytics.h"
 
@@ -52,6 +53,7 @@ void FlowerPot::Break() {
     const engine::Vec3 position = GetTransform().Position();
     mischief::TellRival(GetScene(), sandbox, position);
     Analytics::ReportObject("FlowerPot");
+    mischief::Done(GetScene(), MischiefKind::FlowerPot);
     mischief::CallGranny(position);
 }
 

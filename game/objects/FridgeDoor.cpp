@@ -2,6 +2,7 @@
 #include "game/objects/FridgeDoor.h"
 
 #include "engine/scene/Node.h"
+#include "game/objects/MischiefDone.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void FridgeDoor::ActWithObject() {
     _turn.Kill();
     const engine::Quat goal = engine::EulerDegrees(0.0f, wasOpen ? 0.0f : kOpenYaw, 0.0f);
     _turn = engine::tween::Rotate(GetNode(), goal, kTurnTime);
+    if (opened) mischief::Done(GetScene(), MischiefKind::FridgeDoor);
 }
 
 }  // namespace game

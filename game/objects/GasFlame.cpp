@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/objects/GasFlame.h"
 
+#include "game/objects/MischiefDone.h"
+
 namespace game {
 
 const engine::FieldTable& GasFlame::Fields() {
@@ -14,6 +16,7 @@ const engine::FieldTable& GasFlame::Fields() {
 void GasFlame::ActWithObject() {
     activated = true;
     flame->Play();
+    mischief::Done(GetScene(), MischiefKind::GasFlame);
 }
 
 }  // namespace game

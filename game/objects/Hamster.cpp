@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/objects/MischiefDone.h"
 #include "game/player/CatPlayer.h"
 
 namespace game {
@@ -90,6 +91,7 @@ void Hamster::ActWithObject() {
     rb->SetVelocity(engine::Vec3{0.0f});
     StopAllTasks();
     _kickStep = PhysicsSteps();
+    mischief::Done(GetScene(), MischiefKind::Hamster);
 }
 
 void Hamster::OnUpdate() {

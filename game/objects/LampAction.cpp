@@ -2,6 +2,7 @@
 #include "game/objects/LampAction.h"
 
 #include "game/objects/Mischief.h"
+#include "game/objects/MischiefDone.h"
 #include "game/services/Analytics.h"
 
 namespace game {
@@ -37,6 +38,7 @@ void LampAction::OnContactBegin(const engine::Contact& /*contact*/) {
     const engine::Vec3 position = GetTransform().Position();
     mischief::TellRival(GetScene(), sandbox, position);
     Analytics::ReportObject("LampAction");
+    mischief::Done(GetScene(), MischiefKind::LampAction);
     mischief::CallGranny(position);
 }
 

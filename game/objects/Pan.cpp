@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/granny/Granny.h"
+#include "game/objects/MischiefDone.h"
 #include "game/player/CatPlayer.h"
 
 namespace game {
@@ -64,6 +65,7 @@ void Pan::EatFish() {
     fish->Destroy();
     fish = nullptr;
     cooked = false;
+    mischief::Done(GetScene(), MischiefKind::Pan);
     Granny::Current().ForceCheckForCat();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "game/granny/Granny.h"
+#include "game/objects/MischiefDone.h"
 #include "game/objects/Sausages.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void Sausage::ActWithObject() {
     if (clip) engine::Audio::PlayClipAtPoint(GetScene(), *clip, GetTransform().Position());
     activated = true;
     GetNode().SetActive(false);
+    mischief::Done(GetScene(), MischiefKind::Sausage);
     Granny::Current().ForceCheckForCat();
 }
 

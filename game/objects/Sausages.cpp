@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
 #include "game/granny/Granny.h"
+#include "game/objects/MischiefDone.h"
 #include "game/services/Analytics.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void Sausages::ActWithObject() {
     }
     activated = true;
     Analytics::ReportObject("Sausages");
+    mischief::Done(GetScene(), MischiefKind::Sausages);
     Granny::Current().ForceCheckForCat();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/RigidBody.h"
 #include "game/objects/Mischief.h"
+#include "game/objects/MischiefDone.h"
 #include "game/objects/OwnComponent.h"
 #include "game/services/Analytics.h"
 
@@ -35,6 +36,7 @@ void TV::OnContactBegin(const engine::Contact& /*contact*/) {
     mischief::TellRival(GetScene(), sandbox, position);
     broken->SetActive(true);
     Analytics::ReportObject("TV");
+    mischief::Done(GetScene(), MischiefKind::TV);
     mischief::CallGranny(position);
 }
 

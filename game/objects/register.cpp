@@ -12,6 +12,8 @@
 #include "game/objects/Hamster.h"
 #include "game/objects/LampAction.h"
 #include "game/objects/Limb.h"
+#include "game/objects/MischiefList.h"
+#include "game/objects/MischiefRow.h"
 #include "game/objects/Pan.h"
 #include "game/objects/Radio.h"
 #include "game/objects/RecordRigidbodyFall.h"
@@ -39,5 +41,7 @@ void RegisterObjectsComponents() {
     engine::ComponentRegistry::Add<Hamster>("Hamster");
     engine::ComponentRegistry::Add<CatLitterBox>("CatLitterBox");
     engine::ComponentRegistry::Add<Radio>("Radio");
+    engine::ComponentRegistry::Add<MischiefList>("MischiefList");
+    engine::ComponentRegistry::Add<MischiefRow>("MischiefRow");
 }
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiInput.h"
 #include "game/player/FirstPersonController.h"
 
 namespace game {
@@ -22,8 +24,11 @@ void FirstPersonController::CheckForAction() {
     const engine::Input& input = engine::Input::Current();
     // A press the system took back (focus lost, the pointer locked) is no tap, whatever comes up later.
     if (input.PointerCancelledThisFrame()) raycastedObj = nullptr;
+    // A press on a panel over the screen (the mischief list, a sheet) is the panel's; the room behind it is
+    // not tapped. The on-screen controls let a press through.
+    const engine::UiInput* ui = GetScene().FindSystem<engine::UiInput>();
     // A press and a release in one frame are a tap: the press is taken first.
-    if (input.PointerPressedThisFrame()) {
+    if (input.PointerPressedThisFrame() && !(ui && ui->IsOverPanel(input.PointerPosition()))) {
         if (ActionObject* pressed = TapRay(input.PointerPosition())) {
             raycastedObj = pressed;
             tapTime = engine::Time::Now();

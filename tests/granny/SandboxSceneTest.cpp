@@ -17,10 +17,12 @@
 #include "game/player/CatPlayer.h"
 #include "game/player/SleepEyes.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/ScopedSettings.h"
 
 namespace {
 // The shipped sandbox, opened and run headless as the game runs it.
 struct Sandbox {
+    testing_support::ScopedSettings settings;
     engine::DiskContentFiles files{engine::Paths::ContentDir()};
     engine::JsonSceneSource source{files};
     std::vector<std::string> errors;
@@ -151,7 +153,8 @@ TEST(SandboxScene, SeeingTheCatAsSheCalmsDownLeavesHerWalkingHerRoutine) {
     // Up to the frame before the one in which her six seconds run out.
     ASSERT_TRUE(alert.play.FramesUntil(
         [&] {
-            return engine::Time::NowAfter(step) - alert.granny.lookoutTime > game::GrannySandbox::kLookoutTime;
+            return engine::Time::NowAfter(step) - alert.granny.lookoutTime >
+                   game::GrannySandbox::kLookoutTime;
         },
         7.0f));
     ASSERT_TRUE(alert.granny.chasingCat);

@@ -10,15 +10,18 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ScopedSettings.h"
 
 namespace house_tests {
 
-// One of the game's play scenes from the shipped content, loaded headless as the game loads it.
+// One of the game's play scenes from the shipped content, loaded headless as the game loads it, with settings
+// of its own.
 class HouseScene {
 public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    explicit HouseScene(const std::string& name, bool headless = true, engine::Vec2 screen = {640.0f, 360.0f}) {
+    explicit HouseScene(const std::string& name, bool headless = true,
+                        engine::Vec2 screen = {640.0f, 360.0f}) {
         app::RegisterAllComponents();
         source.Open(errors);
         if (!errors.empty()) return;
@@ -38,6 +41,7 @@ public:
         for (int i = 0; i < frames; ++i) engine->Frame();
     }
 
+    testing_support::ScopedSettings settings;
     engine::DiskContentFiles files{engine::Paths::ContentDir()};
     engine::JsonSceneSource source{files};
     std::vector<std::string> errors;

@@ -8,10 +8,12 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Assets.h"
 #include "game/objects/Radio.h"
+#include "tests/support/ScopedSettings.h"
 
 namespace {
 // The game's content, opened and run headless as the game runs it.
 struct PlayScene {
+    testing_support::ScopedSettings settings;
     engine::DiskContentFiles files{engine::Paths::ContentDir()};
     engine::JsonSceneSource source{files};
     std::vector<std::string> errors;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +13,21 @@
 #include "engine/scene/Scene.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/RecordingGranny.h"
+#include "tests/support/ScopedSettings.h"
 
 namespace objects_test {
 
 // The shipped sandbox scene, loaded headless with real physics as the game loads it. Until her behaviour
 // exists, the scene's granny is given the recording granny so the objects' calls can be read; the analytics
-// services record into `analytics` (the scene-start events included).
+// services record into `analytics` (the scene-start events included), and the settings are the test's own.
 class SandboxHouse {
 public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    explicit SandboxHouse(bool headless = true, engine::Vec2 screen = {640.0f, 360.0f}) {
+    // With `dataDir`, the settings kept in that folder are used (the same device as an earlier run).
+    explicit SandboxHouse(bool headless = true, engine::Vec2 screen = {640.0f, 360.0f},
+                          std::filesystem::path dataDir = {})
+        : settings(std::move(dataDir)) {
         app::RegisterAllComponents();
         source.Open(errors);
         if (!errors.empty()) return;
@@ -61,10 +66,12 @@ public:
     }
     int AnyObjectEvents() const {
         int count = 0;
-        for (const std::string& line : analytics.lines) count += line.find("ActionObject") != std::string::npos;
+        for (const std::string& line : analytics.lines)
+            count += line.find("ActionObject") != std::string::npos;
         return count;
     }
 
+    testing_support::ScopedSettings settings;
     testing_support::RecordingAnalytics analytics;
     engine::DiskContentFiles files{engine::Paths::ContentDir()};
     engine::JsonSceneSource source{files};

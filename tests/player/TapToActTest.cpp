@@ -212,6 +212,24 @@ TEST(TapToAct, APressThroughTheOnScreenControlsStillCounts) {
     EXPECT_EQ(room.near.acts, 1);
 }
 
+TEST(TapToAct, APressOnAPanelOverTheScreenIsThePanelsNotATapOnTheRoom) {
+    TapRoom room;
+    engine::Node& panel = room.scene.GetScene().CreateNode("Panel", room.scene.Find("/Canvas"));
+    panel.AddComponent<engine::UiRect>().sizeDelta = {300.0f, 300.0f};
+    auto& image = panel.AddComponent<engine::UiImage>();
+    for (const bool takesHits : {true, false}) {
+        image.raycastTarget = takesHits;
+        const int before = room.near.acts;
+        room.scene.Pointer(true, kCentre);
+        room.scene.Step(2);
+        room.scene.Pointer(false, kCentre);
+        room.scene.Step(1);
+        EXPECT_EQ(room.near.acts - before, takesHits ? 0 : 1)
+            << (takesHits ? "the panel takes the press"
+                          : "a picture that takes no hits lets it through to the button");
+    }
+}
+
 TEST(TapToAct, ActsWhateverTheActivatedFlagAndNotInABox) {
     TapRoom room;
     room.near.activated = true;
