@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/ComponentRegistry.h"
+#include "game/granny/ChaseMusic.h"
 #include "game/granny/GrannySandbox.h"
 
 namespace game {
-void RegisterGrannyComponents() { engine::ComponentRegistry::Add<GrannySandbox>("GrannySandbox"); }
+void RegisterGrannyComponents() {
+    engine::ComponentRegistry::Add<GrannySandbox>("GrannySandbox");
+    engine::ComponentRegistry::Add<ChaseMusic>("ChaseMusic");
+}
 }  // namespace game
