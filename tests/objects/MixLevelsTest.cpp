@@ -32,7 +32,7 @@ TEST(SandboxMix, EveryCrashRisesOverTheMusicFourMetresAway) {
     ASSERT_TRUE(house.loaded);
     const app::MixReport report = app::MeasureMix(house.GetScene(), kDistance);
     for (const char* sound : {"sounds/flower_pot_break", "sounds/lamp_break", "sounds/tv_fall",
-                              "sounds/chandelier_crash", "sounds/litter_scatter"}) {
+                              "sounds/chandelier_crash", "sounds/litter_scatter", "sounds/hamster_squeak"}) {
         const app::MixRow* row = OneShotOrSource(report, sound);
         if (!row) continue;
         EXPECT_EQ(row->role, app::SoundRole::Mischief) << sound;
