@@ -10,7 +10,8 @@
 
 namespace testing_support {
 
-// Draws a scene through the real renderer in a 1280x720 window (under xvfb-run), from a camera of the test's
+// Draws a scene through the real renderer in a 1280x720 window (under xvfb-run; GINGERPAW_SHOT_SIZE=WxH sets
+// another), from a camera of the test's
 // own in place of the scene's camera rig. Open the rig first: the scene wants the window's size.
 class ShotRig {
 public:
