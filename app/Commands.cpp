@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/MixLevels.h"
 #include "app/Register.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundStats.h"
@@ -66,6 +67,8 @@ const std::vector<Command>& Commands() {
         {"help", "list the commands", Help},
         {"check", "check content files: check [PATH...] (default: the game's content folder)", Check},
         {"render-sound", "NAME FILE.wav: render a sound recipe to a WAV file", RenderSound},
+        {"mix-levels", "[--distance M] [SCENE]: each sound's level at a distance against the music",
+         MixLevelsCommand},
     };
     return commands;
 }

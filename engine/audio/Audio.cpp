@@ -14,9 +14,9 @@ namespace engine {
 namespace {
 struct State {
     std::unique_ptr<audio_detail::AlDevice> device;  // the open device, if any
-    float masterVolume = 1.0f;                        // kept across devices
-    int generation = 0;                               // device openings
-    bool failed = false;                              // not even the null device opened; not tried again
+    float masterVolume = 1.0f;                       // kept across devices
+    int generation = 0;                              // device openings
+    bool failed = false;                             // not even the null device opened; not tried again
 };
 State& Global() {
     static State state;
@@ -42,9 +42,13 @@ bool Audio::Open(DeviceKind kind) {
     return true;
 }
 
-void Audio::Close() { Global().device.reset(); }
+void Audio::Close() {
+    Global().device.reset();
+}
 
-bool Audio::IsOpen() { return Global().device != nullptr; }
+bool Audio::IsOpen() {
+    return Global().device != nullptr;
+}
 
 Audio::DeviceKind Audio::Kind() {
     const audio_detail::AlDevice* device = Device();
@@ -81,9 +85,12 @@ void Audio::SetMasterVolume(float volume) {
     if (s.device) s.device->SetMasterGain(s.masterVolume);
 }
 
-float Audio::MasterVolume() { return Global().masterVolume; }
+float Audio::MasterVolume() {
+    return Global().masterVolume;
+}
 
-AudioSource* Audio::PlayClipAtPoint(Scene& scene, const AssetRef<SoundClip>& clip, Vec3 position, float volume) {
+AudioSource* Audio::PlayClipAtPoint(Scene& scene, const AssetRef<SoundClip>& clip, Vec3 position,
+                                    float volume) {
     if (!clip) return nullptr;
     Node& node = scene.CreateNode("One shot audio");
     node.GetTransform().SetPosition(position);
@@ -91,6 +98,7 @@ AudioSource* Audio::PlayClipAtPoint(Scene& scene, const AssetRef<SoundClip>& cli
     source.clip = clip;
     source.volume = volume;
     source.spatialBlend = AudioSource::SpatialBlend::ThreeD;
+    source.minDistance = clip->GetMix().minDistance;
     source.playOnAwake = false;
     source.Play();
     scene.System<AudioSystem>().AddOneShot(source);

@@ -36,7 +36,8 @@ public:
     static float MasterVolume();
 
     // Plays `clip` once at `position` in the world at `volume`, from a node of its own ("One shot audio")
-    // that goes when the clip ends. Returns that source (valid this frame), or null for an empty clip.
+    // that goes when the clip ends; it keeps its full level up to the clip's own minimum distance. Returns
+    // that source (valid this frame), or null for an empty clip.
     static AudioSource* PlayClipAtPoint(Scene& scene, const AssetRef<SoundClip>& clip, Vec3 position,
                                         float volume = 1.0f);
 

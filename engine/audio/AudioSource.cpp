@@ -26,9 +26,15 @@ const FieldTable& AudioSource::Fields() {
             .Config("minDistance", &AudioSource::minDistance)
             .Config("maxDistance", &AudioSource::maxDistance)
             .Config("playOnAwake", &AudioSource::playOnAwake)
-            .Property<bool>("isPlaying", [](const AudioSource& s) { return s.IsPlaying(); }, nullptr)
-            .Property<float>("time", [](const AudioSource& s) { return s.Time(); }, nullptr)
-            .Property<int>("playCount", [](const AudioSource& s) { return s.PlayCount(); }, nullptr)
+            .Enum("bus", &AudioSource::bus, {"Effects", "Music"})
+            .Property<bool>(
+                "isPlaying", [](const AudioSource& s) { return s.IsPlaying(); }, nullptr)
+            .Property<float>(
+                "time", [](const AudioSource& s) { return s.Time(); }, nullptr)
+            .Property<int>(
+                "playCount", [](const AudioSource& s) { return s.PlayCount(); }, nullptr)
+            .Property<float>(
+                "heardVolume", [](const AudioSource& s) { return s.HeardVolume(); }, nullptr)
             .Operation("Play", &AudioSource::Play)
             .Operation("Stop", &AudioSource::Stop);
     return table;
@@ -48,9 +54,15 @@ std::uint32_t AudioSource::Voice() {
     return _voice;
 }
 
+float AudioSource::HeardVolume() const {
+    if (bus != Bus::Music) return volume;
+    const auto* system = GetScene().FindSystem<AudioSystem>();
+    return system ? volume * system->MusicGain() : volume;
+}
+
 audio_detail::VoiceSettings AudioSource::Settings() const {
     audio_detail::VoiceSettings s;
-    s.gain = volume;
+    s.gain = HeardVolume();
     s.pitch = pitch;
     s.loop = loop;
     s.spatial = spatialBlend == SpatialBlend::ThreeD;

@@ -22,21 +22,25 @@ namespace engine {
 //   minDistance   units               full level up to here (3D)                       1
 //   maxDistance   units               no quieter past here (3D)                        50
 //   playOnAwake   bool                plays from the start each time it becomes live   true
+//   bus           "Effects" or "Music"  the music gives way (ducks) under sounds that ask   "Effects"
+//                                     for it (their clip's duckMusic); effects never do
 class AudioSource final : public Component {
 public:
     enum class SpatialBlend { TwoD, ThreeD };
+    enum class Bus { Effects, Music };
 
     AudioSource() = default;
     ~AudioSource() override;
 
-    AssetRef<SoundClip> clip;                      // what plays
-    float volume = 1.0f;                           // 0..1
-    float pitch = 1.0f;                            // rate
-    bool loop = false;                             // wraps at the end
+    AssetRef<SoundClip> clip;                        // what plays
+    float volume = 1.0f;                             // 0..1
+    float pitch = 1.0f;                              // rate
+    bool loop = false;                               // wraps at the end
     SpatialBlend spatialBlend = SpatialBlend::TwoD;  // flat or positioned
-    float minDistance = 1.0f;                      // units
-    float maxDistance = 50.0f;                     // units
-    bool playOnAwake = true;                       // plays when it becomes live
+    float minDistance = 1.0f;                        // units
+    float maxDistance = 50.0f;                       // units
+    bool playOnAwake = true;                         // plays when it becomes live
+    Bus bus = Bus::Effects;                          // which part of the mix it belongs to
 
     static const FieldTable& Fields();
 
@@ -49,6 +53,8 @@ public:
     void SetTime(float seconds);
     // How many times Play() started the clip (tests count sounds with it).
     int PlayCount() const { return _playCount; }
+    // The level it plays at now: its volume, lowered while the music gives way if it is music.
+    float HeardVolume() const;
 
     // Pushes changed fields and the node's position to the sound device (the audio system, each frame).
     void Sync();
@@ -61,13 +67,13 @@ private:
     std::uint32_t Voice();
     audio_detail::VoiceSettings Settings() const;
 
-    std::uint32_t _voice = 0;                      // OpenAL source on the device of _generation
-    int _generation = -1;                          // which device opening the voice belongs to
-    const SoundClip* _boundClip = nullptr;         // the clip on the voice
-    AssetRef<SoundClip> _boundClipRef;             // keeps it alive while bound
-    audio_detail::VoiceSettings _applied;          // what the device has
-    bool _appliedValid = false;                    // _applied is the device's state
-    int _playCount = 0;                            // Play() calls
+    std::uint32_t _voice = 0;               // OpenAL source on the device of _generation
+    int _generation = -1;                   // which device opening the voice belongs to
+    const SoundClip* _boundClip = nullptr;  // the clip on the voice
+    AssetRef<SoundClip> _boundClipRef;      // keeps it alive while bound
+    audio_detail::VoiceSettings _applied;   // what the device has
+    bool _appliedValid = false;             // _applied is the device's state
+    int _playCount = 0;                     // Play() calls
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@ namespace {
 struct ClipHeader {
     std::int32_t sampleRate;
     std::int32_t loop;
+    float duckMusicDb;
+    float minDistance;
 };
 
 DiskCache Folder(const std::filesystem::path& root) {
@@ -32,9 +34,14 @@ std::shared_ptr<SoundClip> SoundCache::Find(const std::string& name, std::string
     std::memcpy(&header, bytes->data(), sizeof header);
     const std::size_t pcmBytes = bytes->size() - sizeof header;
     if (header.sampleRate <= 0 || pcmBytes % sizeof(std::int16_t) != 0) return nullptr;
+    if (!(header.duckMusicDb >= 0.0f && header.duckMusicDb <= 40.0f) ||
+        !(header.minDistance >= 0.1f && header.minDistance <= 50.0f)) {
+        return nullptr;
+    }
     std::vector<std::int16_t> pcm(pcmBytes / sizeof(std::int16_t));
     std::memcpy(pcm.data(), bytes->data() + sizeof header, pcmBytes);
-    return std::make_shared<SoundClip>(name, std::move(pcm), header.sampleRate, header.loop != 0);
+    return std::make_shared<SoundClip>(name, std::move(pcm), header.sampleRate, header.loop != 0,
+                                       SoundMix{header.duckMusicDb, header.minDistance});
 }
 
 bool SoundCache::Holds(const std::string& name, std::string_view recipe) const {
@@ -42,7 +49,8 @@ bool SoundCache::Holds(const std::string& name, std::string_view recipe) const {
 }
 
 bool SoundCache::Store(const SoundClip& clip, std::string_view recipe) const {
-    const ClipHeader header{clip.SampleRate(), clip.IsLoop() ? 1 : 0};
+    const ClipHeader header{clip.SampleRate(), clip.IsLoop() ? 1 : 0, clip.GetMix().duckMusicDb,
+                            clip.GetMix().minDistance};
     std::string bytes(sizeof header + clip.Pcm().size() * sizeof(std::int16_t), '\0');
     std::memcpy(bytes.data(), &header, sizeof header);
     std::memcpy(bytes.data() + sizeof header, clip.Pcm().data(), clip.Pcm().size() * sizeof(std::int16_t));

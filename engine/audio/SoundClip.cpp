@@ -16,15 +16,26 @@ std::atomic<std::uint64_t> nextClipId{1};
 constexpr float kFullScale = 32767.0f;
 }  // namespace
 
-SoundClip::SoundClip(std::string name, const std::vector<float>& samples, int sampleRate, bool loop)
-    : _name(std::move(name)), _pcm(samples.size()), _sampleRate(sampleRate), _loop(loop), _id(nextClipId++) {
+SoundClip::SoundClip(std::string name, const std::vector<float>& samples, int sampleRate, bool loop,
+                     SoundMix mix)
+    : _name(std::move(name)),
+      _pcm(samples.size()),
+      _sampleRate(sampleRate),
+      _loop(loop),
+      _mix(mix),
+      _id(nextClipId++) {
     std::transform(samples.begin(), samples.end(), _pcm.begin(), [](float s) {
         return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * kFullScale));
     });
 }
 
-SoundClip::SoundClip(std::string name, std::vector<std::int16_t> pcm, int sampleRate, bool loop)
-    : _name(std::move(name)), _pcm(std::move(pcm)), _sampleRate(sampleRate), _loop(loop), _id(nextClipId++) {}
+SoundClip::SoundClip(std::string name, std::vector<std::int16_t> pcm, int sampleRate, bool loop, SoundMix mix)
+    : _name(std::move(name)),
+      _pcm(std::move(pcm)),
+      _sampleRate(sampleRate),
+      _loop(loop),
+      _mix(mix),
+      _id(nextClipId++) {}
 
 std::vector<float> SoundClip::Samples() const {
     std::vector<float> samples(_pcm.size());
@@ -41,7 +52,8 @@ std::shared_ptr<SoundClip> RenderSoundClip(const std::string& text, const std::s
                                            const std::string& name, std::string& error) {
     const auto recipe = synth::ParseRecipe(text, file, name, error);
     if (!recipe) return nullptr;
-    return std::make_shared<SoundClip>(name, synth::Render(*recipe), synth::kSampleRate, recipe->loop);
+    return std::make_shared<SoundClip>(name, synth::Render(*recipe), synth::kSampleRate, recipe->loop,
+                                       SoundMix{recipe->duckMusicDb, recipe->minDistance});
 }
 
 std::shared_ptr<SoundClip> LoadSoundClip(const AssetSource& source, std::string& error) {

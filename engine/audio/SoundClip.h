@@ -13,11 +13,22 @@ namespace engine {
 // float samples in [-1, 1] (beyond that they are clipped) and kept as the sound device plays it, half the
 // memory of floats. The game's clips are rendered from recipes (content/sounds/*.json) when they load; tests
 // may build them from samples. A looped clip was made to join its end to its start.
+//
+// A clip also says how it sits in the mix, wherever it plays: how many dB the music gives way while it sounds
+// (a crash, a sting), and up to which distance a one-shot of it keeps its full level (a sound meant to carry
+// across a room). Recipes set both ("duckMusic", "minDistance").
+struct SoundMix {
+    float duckMusicDb = 0.0f;  // dB the music is lowered while the sound plays at full level; 0: not at all
+    float minDistance = 1.0f;  // a one-shot of it is at full level up to here, units
+};
+
 class SoundClip {
 public:
-    SoundClip(std::string name, const std::vector<float>& samples, int sampleRate, bool loop);
+    SoundClip(std::string name, const std::vector<float>& samples, int sampleRate, bool loop,
+              SoundMix mix = SoundMix{});
     // From the 16-bit samples themselves (a sound kept on disk).
-    SoundClip(std::string name, std::vector<std::int16_t> pcm, int sampleRate, bool loop);
+    SoundClip(std::string name, std::vector<std::int16_t> pcm, int sampleRate, bool loop,
+              SoundMix mix = SoundMix{});
 
     const std::string& Name() const { return _name; }
     const std::vector<std::int16_t>& Pcm() const { return _pcm; }
@@ -27,6 +38,7 @@ public:
     int SampleRate() const { return _sampleRate; }
     bool IsLoop() const { return _loop; }
     float Duration() const;
+    const SoundMix& GetMix() const { return _mix; }
     // Unique for the run: what the sound device keys its copy of the samples by.
     std::uint64_t Id() const { return _id; }
 
@@ -35,6 +47,7 @@ private:
     std::vector<std::int16_t> _pcm;  // mono PCM
     int _sampleRate;                 // samples per second
     bool _loop;                      // made to loop without a seam
+    SoundMix _mix;                   // its place in the mix
     std::uint64_t _id;               // run-unique serial
 };
 

@@ -26,15 +26,19 @@ struct FaceTargets {
 };
 FaceTargets TargetsOf(GrannyMood mood) {
     switch (mood) {
-        case GrannyMood::Angry: return {100.0f, 0.0f, 100.0f};
-        case GrannyMood::Kind: return {0.0f, 100.0f, 0.0f};
-        case GrannyMood::Normal: break;
+        case GrannyMood::Angry:
+            return {100.0f, 0.0f, 100.0f};
+        case GrannyMood::Kind:
+            return {0.0f, 100.0f, 0.0f};
+        case GrannyMood::Normal:
+            break;
     }
     return {0.0f, 0.0f, 0.0f};
 }
 
 void MoveWeight(engine::MeshRenderer& renderer, int index, float target, float step) {
-    renderer.SetBlendShapeWeight(index, engine::MoveTowards(renderer.GetBlendShapeWeight(index), target, step));
+    renderer.SetBlendShapeWeight(index,
+                                 engine::MoveTowards(renderer.GetBlendShapeWeight(index), target, step));
 }
 }  // namespace
 
@@ -54,6 +58,8 @@ const engine::FieldTable& GrannyMechanics::Fields() {
             .Config("rightEyeRot", &GrannyMechanics::rightEyeRot)
             .Config("footstepSounds", &GrannyMechanics::footstepSounds)
             .Config("hmm", &GrannyMechanics::hmm)
+            .Config("spottedSting", &GrannyMechanics::spottedSting)
+            .Config("spottedMark", &GrannyMechanics::spottedMark)
             .State("chasingCat", &GrannyMechanics::chasingCat)
             .State("catSpotted", &GrannyMechanics::catSpotted)
             .State("cat", &GrannyMechanics::cat)
@@ -73,6 +79,7 @@ const engine::FieldTable& GrannyMechanics::Fields() {
             .State("rigRotations", &GrannyMechanics::rigRotations)
             .Property<std::string>(
                 "phase", [](const GrannyMechanics& g) { return GrannyPhaseName(g.Phase()); }, nullptr)
+            .State("alarmRaised", &GrannyMechanics::alarmRaised)
             .Operation("PlayFootstepSound", &GrannyMechanics::PlayFootstepSound)
             .Build();
     return table;
@@ -147,7 +154,8 @@ void GrannyMechanics::FistThreatTurn() {
     toCat.y = 0.0f;
     if (glm::length(toCat) < 1e-6f) return;
     const engine::Quat facing = engine::LookRotation(toCat, engine::kUp);
-    GetTransform().SetRotation(Blend(GetTransform().Rotation(), facing, kFistTurnRate * engine::Time::DeltaTime()));
+    GetTransform().SetRotation(
+        Blend(GetTransform().Rotation(), facing, kFistTurnRate * engine::Time::DeltaTime()));
 }
 
 GrannyPhaseInputs GrannyMechanics::SharedPhaseInputs(GrannyMood mood) const {
@@ -189,10 +197,6 @@ engine::Color GrannyMechanics::PhaseColor(GrannyPhase phase) {
             return {1.0f, 0.6f, 0.8f, 1.0f};
     }
     return {1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-void GrannyMechanics::OnLateUpdate() {
-    if (engine::DebugLines::IsEnabled()) DrawDebug();
 }
 
 void GrannyMechanics::DrawDebug() const {
@@ -292,9 +296,13 @@ void GrannyMechanics::StoreEyeRest() {
     rightEyeRot = rightEye->GetTransform().LocalRotation();
 }
 
-bool GrannyMechanics::InState(const char* state) const { return Anim().GetCurrentStateInfo(0).IsName(state); }
+bool GrannyMechanics::InState(const char* state) const {
+    return Anim().GetCurrentStateInfo(0).IsName(state);
+}
 
-void GrannyMechanics::Fire(const char* trigger) { Anim().SetTrigger(trigger); }
+void GrannyMechanics::Fire(const char* trigger) {
+    Anim().SetTrigger(trigger);
+}
 
 float GrannyMechanics::DistanceTo(engine::Vec3 point) const {
     return glm::distance(GetTransform().Position(), point);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -11,6 +12,7 @@
 #include "engine/nav/NavPath.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Node.h"
 #include "game/granny/CurrentAction.h"
@@ -25,27 +27,32 @@ namespace game {
 // the window (1) and the couch (2). It also saves and restores the pose of her ragdoll's bodies. Each
 // behaviour's frame step calls the pieces in its own order.
 //
+// The spotted moment: the first time in an alert that her sight test sees the cat (the behaviour reports it
+// with Sighted()), a sting sounds and a "!" pops up over her head, once; the alert's end makes the next
+// sighting another moment.
+//
 // Scene keys: "walkPoints" (list of node paths, at least 3: chair, window, couch), "actionTime" (float,
 // seconds at each point), "chaseMaxTime" (float, seconds a chase lasts after the last sighting),
 // "lookPoint" (node path, where her head looks while she chases), "faceMesh" (MeshRenderer path: face shapes
 // 0 and 1), "browsMesh" (MeshRenderer path: brow shape 0), "leftEye", "rightEye" (node paths),
 // "leftEyeRot", "rightEyeRot" (rotations, overwritten with the eyes' rest rotations at the start),
-// "footstepSounds" (list of sounds), "hmm" (sound: her call to a noise). Run-time state (dumped) includes
-// "phase", what she is doing (GrannyPhase), which the F3 debug view also shows: a box over her head in the
-// phase's colour and a line to what she is after.
+// "footstepSounds" (list of sounds), "hmm" (sound: her call to a noise), "spottedSting" (AudioSource path:
+// the sting of the spotted moment), "spottedMark" (ParticleEmitter path: the "!" over her head). Run-time
+// state (dumped) includes "phase", what she is doing (GrannyPhase), which the F3 debug view also shows: a box
+// over her head in the phase's colour and a line to what she is after.
 class GrannyMechanics : public Granny {
 public:
-    static constexpr float kFaceRate = 100.0f;         // blend-shape weight per second of a mood change
-    static constexpr float kEyeRate = 5.0f;            // eye blend per second
-    static constexpr float kEyeContactAngle = 40.0f;   // degrees between her face and the camera for contact
-    static constexpr float kFistTurnRate = 5.0f;       // rotation blend per second toward the cat
-    static constexpr float kSightDistance = 10.0f;     // units of the sight ray
-    static constexpr float kSightAimHeight = 1.0f;     // units above a target without a collider
-    static constexpr float kPointReach = 0.7f;         // units: she has arrived at a routine point
-    static constexpr float kSeatTurnRate = 3.0f;       // forward-vector change per second on a seat
-    static constexpr float kSitReach = 0.5f;           // units from the seat point to sit down
-    static constexpr float kArmReach = 1.0f;           // units her hands (and the pan) reach past her feet
-    static constexpr int kRoutinePoints = 3;           // chair, window, couch
+    static constexpr float kFaceRate = 100.0f;        // blend-shape weight per second of a mood change
+    static constexpr float kEyeRate = 5.0f;           // eye blend per second
+    static constexpr float kEyeContactAngle = 40.0f;  // degrees between her face and the camera for contact
+    static constexpr float kFistTurnRate = 5.0f;      // rotation blend per second toward the cat
+    static constexpr float kSightDistance = 10.0f;    // units of the sight ray
+    static constexpr float kSightAimHeight = 1.0f;    // units above a target without a collider
+    static constexpr float kPointReach = 0.7f;        // units: she has arrived at a routine point
+    static constexpr float kSeatTurnRate = 3.0f;      // forward-vector change per second on a seat
+    static constexpr float kSitReach = 0.5f;          // units from the seat point to sit down
+    static constexpr float kArmReach = 1.0f;          // units her hands (and the pan) reach past her feet
+    static constexpr int kRoutinePoints = 3;          // chair, window, couch
 
     std::vector<engine::Ref<engine::Node>> walkPoints;  // routine points: chair, window, couch
     float actionTime = 0.0f;                            // seconds she stays at each point
@@ -58,24 +65,27 @@ public:
     engine::Quat leftEyeRot = engine::kIdentity;        // the left eye's rest local rotation
     engine::Quat rightEyeRot = engine::kIdentity;       // the right eye's rest local rotation
     std::vector<engine::AssetRef<engine::SoundClip>> footstepSounds;  // one drawn per footstep
-    engine::AssetRef<engine::SoundClip> hmm;            // her sound when called to a noise
+    engine::AssetRef<engine::SoundClip> hmm;                          // her sound when called to a noise
+    engine::Ref<engine::AudioSource> spottedSting;     // sounds when she first sees the cat in an alert
+    engine::Ref<engine::ParticleEmitter> spottedMark;  // the "!" over her head at the same moment
 
-    bool chasingCat = false;          // an alert runs: she investigates a call point or chases a cat
-    bool catSpotted = false;          // during this alert she has seen a cat
-    engine::Ref<engine::Node> cat;    // the cat she targets
-    bool chased = false;              // she came within reach of the cat; the approach is over
-    bool aimed = false;               // the final move (catch or strike) has started
-    engine::Vec3 callPoint{0.0f};     // the last noise's position; the world origin until the first call
-    double chaseStartTime = 0.0;      // game time of the last sighting
-    bool lookout = false;             // she looks around at the call point
-    double lookoutTime = 0.0;         // game time she began looking around
+    bool chasingCat = false;        // an alert runs: she investigates a call point or chases a cat
+    bool catSpotted = false;        // during this alert she has seen a cat
+    engine::Ref<engine::Node> cat;  // the cat she targets
+    bool chased = false;            // she came within reach of the cat; the approach is over
+    bool aimed = false;             // the final move (catch or strike) has started
+    engine::Vec3 callPoint{0.0f};   // the last noise's position; the world origin until the first call
+    double chaseStartTime = 0.0;    // game time of the last sighting
+    bool lookout = false;           // she looks around at the call point
+    double lookoutTime = 0.0;       // game time she began looking around
     CurrentAction currentAction = CurrentAction::SittingOnChairAtKitchen;  // the routine point's kind
-    int actionNumber = 0;             // the routine point's index, 0..2
-    float actionTimePassed = 0.0f;    // seconds counted at the current point
-    bool onPoint = false;             // she has arrived at the current point
-    bool sitOn = false;               // she has been told to sit down there
+    int actionNumber = 0;                                                  // the routine point's index, 0..2
+    float actionTimePassed = 0.0f;           // seconds counted at the current point
+    bool onPoint = false;                    // she has arrived at the current point
+    bool sitOn = false;                      // she has been told to sit down there
     std::vector<engine::Vec3> rigPositions;  // the saved pose: each body part's world position
     std::vector<engine::Quat> rigRotations;  // the saved pose: each body part's world rotation
+    bool alarmRaised = false;                // this alert has had its spotted moment
 
     // The daily routine: walk to the current point, sit or stand there for actionTime, then on to the next.
     void IdleWalking();
@@ -98,14 +108,18 @@ protected:
     // Puts back the eyes' turn (the animation writes the eyes' rest pose each step), then the look-at while
     // she chases a spotted cat or shakes her fist.
     void OnAnimatorIk(int layer) override;
+    // The spotted moment, once all of the frame's sightings are in (a tap's ForceCheckForCat among them), and
+    // with the debug view on, her phase over her head and a line to what she is after.
+    void OnLateUpdate() override;
+
+    // Her sight test saw the cat this frame.
+    void Sighted() { _sighted = true; }
 
     // Where her head looks during the look-at.
     virtual engine::Vec3 LookAtTarget() const = 0;
     // Her working mood and the behaviour's own conditions; SharedPhaseInputs fills in the shared flags.
     virtual GrannyPhaseInputs PhaseInputs() const = 0;
     GrannyPhaseInputs SharedPhaseInputs(GrannyMood mood) const;
-    // With the debug view on: her phase over her head and a line to what she is after.
-    void OnLateUpdate() override;
     virtual void DrawDebug() const;
 
     // Moves the face's three weights toward `mood`'s, by at most kFaceRate a second each.
@@ -151,6 +165,7 @@ protected:
     engine::Ref<engine::NavAgent> _navAgent;  // her agent, found on her node
     engine::Quat _eyeRotations[2] = {engine::kIdentity, engine::kIdentity};  // world turns eye contact gave
     bool _eyesTurned = false;                                                // eye contact has run
+    bool _sighted = false;                               // her sight test saw the cat this frame
     mutable std::vector<engine::RaycastHit> _sightHits;  // the sight ray's hits, kept to spare allocations
     mutable engine::NavPath _reachPath;  // her way to the cat in the reach test, kept to spare allocations
 

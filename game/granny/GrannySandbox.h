@@ -30,24 +30,24 @@ public:
     static constexpr float kReach = 3.2f;            // units: the approach ends and the aim begins
     static constexpr float kHitMatchStart = 0.4f;  // the strike's lunge, in the "Hit" state's normalized time
     static constexpr float kHitMatchEnd = 0.54f;
-    static constexpr float kCallReach = 1.5f;        // units: she has reached the call point
-    static constexpr float kLookoutTime = 6.0f;      // seconds of looking around before she calms down
-    static constexpr float kAimRate = 3.0f;          // right-hand vector change per second while aiming
-    static constexpr float kAimAngle = 0.1f;         // degrees: aligned
-    static constexpr float kPanTime = 0.3f;          // seconds the pan takes to grow or shrink
-    static constexpr float kCalmDelay = 3.0f;        // seconds of the fist threat before she calms down
-    static constexpr float kReloadDelay = 2.0f;      // seconds from the strike to the reload
-    static constexpr float kKnockoutTime = 20.0f;    // seconds she lies before the restore begins
+    static constexpr float kCallReach = 1.5f;      // units: she has reached the call point
+    static constexpr float kLookoutTime = 6.0f;    // seconds of looking around before she calms down
+    static constexpr float kAimRate = 3.0f;        // right-hand vector change per second while aiming
+    static constexpr float kAimAngle = 0.1f;       // degrees: aligned
+    static constexpr float kPanTime = 0.3f;        // seconds the pan takes to grow or shrink
+    static constexpr float kCalmDelay = 3.0f;      // seconds of the fist threat before she calms down
+    static constexpr float kReloadDelay = 2.0f;    // seconds from the strike to the reload
+    static constexpr float kKnockoutTime = 20.0f;  // seconds she lies before the restore begins
     static constexpr const char* kSceneName = "SandboxScene";
 
-    engine::Ref<engine::Node> pan;                   // the frying pan in her hand
-    engine::AssetRef<engine::SoundClip> hitByPan;    // the strike's sound
-    engine::AssetRef<engine::SoundClip> panWhoosh;   // the sound of a swing that misses
-    engine::AssetRef<engine::SoundClip> grunt;       // her sound when knocked out
-    float matchHitOffsetFloat = 0.0f;                // 0: the hand meets the cat; 1: the hand stays
+    engine::Ref<engine::Node> pan;                  // the frying pan in her hand
+    engine::AssetRef<engine::SoundClip> hitByPan;   // the strike's sound
+    engine::AssetRef<engine::SoundClip> panWhoosh;  // the sound of a swing that misses
+    engine::AssetRef<engine::SoundClip> grunt;      // her sound when knocked out
+    float matchHitOffsetFloat = 0.0f;               // 0: the hand meets the cat; 1: the hand stays
 
-    engine::Vec3 hitDir{0.0f};                       // her position to the cat's, of the last aiming frame
-    bool knockout = false;                           // she lies as a ragdoll
+    engine::Vec3 hitDir{0.0f};  // her position to the cat's, of the last aiming frame
+    bool knockout = false;      // she lies as a ragdoll
 
     void ChasePlayerCat() override;
     void ForceCheckForCat() override;
@@ -78,9 +78,11 @@ protected:
 
 private:
     void DebugKeys();
-    // The sandbox's sight test: the player cat, within 85 degrees of her facing, in the ray's first hit, out of
-    // the box. A sighting stamps the chase clock.
+    // The sandbox's sight test: the player cat, within 85 degrees of her facing, in the ray's first hit, out
+    // of the box. A sighting stamps the chase clock and is her spotted moment, if the alert has not had one.
     bool LookForCat();
+    // The same test, touching nothing.
+    bool SeesCat() const;
     void ChaseCat();
     void Chase();
     void Investigate();

@@ -8,12 +8,14 @@
 namespace game {
 
 namespace {
-CatPlayer& ThePlayer() {
+const CatPlayer& ThePlayer() {
     if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
     return *CatPlayer::Instance;
 }
 
-engine::Vec3 Horizontal(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
+engine::Vec3 Horizontal(engine::Vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 // Turns `transform` so that its right-hand axis points along `right` (kept upright).
 void SetRight(engine::Transform& transform, engine::Vec3 right) {
@@ -23,13 +25,18 @@ void SetRight(engine::Transform& transform, engine::Vec3 right) {
 }
 }  // namespace
 
-bool GrannySandbox::LookForCat() {
-    CatPlayer& player = ThePlayer();
+bool GrannySandbox::SeesCat() const {
+    const CatPlayer& player = ThePlayer();
     const engine::Node& body = player.GetNode();
     const engine::Vec3 toCat = Horizontal(body.GetTransform().Position() - GetTransform().Position());
     if (engine::AngleBetween(GetTransform().Forward(), toCat) >= kSightAngle) return false;
-    if (!SightRay(body) || player.InBox()) return false;
+    return SightRay(body) && !player.InBox();
+}
+
+bool GrannySandbox::LookForCat() {
+    if (!SeesCat()) return false;
     chaseStartTime = engine::Time::Now();
+    Sighted();
     return true;
 }
 
@@ -47,6 +54,8 @@ void GrannySandbox::ChaseCat() {
 }
 
 void GrannySandbox::Chase() {
+    // A chase of the cat she remembers starts without a look: her spotted moment is when she sees it again.
+    if (!alarmRaised && SeesCat()) Sighted();
     const double elapsed = engine::Time::Now() - chaseStartTime;
     const engine::Vec3 catPosition = cat->GetTransform().Position();
     if (elapsed < chaseMaxTime) {
@@ -61,7 +70,8 @@ void GrannySandbox::Chase() {
     if (elapsed > chaseMaxTime) {
         chasingCat = false;
         chaseStartTime = engine::Time::Now();
-        Invoke("MakeGrannyNormal", [this] { MakeGrannyNormal(); }, kCalmDelay);
+        Invoke(
+            "MakeGrannyNormal", [this] { MakeGrannyNormal(); }, kCalmDelay);
         Fire("fistthreat");
         Agent().SetEnabled(false);
     }

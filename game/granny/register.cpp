@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/ComponentRegistry.h"
+#include "game/granny/ChaseMusic.h"
 #include "game/granny/GrannySandbox.h"
 #include "game/granny/GrannyStory.h"
 
@@ -7,5 +8,6 @@ namespace game {
 void RegisterGrannyComponents() {
     engine::ComponentRegistry::Add<GrannySandbox>("GrannySandbox");
     engine::ComponentRegistry::Add<GrannyStory>("GrannyStory");
+    engine::ComponentRegistry::Add<ChaseMusic>("ChaseMusic");
 }
 }  // namespace game

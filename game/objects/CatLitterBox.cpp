@@ -28,7 +28,7 @@ void CatLitterBox::OnStart() {
 
 void CatLitterBox::ActWithObject() {
     activated = true;
-    _rigidbody->AddImpulse(pushForce);
+    _rigidbody->AddImpulse(mischief::AwayFromCat(GetNode(), pushForce));
     _particles->Play();
     _audioSource->Play();
     const engine::Vec3 position = GetTransform().Position();

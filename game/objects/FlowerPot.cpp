@@ -27,7 +27,8 @@ const engine::FieldTable& FlowerPot::Fields() {
 }
 
 void FlowerPot::ActWithObject() {
-    OwnComponent<engine::RigidBody>(*this, "FlowerPot rigid body").AddImpulse(forceDirection);
+    OwnComponent<engine::RigidBody>(*this, "FlowerPot rigid body")
+        .AddImpulse(mischief::AwayFromCat(GetNode(), forceDirection));
     activated = true;
 }
 

@@ -28,7 +28,7 @@ void LampAction::OnStart() {
 void LampAction::ActWithObject() {
     if (activated) return;
     _rb->SetKinematic(false);
-    _rb->AddImpulse(throwDirection);
+    _rb->AddImpulse(mischief::AwayFromCat(GetNode(), throwDirection));
 }
 
 void LampAction::OnContactBegin(const engine::Contact& /*contact*/) {

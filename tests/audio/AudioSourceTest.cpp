@@ -4,7 +4,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTween.h"
+#include "engine/audio/Mix.h"
 #include "engine/scene/Scene.h"
 #include "tests/audio/AudioTestClips.h"
 #include "tests/support/SceneFixture.h"
@@ -196,4 +198,71 @@ TEST_F(AudioSourceFixture, ASourceWithoutAClipIsSilentAndStopped) {
     EXPECT_EQ(source->Time(), 0.0f);
     scene.Step(1);
     EXPECT_EQ(engine::Audio::LastMixPeak(), 0.0f);
+}
+
+// A clip of silence that asks the music to give way by `duckDb`: what is left in the mix is the music alone.
+std::shared_ptr<engine::SoundClip> SilentDuckingClip(float seconds, float duckDb, float minDistance = 1.0f) {
+    const std::vector<float> silence(static_cast<std::size_t>(seconds * 44100.0f), 0.0f);
+    return std::make_shared<engine::SoundClip>("tests/duck", silence, 44100, false,
+                                               engine::SoundMix{duckDb, minDistance});
+}
+
+TEST_F(AudioSourceFixture, TheMusicGivesWayUnderASoundThatAsksAndComesBackAfterIt) {
+    scene.GetScene().CreateNode("Camera").AddComponent<engine::AudioListener>();
+    source->bus = AudioSource::Bus::Music;
+    source->loop = true;
+    source->Play();
+    scene.Step(2);
+    const float music = engine::Audio::LastMixPeak();
+    ASSERT_GT(music, 0.3f);
+    AudioSource& effect = scene.GetScene().CreateNode("Effect").AddComponent<AudioSource>();
+    effect.playOnAwake = false;
+    effect.loop = true;
+    effect.clip = testing_support::ToneClip(0.5f, 0.1f);
+
+    // A crash at the listener's ear: the music drops by the full 10 dB within a tenth of a second.
+    engine::Audio::PlayClipAtPoint(scene.GetScene(), SilentDuckingClip(0.6f, 10.0f), {0.0f, 0.0f, 0.0f});
+    scene.StepSeconds(0.1f);
+    auto& system = scene.GetScene().System<engine::AudioSystem>();
+    EXPECT_NEAR(system.MusicDuckDb(), 10.0f, 0.01f);
+    EXPECT_NEAR(source->HeardVolume(), engine::mix::DbToGain(-10.0f), 0.001f);
+    EXPECT_NEAR(engine::Audio::LastMixPeak(), music * engine::mix::DbToGain(-10.0f), music * 0.03f);
+    EXPECT_EQ(source->volume, 1.0f) << "ducking leaves the fades' volume alone";
+    effect.Play();
+    scene.Step(1);
+    EXPECT_EQ(effect.HeardVolume(), 1.0f) << "effects never give way";
+    effect.Stop();
+
+    // Once it has ended the music comes back over a second, not at once.
+    scene.StepSeconds(0.6f);
+    EXPECT_GT(system.MusicDuckDb(), 2.0f);
+    scene.StepSeconds(0.8f);
+    EXPECT_EQ(system.MusicDuckDb(), 0.0f);
+    EXPECT_NEAR(engine::Audio::LastMixPeak(), music, music * 0.02f);
+
+    // The same crash across the house is heard at a tenth of its level, and the music hardly gives way.
+    engine::Audio::PlayClipAtPoint(scene.GetScene(), SilentDuckingClip(0.6f, 10.0f), {0.0f, 0.0f, 10.0f});
+    scene.StepSeconds(0.2f);
+    EXPECT_NEAR(system.MusicDuckDb(), 1.0f, 0.01f);
+}
+
+TEST_F(AudioSourceFixture, AOneShotKeepsItsFullLevelUpToItsClipsMinimumDistance) {
+    scene.GetScene().CreateNode("Camera").AddComponent<engine::AudioListener>();
+    auto measure = [&](float minDistance, float distance) {
+        const std::vector<float> tone = testing_support::ToneClip(0.5f)->Samples();
+        const auto clip = std::make_shared<engine::SoundClip>("tests/far", tone, 44100, false,
+                                                              engine::SoundMix{0.0f, minDistance});
+        AudioSource* shot = engine::Audio::PlayClipAtPoint(scene.GetScene(), clip, {0.0f, 0.0f, distance});
+        EXPECT_EQ(shot->minDistance, minDistance);
+        scene.Step(2);
+        const float peak = engine::Audio::LastMixPeak();
+        scene.StepSeconds(0.6f);
+        return peak;
+    };
+    const float near = measure(1.0f, 1.0f);
+    ASSERT_GT(near, 0.1f);
+    // The device follows the same law the level tools compute with.
+    EXPECT_NEAR(measure(1.0f, 4.0f), near * engine::mix::DistanceGain(1.0f, 50.0f, 4.0f), near * 0.02f);
+    EXPECT_NEAR(measure(4.0f, 4.0f), near, near * 0.02f);
+    EXPECT_NEAR(measure(2.0f, 8.0f), near * 0.25f, near * 0.02f);
 }

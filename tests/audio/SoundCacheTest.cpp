@@ -60,15 +60,21 @@ TEST_F(SoundCacheTest, WhatComesFromTheCacheIsWhatRenderingGives) {
         R"({"seed": 5, "music": {"tempo": 240, "instruments": {"beep": [{"wave": "square",
         "duration": 0.05, "envelope": {"attack": 0.001, "decay": 0.05, "sustain": 0, "release": 0.01}}]},
         "patterns": {"a": {"beep": "C5 . E5 ."}}, "song": ["a"]}})";
-    for (const std::string& text : {kRecipe, looped}) {
+    // A crash that ducks the music and carries across a room keeps that place in the mix.
+    const std::string ducking = R"({"duckMusic": 12, "minDistance": 4,)" + kRecipe.substr(1);
+    for (const std::string& text : {kRecipe, looped, ducking}) {
         const auto rendered = Load(text);
         const auto kept = Load(text);
+        EXPECT_EQ(kept->GetMix().duckMusicDb, rendered->GetMix().duckMusicDb);
+        EXPECT_EQ(kept->GetMix().minDistance, rendered->GetMix().minDistance);
         EXPECT_EQ(kept->Pcm(), rendered->Pcm());
         EXPECT_EQ(kept->Pcm(), Rendered(text));
         EXPECT_EQ(kept->IsLoop(), rendered->IsLoop());
         EXPECT_EQ(kept->SampleRate(), rendered->SampleRate());
     }
     EXPECT_TRUE(Load(looped)->IsLoop());
+    EXPECT_EQ(Load(ducking)->GetMix().duckMusicDb, 12.0f);
+    EXPECT_EQ(Load(ducking)->GetMix().minDistance, 4.0f);
 }
 
 TEST_F(SoundCacheTest, AnEditedRecipeOrADamagedEntryIsRenderedAgain) {

@@ -37,7 +37,8 @@ float CrossingsPerSecond(const std::vector<float>& s, std::size_t from, std::siz
     return static_cast<float>(crossings) * 44100.0f / static_cast<float>(to - from);
 }
 
-const char* kNoiseBurst = R"({"seed": 5, "layers": [{"wave": "noise", "envelope": {"decay": 0.2, "sustain": 0}},
+const char* kNoiseBurst =
+    R"({"seed": 5, "layers": [{"wave": "noise", "envelope": {"decay": 0.2, "sustain": 0}},
     {"wave": "sine", "freq": [[0, 800], [0.2, 200]], "envelope": {"decay": 0.2, "sustain": 0}}]})";
 }  // namespace
 
@@ -67,7 +68,8 @@ TEST(Synth, OscillatorsPlayTheirPitchAndSweepsMove) {
     EXPECT_NEAR(CrossingsPerSecond(tone, 4410, 39690), 882.0f, 4.0f);
     const auto square = RenderText(R"({"layers": [{"wave": "square", "freq": 441, "duration": 1.0}]})");
     EXPECT_NEAR(CrossingsPerSecond(square, 4410, 39690), 882.0f, 4.0f);
-    const auto sweep = RenderText(R"({"layers": [{"wave": "sine", "freq": [[0, 200], [1, 800]], "duration": 1.0}]})");
+    const auto sweep =
+        RenderText(R"({"layers": [{"wave": "sine", "freq": [[0, 200], [1, 800]], "duration": 1.0}]})");
     EXPECT_LT(CrossingsPerSecond(sweep, 0, 8820), CrossingsPerSecond(sweep, 35280, 44100) / 2.5f);
 }
 
@@ -115,7 +117,7 @@ TEST(Sequencer, StepsBecomeNotesAtTheTempo) {
     EXPECT_FLOAT_EQ(notes[0].gate, 0.5f);  // held for two quarter-second steps
     EXPECT_FLOAT_EQ(notes[1].start, 0.75f);
     EXPECT_FLOAT_EQ(notes[2].start, 0.75f);  // the chord's second note
-    EXPECT_EQ(notes[3].freq, 0.0f);        // "x": the instrument's own pitch
+    EXPECT_EQ(notes[3].freq, 0.0f);          // "x": the instrument's own pitch
     EXPECT_FLOAT_EQ(notes[3].gain, 0.5f);
     EXPECT_FLOAT_EQ(notes[4].start, 2.0f);  // the second time through
     EXPECT_FLOAT_EQ(engine::synth::SongSeconds(recipe->music), 4.0f);
@@ -159,15 +161,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{R"({"layers": [{"freq": [[0, 100], [0.5]]}]})", "/layers/0/freq/1", "[seconds, value]"},
         BadRecipe{R"({"layers": [{"filters": [{"type": "lowpass", "cutoff": 100, "qq": 2}]}]})",
                   "/layers/0/filters/0/qq", "no key \"qq\""},
-        BadRecipe{R"({"layers": [{"envelope": {"sustain": 2}}]})", "/layers/0/envelope/sustain", "from 0 to 1"},
+        BadRecipe{R"({"layers": [{"envelope": {"sustain": 2}}]})", "/layers/0/envelope/sustain",
+                  "from 0 to 1"},
         BadRecipe{R"({"layers": [{"scatter": {"count": 0}}]})", "/layers/0/scatter/count", "a whole number"},
         BadRecipe{R"({"layers": []})", "/layers", "a list of layers"},
         BadRecipe{R"({"peak": 3, "layers": [{}]})", "/peak", "from -60 to 0"},
+        BadRecipe{R"({"duckMusic": -3, "layers": [{}]})", "/duckMusic", "from 0 to 40"},
+        BadRecipe{R"({"minDistance": 0, "layers": [{}]})", "/minDistance", "from 0.1 to 50"},
         BadRecipe{R"({})", "/", "either \"layers\""},
         BadRecipe{R"({"music": {"instruments": {"a": {}}, "patterns": {"p": {"b": "x"}}, "song": ["p"]}})",
                   "/music/patterns/p/b", "the name of an instrument"},
-        BadRecipe{R"({"music": {"instruments": {"a": {}}, "patterns": {"p": {"a": "C4 Q9"}}, "song": ["p"]}})",
-                  "/music/patterns/p/a", "not \"Q9\""},
+        BadRecipe{
+            R"({"music": {"instruments": {"a": {}}, "patterns": {"p": {"a": "C4 Q9"}}, "song": ["p"]}})",
+            "/music/patterns/p/a", "not \"Q9\""},
         BadRecipe{R"({"music": {"instruments": {"a": {}, "b": {}}, "patterns": {"p": {"a": "x x", "b": "x"}},
                   "song": ["p"]}})",
                   "/music/patterns/p/b", "expected 2 steps"},

@@ -47,7 +47,8 @@ std::shared_ptr<engine::Model> ShapedModel(int shapes) {
     for (int i = 0; i < shapes; ++i) {
         descs.push_back({"Shape" + std::to_string(i),
                          {{"part", engine::PartPose{{0.0f, 0.01f * static_cast<float>(i + 1), 0.0f},
-                                                    engine::kIdentity, Vec3{1.0f}}}}});
+                                                    engine::kIdentity,
+                                                    Vec3{1.0f}}}}});
     }
     std::string error;
     auto model = engine::Model::Build({part}, descs, error);
@@ -69,8 +70,12 @@ engine::AssetRef<engine::AnimatorController> Controller() {
     return controller;
 }
 
-std::shared_ptr<engine::Model> FaceModel() { return ShapedModel(2); }
-std::shared_ptr<engine::Model> BrowsModel() { return ShapedModel(1); }
+std::shared_ptr<engine::Model> FaceModel() {
+    return ShapedModel(2);
+}
+std::shared_ptr<engine::Model> BrowsModel() {
+    return ShapedModel(1);
+}
 
 engine::Node& AddWall(engine::Scene& scene, Vec3 position, Vec3 size) {
     engine::Node& wall = scene.CreateNode("Wall");
@@ -127,7 +132,8 @@ void BuildHouse(engine::Scene& s, const Layout& layout) {
 
     engine::Node& g = s.CreateNode("Granny");
     g.SetTag("Granny");
-    g.GetTransform().SetPositionAndRotation(layout.granny, engine::EulerDegrees(0.0f, layout.grannyYaw, 0.0f));
+    g.GetTransform().SetPositionAndRotation(layout.granny,
+                                            engine::EulerDegrees(0.0f, layout.grannyYaw, 0.0f));
     engine::BuildHumanoidRig(s, g);
     g.AddComponent<engine::Skeleton>();
     auto& animator = g.AddComponent<engine::Animator>();
@@ -149,7 +155,8 @@ void BuildHouse(engine::Scene& s, const Layout& layout) {
     leftEye.GetTransform().SetLocalPosition({-0.04f, 0.1f, 0.1f});
     engine::Node& rightEye = s.CreateNode("RightEye", &head);
     rightEye.GetTransform().SetLocalPosition({0.04f, 0.1f, 0.1f});
-    engine::Node& pan = s.CreateNode("Pan", g.FindChild("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand"));
+    engine::Node& pan =
+        s.CreateNode("Pan", g.FindChild("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand"));
     pan.SetActive(false);
 
     auto& granny = g.AddComponent<game::GrannySandbox>();
@@ -163,6 +170,20 @@ void BuildHouse(engine::Scene& s, const Layout& layout) {
     granny.rightEye = &rightEye;
     granny.pan = &pan;
     granny.matchHitOffsetFloat = 0.0f;
+    auto& sting = s.CreateNode("SpottedSting", &g).AddComponent<engine::AudioSource>();
+    sting.clip = testing_support::ToneClip(0.4f, 0.3f, 880.0f);
+    sting.playOnAwake = false;
+    granny.spottedSting = &sting;
+    auto mark = std::make_shared<engine::ParticlePreset>();
+    mark->bursts = {engine::ParticleBurst{0.0f, 1}};
+    mark->duration = 1.0f;
+    mark->sprite = engine::ParticleSprite::Mark;
+    mark->worldSpace = false;
+    engine::Node& markNode = s.CreateNode("SpottedMark", &head);
+    markNode.GetTransform().SetLocalPosition({0.0f, 0.45f, 0.0f});
+    auto& emitter = markNode.AddComponent<engine::ParticleEmitter>();
+    emitter.preset = mark;
+    granny.spottedMark = &emitter;
 }
 
 }  // namespace granny_test

@@ -17,6 +17,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/granny/GrannySandbox.h"
@@ -37,8 +38,8 @@ std::shared_ptr<engine::Model> FaceModel();
 std::shared_ptr<engine::Model> BrowsModel();
 
 // Where things stand in the test house: a 24 x 24 floor with a navigation mesh, the routine points (chair
-// facing +z at (-4, 0, 4), window at (4, 0, 4), couch facing -x at (4, 0, -4)), the granny at the origin facing
-// +z, and the cat.
+// facing +z at (-4, 0, 4), window at (4, 0, 4), couch facing -x at (4, 0, -4)), the granny at the origin
+// facing +z, and the cat.
 struct Layout {
     Vec3 granny{0.0f, 0.0f, 0.0f};
     float grannyYaw = 0.0f;  // degrees about +y
@@ -54,8 +55,9 @@ struct Layout {
 };
 
 // Builds the test house into `scene`: floor, routine points, the granny (a stock humanoid with a ragdoll,
-// a face, eyes, a pan in her right hand and GrannySandbox), the cat (mover and CatPlayer, with the main
-// camera at its eyes and the granny's look point), the radio and the sleep-eyes overlay.
+// a face, eyes, a pan in her right hand, the spotted moment's sting and mark and GrannySandbox), the cat
+// (mover and CatPlayer, with the main camera at its eyes and the granny's look point), the radio and the
+// sleep-eyes overlay.
 void BuildHouse(engine::Scene& scene, const Layout& layout = {});
 
 // A wall to hide behind: a static box of `size` centred at `position`.
@@ -75,6 +77,9 @@ struct House {
     engine::Node& cat = *scene.Find("/Cat");
     game::CatPlayer& player = *scene.Find<game::CatPlayer>("/Cat");
     engine::Node& pan = *scene.Find("/Granny/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Pan");
+    engine::AudioSource& sting = *scene.Find<engine::AudioSource>("/Granny/SpottedSting");
+    engine::ParticleEmitter& mark =
+        *scene.Find<engine::ParticleEmitter>("/Granny/Hips/Spine/Chest/Neck/Head/SpottedMark");
 
     bool InState(const char* state) const { return animator.GetCurrentStateInfo(0).IsName(state); }
     Vec3 GrannyPosition() const { return grannyNode.GetTransform().Position(); }

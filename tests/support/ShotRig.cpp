@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,6 +21,11 @@ bool ShotRig::Open(std::string& skip, int width, int height) {
     engine::WindowConfig config;
     config.width = width;
     config.height = height;
+    // GINGERPAW_SHOT_SIZE=WxH draws every picture at another size, such as a phone's (2340x1080).
+    if (const char* size = std::getenv("GINGERPAW_SHOT_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) config.width = w, config.height = h;
+    }
     config.vsync = false;
     std::string error;
     _window = engine::Window::Open(config, error);

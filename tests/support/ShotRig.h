@@ -11,9 +11,10 @@
 
 namespace testing_support {
 
-// Draws a scene through the real renderer in a window (1280x720 unless asked otherwise, under xvfb-run): as
-// the game draws it, through its own cameras with its canvases over them, or from a camera of the test's own
-// in place of the scene's camera rig. Open the rig first: the scene wants the window's size.
+// Draws a scene through the real renderer in a window (1280x720 unless asked otherwise or
+// GINGERPAW_SHOT_SIZE=WxH says otherwise, under xvfb-run): as the game draws it, through its own cameras with
+// its canvases over them, or from a camera of the test's own in place of the scene's camera rig. Open the rig
+// first: the scene wants the window's size.
 class ShotRig {
 public:
     // False, with the reason in `skip`, when there is no display or no GL window.

@@ -20,7 +20,9 @@ struct Curve {
     std::vector<std::pair<float, float>> points;  // (seconds from the voice's start, value)
     bool exponential = false;                     // interpolate log(value): frequencies
 
-    static Curve Constant(float value, bool exponential = false) { return Curve{{{0.0f, value}}, exponential}; }
+    static Curve Constant(float value, bool exponential = false) {
+        return Curve{{{0.0f, value}}, exponential};
+    }
     bool IsConstant() const { return points.size() <= 1; }
     float At(float seconds) const;
     // Every value multiplied by `factor` (an instrument's pitch curve moved to a note).
@@ -30,17 +32,17 @@ struct Curve {
 // Attack, decay and release in seconds; sustain is a level 0..1. Attack rises in a straight line; decay and
 // release fall exponentially, to -60 dB in their time.
 struct Envelope {
-    float attack = 0.002f;   // seconds to full level
-    float decay = 0.2f;      // seconds from full level down toward sustain
-    float sustain = 1.0f;    // level held while the gate is open
-    float release = 0.05f;   // seconds from the gate's end to silence
+    float attack = 0.002f;  // seconds to full level
+    float decay = 0.2f;     // seconds from full level down toward sustain
+    float sustain = 1.0f;   // level held while the gate is open
+    float release = 0.05f;  // seconds from the gate's end to silence
 };
 
 // A resonant state-variable filter; bandpass has unity gain at its centre.
 struct FilterSpec {
     FilterType type = FilterType::LowPass;
     Curve cutoff = Curve::Constant(1000.0f, true);  // Hz
-    float q = 0.707f;                                // resonance: 0.707 flat, higher rings
+    float q = 0.707f;                               // resonance: 0.707 flat, higher rings
 };
 
 // One band of a parallel formant bank (a voice's vowel).
@@ -52,12 +54,12 @@ struct Formant {
 
 // Copies of a layer strewn in time, pitch and level: shards, grains, crumbs.
 struct Scatter {
-    int count = 1;          // copies; 1 is the layer itself
-    float spread = 0.0f;    // seconds over which copies start
-    float bias = 1.0f;      // start time = spread * u^bias: above 1 crowds copies toward the beginning
-    float freqMin = 1.0f;   // pitch ratio range, log-uniform
+    int count = 1;         // copies; 1 is the layer itself
+    float spread = 0.0f;   // seconds over which copies start
+    float bias = 1.0f;     // start time = spread * u^bias: above 1 crowds copies toward the beginning
+    float freqMin = 1.0f;  // pitch ratio range, log-uniform
     float freqMax = 1.0f;
-    float gainMin = 1.0f;   // level range, uniform
+    float gainMin = 1.0f;  // level range, uniform
     float gainMax = 1.0f;
 };
 
@@ -69,17 +71,17 @@ struct Layer {
     float start = 0.0f;                          // seconds from the sound's (or note's) start
     float duration = -1.0f;                      // gate in seconds; < 0: an instrument layer follows its note
     Envelope envelope;
-    float gain = 1.0f;                           // linear level
-    float fmRatio = 0.0f;                        // modulator frequency / carrier frequency; 0: no FM
-    Curve fmIndex = Curve::Constant(0.0f);       // phase modulation depth, radians
-    float vibratoRate = 0.0f;                    // Hz
-    float vibratoDepth = 0.0f;                   // semitones
-    float tremoloRate = 0.0f;                    // Hz: level wobble
-    float tremoloDepth = 0.0f;                   // 0..1
-    std::vector<FilterSpec> filters;             // in series
-    std::vector<Formant> formants;               // a parallel bank after the filters; empty: none
+    float gain = 1.0f;                      // linear level
+    float fmRatio = 0.0f;                   // modulator frequency / carrier frequency; 0: no FM
+    Curve fmIndex = Curve::Constant(0.0f);  // phase modulation depth, radians
+    float vibratoRate = 0.0f;               // Hz
+    float vibratoDepth = 0.0f;              // semitones
+    float tremoloRate = 0.0f;               // Hz: level wobble
+    float tremoloDepth = 0.0f;              // 0..1
+    std::vector<FilterSpec> filters;        // in series
+    std::vector<Formant> formants;          // a parallel bank after the filters; empty: none
     Scatter scatter;
-    std::uint32_t seed = 0;                      // added to the recipe's seed for this layer's noise
+    std::uint32_t seed = 0;  // added to the recipe's seed for this layer's noise
 };
 
 struct Echo {
@@ -117,7 +119,7 @@ struct Pattern {
 struct Music {
     float tempo = 120.0f;  // beats per minute
     int stepsPerBeat = 4;
-    float swing = 0.0f;    // 0..0.5 of a step: every second step comes late
+    float swing = 0.0f;  // 0..0.5 of a step: every second step comes late
     std::map<std::string, std::vector<Layer>> instruments;
     std::vector<Pattern> patterns;
     std::vector<int> song;  // indexes into patterns
@@ -132,11 +134,13 @@ struct Recipe {
     std::vector<Layer> layers;
     bool hasMusic = false;
     Music music;
-    bool loop = false;      // music loops; the end joins the start without a seam
-    float length = 0.0f;    // seconds; 0: as long as the layers and effect tails ring
+    bool loop = false;    // music loops; the end joins the start without a seam
+    float length = 0.0f;  // seconds; 0: as long as the layers and effect tails ring
     Echo echo;
     Reverb reverb;
-    float peakDb = -1.0f;   // the finished sound is scaled to this peak, dBFS
+    float peakDb = -1.0f;      // the finished sound is scaled to this peak, dBFS
+    float duckMusicDb = 0.0f;  // dB the music gives way while this sound plays near; 0: none
+    float minDistance = 1.0f;  // a one-shot of it is at full level up to here, units
 };
 
 }  // namespace engine::synth

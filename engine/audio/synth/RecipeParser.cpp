@@ -7,7 +7,8 @@
 namespace engine::synth {
 namespace {
 void ReadEffects(JsonReader& reader, const nlohmann::json& j, Recipe& recipe) {
-    if (const auto echo = j.find("echo"); echo != j.end() && reader.Object(*echo, "/echo", {"delay", "feedback", "mix"})) {
+    if (const auto echo = j.find("echo");
+        echo != j.end() && reader.Object(*echo, "/echo", {"delay", "feedback", "mix"})) {
         recipe.echo.delay = reader.Number(*echo, "/echo", "delay", 0.2f, 0.001f, 5.0f);
         recipe.echo.feedback = reader.Number(*echo, "/echo", "feedback", 0.3f, 0.0f, 0.95f);
         recipe.echo.mix = reader.Number(*echo, "/echo", "mix", 0.3f, 0.0f, 1.0f);
@@ -33,13 +34,17 @@ std::optional<Recipe> ParseRecipe(const std::string& text, const std::string& fi
     nlohmann::json& j = *parsed;
     Recipe recipe;
     recipe.name = std::move(name);
-    if (!reader.Object(j, "", {"seed", "peak", "length", "loop", "layers", "music", "echo", "reverb"})) {
+    if (!reader.Object(j, "",
+                       {"seed", "peak", "length", "loop", "layers", "music", "echo", "reverb", "duckMusic",
+                        "minDistance"})) {
         error = reader.Errors();
         return std::nullopt;
     }
     recipe.seed = static_cast<std::uint32_t>(reader.Int(j, "", "seed", 1, 0, 1 << 30));
     recipe.peakDb = reader.Number(j, "", "peak", recipe.peakDb, -60.0f, 0.0f);
     recipe.length = reader.Number(j, "", "length", 0.0f, 0.0f, JsonReader::kMaxSeconds);
+    recipe.duckMusicDb = reader.Number(j, "", "duckMusic", 0.0f, 0.0f, 40.0f);
+    recipe.minDistance = reader.Number(j, "", "minDistance", 1.0f, 0.1f, 50.0f);
 
     const bool hasLayers = j.contains("layers");
     recipe.hasMusic = j.contains("music");
@@ -63,7 +68,8 @@ std::optional<Recipe> ParseRecipe(const std::string& text, const std::string& fi
             reader.Error("/loop", "true or false", *loop);
         } else {
             recipe.loop = loop->get<bool>();
-            if (recipe.loop && !recipe.hasMusic) reader.Error("/loop", "only music loops; an effect plays once");
+            if (recipe.loop && !recipe.hasMusic)
+                reader.Error("/loop", "only music loops; an effect plays once");
         }
     }
     ReadEffects(reader, j, recipe);
