@@ -52,6 +52,27 @@ const View kViews[] = {
          s.Find<engine::Animator>("/Cast/Granny")->SetTrigger("fistthreat");
      }},
     {"house_rival", "StoryScene", {1.9f, 0.32f, -0.3f}, {3.0f, 0.24f, 1.2f}, 50.0f, nullptr},
+    // The rival close up and from the side as it walks its round, and its hiss and its suspense played
+    // where it walks (after its first frame, which sets it walking).
+    {"house_rival_walk", "StoryScene", {1.75f, 0.3f, 0.95f}, {2.86f, 0.2f, 0.62f}, 45.0f, nullptr},
+    {"house_rival_hiss",
+     "StoryScene",
+     {1.75f, 0.3f, 0.95f},
+     {2.86f, 0.2f, 0.62f},
+     45.0f,
+     [](HouseScene& s) {
+         s.Step(1);
+         s.Find<engine::Animator>("/Cast/BlackCat")->SetTrigger("Hiss");
+     }},
+    {"house_rival_suspense",
+     "StoryScene",
+     {1.75f, 0.3f, 0.95f},
+     {2.86f, 0.2f, 0.62f},
+     45.0f,
+     [](HouseScene& s) {
+         s.Step(1);
+         s.Find<engine::Animator>("/Cast/BlackCat")->SetTrigger("Suspend");
+     }},
     {"house_overview",
      "StoryScene",
      {0.0f, 10.5f, -8.0f},
