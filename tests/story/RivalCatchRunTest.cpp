@@ -53,8 +53,8 @@ TEST(RivalCatchRun, TheGrannyDrawnByThePlayersMischiefCatchesTheRivalAndTheTally
     const std::string command =
         std::string(GP_GINGERPAW_EXE) +
         " --headless --scene StoryScene --frames 1200 --dump-at 30,360,1200 --input " +
-        GP_RIVAL_CATCH_SCRIPT + " --dump " + dump.string() + " --data-dir " + data.string() + " > " +
-        (dir.Path() / "log.txt").string() + " 2>&1";
+        GP_STORY_SCRIPTS "/rival_catch_run.json --dump " + dump.string() + " --data-dir " + data.string() +
+        " > " + (dir.Path() / "log.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << std::ifstream(dir.Path() / "log.txt").rdbuf();
