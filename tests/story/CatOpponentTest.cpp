@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The rival black cat in the shipped story house, headless, with real navigation, physics and animation: its
 // circuit and idles, the tutorial's wait, its hiss at the player cat, its suspense near mischief and its
-// eyes. Unless a test moves it, the player cat sits in the bedroom, far from the living room where the rival
+// eyes. Unless a test moves it, the player cat sits in the living room, far from the bedroom where the rival
 // starts on its way to its first waypoint.
 #include <gtest/gtest.h>
 
@@ -15,12 +15,14 @@ namespace {
 
 using State = game::CatOpponent::CatState;
 
-const Vec3 kRivalStart{3.0f, 0.0f, 1.2f};  // the living room, on its way to Waypoint0
-const Vec3 kFar{-3.5f, 0.05f, -1.2f};      // the bedroom: more than 6 from anywhere the rival is put
-const Vec3 kNear{1.6f, 0.05f, 1.5f};       // the living room, within 2 of the rival's start
+const Vec3 kRivalStart{-2.9f, 0.0f, -1.9f};  // the bedroom, where the house puts it
+const Vec3 kFar{3.5f, 0.05f, 1.0f};          // the living room: more than 5 from anywhere the rival is put
+const Vec3 kNear{-2.0f, 0.05f, -1.0f};       // the bedroom, within 1.5 of the rival's start
+const Vec3 kBedroom{-3.5f, 0.05f, -1.2f};    // far from the living room's middle
 
+// The position of the rival's waypoint `index`, in the order of its circuit.
 Vec3 Waypoint(StoryHouse& house, int index) {
-    return house.Find("/House/RivalWaypoints/Waypoint" + std::to_string(index))->GetTransform().Position();
+    return house.Rival().waypoints.at(static_cast<std::size_t>(index))->GetTransform().Position();
 }
 float Flat(Vec3 a, Vec3 b) {
     return glm::distance(Vec3{a.x, 0.0f, a.z}, Vec3{b.x, 0.0f, b.z});
@@ -56,7 +58,7 @@ TEST(CatOpponent, WalksItsCircuitAndIdlesAtEachWaypoint) {
     StoryHouse& house = w.house;
     ASSERT_TRUE(house.loaded);
     EXPECT_EQ(house.Rival().currentState, State::Walking);
-    EXPECT_EQ(house.Rival().currentWaypointIndex, 1) << "heading for Waypoint0";
+    EXPECT_EQ(house.Rival().currentWaypointIndex, 1) << "heading for its first waypoint";
     EXPECT_LT(Flat(house.RivalAgent().Destination(), Waypoint(house, 0)), 0.05f);
     ASSERT_TRUE(house.FramesUntil([&] { return house.Rival().currentState == State::Idling; }, 10.0f));
     EXPECT_LT(Flat(RivalAt(house), Waypoint(house, 0)), 0.4f);
@@ -87,8 +89,8 @@ TEST(CatOpponent, WaitsForTheTutorialWhereItStands) {
     house.Step();
     EXPECT_EQ(house.Rival().currentState, State::Walking);
     EXPECT_LT(Flat(house.RivalAgent().Destination(), Waypoint(house, 0)), 0.05f);
-    house.Seconds(2.0f);
-    EXPECT_LT(Flat(RivalAt(house), Waypoint(house, 0)), Flat(start, Waypoint(house, 0)) - 1.0f);
+    house.Seconds(2.5f);
+    EXPECT_LT(Flat(RivalAt(house), Waypoint(house, 0)), 0.4f) << "it got there";
 }
 
 // It hisses for as long as the player cat stays within hissDistance, facing it, and at least hissCooldown;
@@ -125,17 +127,18 @@ TEST(CatOpponent, HissesWhileThePlayerCatStaysNearAndAtLeastItsCooldown) {
         EXPECT_FALSE(house.RivalAgent().IsStopped());
         EXPECT_FALSE(hiss.IsPlaying());
         EXPECT_EQ(house.Rival().currentWaypointIndex, 2);
-        EXPECT_LT(Flat(house.RivalAgent().Destination(), Waypoint(house, 1)), 0.05f) << "Waypoint0 skipped";
+        EXPECT_LT(Flat(house.RivalAgent().Destination(), Waypoint(house, 1)), 0.05f)
+            << "its first waypoint skipped";
     }
 }
 
 // A hiss at an idling rival (it had arrived) ends in a new idle where it stands.
 TEST(CatOpponent, AHissAtAnIdleEndsInAnotherIdle) {
-    Walking w(Vec3{2.2f, 0.0f, -1.6f});
+    Walking w(Vec3{-1.8f, 0.0f, -1.1f});
     StoryHouse& house = w.house;
     ASSERT_TRUE(house.loaded);
     ASSERT_TRUE(house.FramesUntil([&] { return house.Rival().currentState == State::Idling; }, 3.0f));
-    house.PlaceCat({2.2f, 0.05f, 0.2f});
+    house.PlaceCat({-0.9f, 0.05f, -1.6f});
     ASSERT_EQ(house.Rival().currentState, State::Hissing);
     house.PlaceCat(kFar);
     EXPECT_GT(SecondsIn(house, State::Hissing, 3.0f), 0.0f);
@@ -270,7 +273,7 @@ TEST(CatOpponent, WithoutWaypointsItIdlesWhereItStands) {
 // An empty idle list is a content slip, said once: the rival idles in the pose it stands in, for idleTime,
 // and walks on.
 TEST(CatOpponent, WithNoIdleAnimationsItIdlesWithoutOneAndWalksOn) {
-    StoryHouse house({.rival = true, .rivalAt = Vec3{2.2f, 0.0f, -1.6f}, .circuit = true});
+    StoryHouse house({.rival = true, .rivalAt = Vec3{-1.8f, 0.0f, -1.1f}, .circuit = true});
     ASSERT_TRUE(house.loaded);
     house.Rival().idleAnimations.clear();
     house.PlaceCat(kFar);
@@ -301,7 +304,7 @@ TEST(CatOpponent, ItsEyesFollowThePlayerInFrontAndRestWhenItHidesOrIsBehind) {
         ASSERT_TRUE(house.loaded);
         house.RivalNode().GetTransform().SetRotation(engine::EulerDegrees(0.0f, 90.0f, 0.0f));
         house.Rival().idleAnimations = {"IdleSit"};  // a sitting cat keeps its head up
-        house.PlaceCat(kFar);
+        house.PlaceCat(kBedroom);
         house.Seconds(1.5f);
         game::CatOpponent& rival = house.Rival();
         const engine::Transform& head = rival.head->GetTransform();

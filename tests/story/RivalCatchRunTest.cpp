@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The story house played as a player plays it, headless, through the real executable: the player cat pushes
-// the flower pot off the bookcase and slips away to the bedroom, while the rival strolls past in the living
-// room. The noise draws the granny, she finds the black cat lingering there and catches it, and the tally
-// shows its mark.
+// The story house played as a player plays it, headless, through the real executable. The rival walks its
+// round from the bedroom through the kitchen into the living room, where it stops to hiss at the player cat;
+// the player cat throws the floor lamp and slips away to the bedroom. The crash freezes the rival where it
+// stands; the noise draws the granny, she finds the black cat there and catches it, and the tally shows its
+// mark.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -49,10 +50,10 @@ TEST(RivalCatchRun, TheGrannyDrawnByThePlayersMischiefCatchesTheRivalAndTheTally
     testing_support::TempDir dir;
     const fs::path dump = dir.Path() / "out.json";
     const fs::path data = dir.Path() / "data";
-    // Frames: 30 before the push, 360 the catch is made, 1200 play has come back.
+    // Frames: 1300 the rival hisses, 1560 the catch is made, 2400 play has come back.
     const std::string command =
         std::string(GP_GINGERPAW_EXE) +
-        " --headless --scene StoryScene --frames 1200 --dump-at 30,360,1200 --input " +
+        " --headless --scene StoryScene --frames 2400 --dump-at 1300,1560,2400 --input " +
         GP_STORY_SCRIPTS "/rival_catch_run.json --dump " + dump.string() + " --data-dir " + data.string() +
         " > " + (dir.Path() / "log.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
@@ -66,7 +67,7 @@ TEST(RivalCatchRun, TheGrannyDrawnByThePlayersMischiefCatchesTheRivalAndTheTally
     auto caught = NodesOf(snapshots[1]);
     auto after = NodesOf(snapshots[2]);
 
-    EXPECT_EQ(FieldsOf(before["/Cast/BlackCat"], "CatOpponent")["currentState"], "Walking");
+    EXPECT_EQ(FieldsOf(before["/Cast/BlackCat"], "CatOpponent")["currentState"], "Hissing");
     EXPECT_EQ(FieldsOf(caught["/Cast/BlackCat"], "CatOpponent")["currentState"], "Suspending")
         << "the crash froze it where the granny found it";
     EXPECT_EQ(FieldsOf(caught["/Cast/Granny"], "GrannyStory")["phase"], "Caught");
@@ -80,22 +81,25 @@ TEST(RivalCatchRun, TheGrannyDrawnByThePlayersMischiefCatchesTheRivalAndTheTally
         << "a third of the way along the bar";
     EXPECT_EQ(FieldsOf(after[icons + "GingerCat"], "UiRect")["anchoredPosition"][0], -300.0f);
 
-    // Play came back, and the rival walks on, one waypoint further.
+    // Play came back, and the rival is one waypoint further on its round; the crash caught it in a hiss, so
+    // it stands until the player cat next comes near.
     EXPECT_EQ(FieldsOf(after["/Cast/Granny"], "GrannyStory")["grannyMood"], "Normal");
     const json rival = FieldsOf(after["/Cast/BlackCat"], "CatOpponent");
     EXPECT_NE(rival["currentState"], "Suspending");
-    EXPECT_EQ(rival["currentWaypointIndex"], 2);
+    EXPECT_EQ(rival["currentWaypointIndex"], 1);
+    EXPECT_EQ(FieldsOf(before["/Cast/BlackCat"], "CatOpponent")["currentWaypointIndex"], 0);
+    EXPECT_EQ(after["/Cast/BlackCat"]["position"], caught["/Cast/BlackCat"]["position"]);
     EXPECT_EQ(after["/Cast/BlackCat"]["active"], true);
 
-    // The rival knocked nothing over: the pot is the only object that acted, and the only one reported.
+    // The rival knocked nothing over: the lamp is the only object that acted, and the only one reported.
     std::set<std::string> acted = Activated(snapshots[2]);
     for (const std::string& path : Activated(snapshots[0])) acted.erase(path);
-    EXPECT_EQ(acted, (std::set<std::string>{"/House/LivingRoom/FlowerPot"}));
+    EXPECT_EQ(acted, (std::set<std::string>{"/House/LivingRoom/FloorLamp"}));
     std::ifstream events(data / "analytics-primary.jsonl");
     std::vector<std::string> objects;
     for (std::string line; std::getline(events, line);) {
         const json event = json::parse(line);
         if (event["name"] == "ActionObject") objects.push_back(event["parameters"].begin().key());
     }
-    EXPECT_EQ(objects, (std::vector<std::string>{"FlowerPot"}));
+    EXPECT_EQ(objects, (std::vector<std::string>{"LampAction"}));
 }
