@@ -51,10 +51,10 @@ const View kViews[] = {
          s.Find("/Cast/Granny/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Pan")->SetActive(true);
          s.Find<engine::Animator>("/Cast/Granny")->SetTrigger("fistthreat");
      }},
-    {"house_rival", "StoryScene", {1.9f, 0.32f, -0.3f}, {3.0f, 0.24f, 1.2f}, 50.0f, nullptr},
+    {"house_rival", "StoryScene", {-0.9f, 0.32f, -0.9f}, {-2.6f, 0.24f, -1.8f}, 50.0f, nullptr},
     // The rival close up and from the side as it walks its round, and its hiss and its suspense played
     // where it walks (after its first frame, which sets it walking).
-    {"house_rival_walk", "StoryScene", {1.75f, 0.3f, 0.95f}, {2.86f, 0.2f, 0.62f}, 45.0f, nullptr},
+    {"house_rival_walk", "StoryScene", {-2.75f, 0.3f, -0.7f}, {-2.45f, 0.2f, -1.78f}, 45.0f, nullptr},
     {"house_rival_hiss",
      "StoryScene",
      {1.75f, 0.3f, 0.95f},
