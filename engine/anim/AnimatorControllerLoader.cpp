@@ -3,6 +3,8 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/detail/ContentReader.h"
+#include "engine/core/Json.h"
+#include "engine/scene/FieldTable.h"
 
 namespace engine {
 namespace {
@@ -47,9 +49,9 @@ struct Builder {
                 !reader.Text(entry, at, "type", type, true))
                 continue;
             if (controller.FindParameter(parameter.name) >= 0) {
-                reader.Error(
-                    ContentReader::Join(at, "name"),
-                    "expected a new name, found \"" + parameter.name + "\", which an earlier parameter has");
+                reader.Error(ContentReader::Join(at, "name"), "expected a new name, found " +
+                                                                  FoundText(parameter.name) +
+                                                                  ", which an earlier parameter has");
                 continue;
             }
             if (type == "float") {
@@ -81,7 +83,8 @@ struct Builder {
         std::string error;
         AssetRef<AnimationClip> clip = Assets::Get<AnimationClip>(value.get<std::string>(), error);
         if (!clip) {
-            reader.Error(at, "expected an animation clip, found " + value.dump() + ": " + error);
+            reader.Error(at,
+                         "expected an animation clip, found " + FoundText(value) + ": " + QuoteErrors(error));
             return -1;
         }
         for (std::size_t i = 0; i < controller.clips.size(); ++i) {
@@ -108,7 +111,7 @@ struct Builder {
                 controller.FindState(layerIndex, state.name) >= 0) {
                 reader.Error(
                     ContentReader::Join(here, "name"),
-                    "expected a new state name (not empty, not \"*\"), found \"" + state.name + "\"");
+                    "expected a new state name (not empty, not \"*\"), found " + FoundText(state.name));
                 continue;
             }
             if (const auto clip = entry.find("clip"); clip != entry.end())

@@ -9,6 +9,7 @@
 #include "engine/content/BuildList.h"
 #include "engine/content/LayerTable.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Json.h"
 #include "engine/core/Paths.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
@@ -60,9 +61,9 @@ void CheckRoot(const fs::path& root, const std::vector<std::string>& files, Chec
             for (std::size_t i = 0; i < list.Entries().size(); ++i) {
                 const std::string& file = list.Entries()[i].file;
                 if (!content.Read(file)) {
-                    errors.push_back(
-                        content.ErrorAt(BuildList::kFile, "/scenes/" + std::to_string(i) + "/file",
-                                        "expected a scene file, found no file " + content.DisplayName(file)));
+                    errors.push_back(content.ErrorAt(
+                        BuildList::kFile, "/scenes/" + std::to_string(i) + "/file",
+                        "expected a scene file, found no file " + QuoteText(content.DisplayName(file), 200)));
                 }
             }
         } else if (json && StartsWith(relative, "scenes/")) {

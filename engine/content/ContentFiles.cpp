@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Json.h"
+
 namespace engine {
 
 bool ContentFiles::IsContentName(std::string_view name) {
@@ -23,7 +25,7 @@ bool ContentFiles::IsContentName(std::string_view name) {
 
 std::string ContentFiles::ErrorAt(std::string_view file, std::string_view pointer,
                                   std::string_view message) const {
-    return DisplayName(file) + ":" + (pointer.empty() ? std::string("/") : std::string(pointer)) + ": " +
+    return DisplayName(file) + ":" + (pointer.empty() ? std::string("/") : QuotePointer(pointer)) + ": " +
            std::string(message);
 }
 

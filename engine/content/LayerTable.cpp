@@ -50,13 +50,13 @@ bool LayerTable::Load(ContentFiles& files, std::vector<std::string>& errors) {
             continue;
         }
         if (const auto taken = named.find(layer); taken != named.end()) {
-            error(at, "expected one name per layer, found layer " + std::to_string(layer) + " named \"" +
-                          taken->second + "\" already");
+            error(at, "expected one name per layer, found layer " + std::to_string(layer) + " named " +
+                          FoundText(taken->second) + " already");
             continue;
         }
         const auto existing = Layers::FromName(name);
         if (existing && *existing != layer) {
-            error(at, "expected a name no other layer has, found \"" + name + "\", which is layer " +
+            error(at, "expected a name no other layer has, found " + FoundText(name) + ", which is layer " +
                           std::to_string(*existing));
             continue;
         }

@@ -67,7 +67,8 @@ const SceneLoader::Document* SceneBuild::OpenFile(const std::string& file, const
                                                   const std::string& what) {
     const SceneLoader::Document& document = _loader->Open(file);
     if (document.missing) {
-        Error(from, "expected " + what + ", found no file " + _loader->Files().DisplayName(file));
+        Error(from,
+              "expected " + what + ", found no file " + QuoteText(_loader->Files().DisplayName(file), 200));
         return nullptr;
     }
     if (!document.json) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/content/SceneBuild.h"
+#include "engine/core/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
@@ -132,8 +133,8 @@ void SceneBuild::FieldOverrides(Node& node, const json& j, const Place& place) {
             if (!target && type == c->TypeName()) target = c.get();
         }
         if (!target) {
-            Error(place.Child(type), "expected the type of a component of " + node.Path() + " (" +
-                                         (present.empty() ? std::string("it has none") : present) +
+            Error(place.Child(type), "expected the type of a component of " + QuoteText(node.Path(), 200) +
+                                         " (" + (present.empty() ? std::string("it has none") : present) +
                                          "), found " + Quoted(type));
             continue;
         }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/content/SceneBuild.h"
+#include "engine/core/Json.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ void SceneBuild::Overrides(Node& root, const json& j, const Place& place) {
         }
         if (!target || (target != &root && !target->IsDescendantOf(root))) {
             Error(at, "expected the path of a node inside the prefab, relative to its root, found " +
-                          FoundText(json(path)) + ", which names no node of " + root.Path());
+                          FoundText(json(path)) + ", which names no node of " + QuoteText(root.Path(), 200));
             continue;
         }
         Keys(*target, patch, at, NodeKind::Patch);

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -108,11 +110,13 @@ void SyncFolder(const std::filesystem::path& dir) {
 
 // Parses a stored file; on failure says what was wrong.
 bool Parse(const std::string& text, std::map<std::string, int, std::less<>>& values, std::string& problem) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        problem = "not valid JSON";
+    std::string parseError;
+    const std::optional<nlohmann::json> read = ParseJson(text, parseError);
+    if (!read) {
+        problem = parseError;
         return false;
     }
+    const nlohmann::json& document = *read;
     if (!document.is_object() || document.value("format", "") != kFormat) {
         problem = "not a settings file (expected \"format\": \"gingerpaw-prefs\")";
         return false;
@@ -124,7 +128,15 @@ bool Parse(const std::string& text, std::map<std::string, int, std::less<>>& val
     std::map<std::string, int, std::less<>> parsed;
     for (const auto& [key, value] : document["values"].items()) {
         if (!value.is_number_integer()) {
-            problem = "value of \"" + key + "\" is not an integer";
+            problem = "value of " + QuoteJson(key) + " is not an integer";
+            return false;
+        }
+        // A value beyond 32 bits would come back as another number that could still match the checksum.
+        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                                     : value.get<std::int64_t>() >= INT32_MIN &&
+                                                           value.get<std::int64_t>() <= INT32_MAX;
+        if (!fits) {
+            problem = "value of " + QuoteJson(key) + " is not a whole number that fits 32 bits";
             return false;
         }
         parsed[key] = value.get<int>();

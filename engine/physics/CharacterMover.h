@@ -58,6 +58,9 @@ public:
 
     // Moves the node by `motion` (world units) with collision; returns what the capsule touched.
     MoverFlags Move(Vec3 motion);
+    // Whether the capsule would stand free with its node at `nodePosition` (world): nothing it collides with
+    // overlaps it there. The mover stays where it is; a mover that is not live fits nowhere.
+    bool FitsAt(Vec3 nodePosition);
     // Velocity of the last move: the distance actually moved over that frame's time, units per second.
     Vec3 Velocity() const { return _velocity; }
     // The last move ended standing on ground within the slope limit (a steeper slope only slides it down).

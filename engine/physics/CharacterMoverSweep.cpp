@@ -106,6 +106,21 @@ Vec3 CharacterMover::Recover(Vec3 position) {
     return position;
 }
 
+bool CharacterMover::FitsAt(Vec3 nodePosition) {
+    if (!IsLive() || !_world) return false;
+    _world->Refresh();
+    if (!_object) return false;
+    btCollisionObject& own = *_object->object;
+    const btTransform standing = own.getWorldTransform();
+    own.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBt(CenterOf(nodePosition))));
+    PenetrationCallback callback;
+    callback.filter.ignore = &own;
+    callback.self = &own;
+    _world->State().world.contactTest(&own, callback);
+    own.setWorldTransform(standing);
+    return !callback.penetrating;
+}
+
 bool CharacterMover::StandsOnEdge(Vec3 point, Vec3 normal) const {
     // A capsule meets the edge of a step with its round base, so the sweep's normal leans however flat the step
     // is. The surface just inside the edge, straight below, tells what it really stands on; an edge higher than a

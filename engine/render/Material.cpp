@@ -51,7 +51,7 @@ std::shared_ptr<Material> LoadMaterial(const AssetSource& source, std::string& e
         if (it == json.end()) continue;
         if (!it->is_object()) {
             reader.Enter(group);
-            reader.Error("expected an object of named values, found " + it->dump());
+            reader.Error("expected an object of named values, found " + QuoteJson(*it));
             reader.Leave();
             continue;
         }

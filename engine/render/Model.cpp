@@ -3,6 +3,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Json.h"
+
 namespace engine {
 namespace {
 Mat4 PoseMatrix(const PartPose& pose) {
@@ -31,7 +33,8 @@ std::shared_ptr<Model> Model::Build(const std::vector<ModelPart>& parts, const s
             bool found = false;
             for (const ModelPart& part : parts) found = found || part.name == partName;
             if (!found) {
-                error = "the blend shape \"" + shape.name + "\" moves the part \"" + partName + "\", which the model does not have";
+                error = "the blend shape " + QuoteJson(shape.name) + " moves the part " +
+                        QuoteJson(partName) + ", which the model does not have";
                 return nullptr;
             }
         }
@@ -52,7 +55,8 @@ std::shared_ptr<Model> Model::Build(const std::vector<ModelPart>& parts, const s
         std::string partError;
         Mesh local = BuildPrimitive(part.primitive, partError);
         if (!partError.empty()) {
-            error = "part " + std::to_string(p) + (part.name.empty() ? "" : " (\"" + part.name + "\")") + ": " + partError;
+            error = "part " + std::to_string(p) +
+                    (part.name.empty() ? "" : " (" + QuoteJson(part.name) + ")") + ": " + partError;
             return nullptr;
         }
         local.SetColor(part.color);

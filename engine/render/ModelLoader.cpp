@@ -33,14 +33,14 @@ bool ReadShape(AssetReader& reader, const nlohmann::json& json, PrimitiveShape& 
     std::string list;
     for (const ShapeName& s : kShapes) list += std::string(list.empty() ? "" : ", ") + "\"" + s.name + "\"";
     reader.Enter("shape");
-    reader.Error("expected one of " + list + ", found \"" + name + "\"");
+    reader.Error("expected one of " + list + ", found " + QuoteJson(name));
     reader.Leave();
     return false;
 }
 
 void ReadPart(AssetReader& reader, const nlohmann::json& json, ModelPart& part) {
     if (!json.is_object()) {
-        reader.Error("expected a part object, found " + json.dump());
+        reader.Error("expected a part object, found " + QuoteJson(json));
         return;
     }
     reader.CheckKeys(json, {"name", "shape", "size", "radius", "topRadius", "height", "depth", "segments", "rings",
@@ -78,7 +78,8 @@ std::shared_ptr<Model> LoadModel(const AssetSource& source, std::string& error) 
     const auto partsIt = json.find("parts");
     if (partsIt == json.end() || !partsIt->is_array() || partsIt->empty()) {
         reader.Enter("parts");
-        reader.Error("expected a list of one or more parts, found " + (partsIt == json.end() ? "nothing" : partsIt->dump()));
+        reader.Error("expected a list of one or more parts, found " +
+                     (partsIt == json.end() ? "nothing" : QuoteJson(*partsIt)));
         reader.Leave();
     } else {
         reader.Enter("parts");
@@ -92,13 +93,14 @@ std::shared_ptr<Model> LoadModel(const AssetSource& source, std::string& error) 
     std::vector<BlendShapeDesc> shapes;
     if (const auto shapesIt = json.find("blendShapes"); shapesIt != json.end()) {
         reader.Enter("blendShapes");
-        if (!shapesIt->is_array()) reader.Error("expected a list of blend shapes, found " + shapesIt->dump());
+        if (!shapesIt->is_array())
+            reader.Error("expected a list of blend shapes, found " + QuoteJson(*shapesIt));
         for (std::size_t i = 0; shapesIt->is_array() && i < shapesIt->size(); ++i) {
             const nlohmann::json& s = (*shapesIt)[i];
             reader.Enter(std::to_string(i));
             BlendShapeDesc& shape = shapes.emplace_back();
             if (!s.is_object()) {
-                reader.Error("expected a blend shape object, found " + s.dump());
+                reader.Error("expected a blend shape object, found " + QuoteJson(s));
                 reader.Leave();
                 continue;
             }
@@ -107,7 +109,8 @@ std::shared_ptr<Model> LoadModel(const AssetSource& source, std::string& error) 
             const auto moved = s.find("parts");
             if (moved == s.end() || !moved->is_object()) {
                 reader.Enter("parts");
-                reader.Error("expected an object of part name -> pose, found " + (moved == s.end() ? "nothing" : moved->dump()));
+                reader.Error("expected an object of part name -> pose, found " +
+                             (moved == s.end() ? "nothing" : QuoteJson(*moved)));
                 reader.Leave();
             } else {
                 reader.Enter("parts");

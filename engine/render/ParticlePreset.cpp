@@ -32,7 +32,7 @@ void ReadEnum(render_detail::AssetReader& reader, const nlohmann::json& json, co
         ++index;
     }
     reader.Enter(key);
-    reader.Error("expected one of " + list + ", found \"" + name + "\"");
+    reader.Error("expected one of " + list + ", found " + QuoteJson(name));
     reader.Leave();
 }
 
@@ -84,7 +84,8 @@ std::shared_ptr<ParticlePreset> LoadParticlePreset(const AssetSource& source, st
     reader.Read(json, "worldSpace", p.worldSpace);
     if (const auto it = json.find("bursts"); it != json.end()) {
         reader.Enter("bursts");
-        if (!it->is_array()) reader.Error("expected a list of {\"time\", \"count\"}, found " + it->dump());
+        if (!it->is_array())
+            reader.Error("expected a list of {\"time\", \"count\"}, found " + QuoteJson(*it));
         for (std::size_t i = 0; it->is_array() && i < it->size(); ++i) {
             reader.Enter(std::to_string(i));
             ParticleBurst burst;
@@ -94,7 +95,7 @@ std::shared_ptr<ParticlePreset> LoadParticlePreset(const AssetSource& source, st
                 reader.ReadCount((*it)[i], "count", burst.count, 0, 10000);
                 p.bursts.push_back(burst);
             } else {
-                reader.Error("expected {\"time\", \"count\"}, found " + (*it)[i].dump());
+                reader.Error("expected {\"time\", \"count\"}, found " + QuoteJson((*it)[i]));
             }
             reader.Leave();
         }

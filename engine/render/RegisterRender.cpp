@@ -5,22 +5,16 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/CameraNoise.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Model.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/ParticlePreset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterRender() {
-    Assets::RegisterKind<Material>("material", LoadMaterial, ".json", "materials");
-    Assets::RegisterKind<Model>("model", LoadModel, ".json", "models");
-    Assets::RegisterKind<ParticlePreset>("particle preset", LoadParticlePreset, ".json", "particles");
+    RegisterRenderAssets();
 
     ComponentRegistry::Add<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Add<Light>("Light");

@@ -283,7 +283,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     std::string parseError;
     std::optional<json> document = ParseJson(text, parseError);
     if (!document) {
-        error = fileName + ": " + parseError;
+        error = fileName + ":/: " + parseError;
         return std::nullopt;
     }
     if (!document->is_array()) {

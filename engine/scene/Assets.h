@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/scene/FieldTable.h"
 
 namespace engine {
@@ -120,7 +121,7 @@ struct FieldTraits<AssetRef<T>> {
         std::string error;
         AssetRef<T> asset = Assets::Get<T>(j.get<std::string>(), error);
         if (!asset) {
-            context.Error("expected " + Expected() + ", found " + FoundText(j) + ": " + error);
+            context.Error("expected " + Expected() + ", found " + FoundText(j) + ": " + QuoteErrors(error));
             return false;
         }
         v = std::move(asset);

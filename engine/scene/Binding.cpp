@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/Binding.h"
 
+#include "engine/core/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
@@ -47,7 +48,7 @@ bool ReadBinding(const nlohmann::json& j, FieldContext& context, const Operation
     for (const auto& [key, value] : j.items()) {
         if (key == "node" || key == "call") continue;
         context.PushPlace(key);
-        context.Error("expected only \"node\" and \"call\" in a binding, found \"" + key + "\"");
+        context.Error("expected only \"node\" and \"call\" in a binding, found " + FoundText(key));
         context.PopPlace();
         ok = false;
     }
@@ -89,8 +90,9 @@ bool ReadBinding(const nlohmann::json& j, FieldContext& context, const Operation
         }
     }
     context.PushPlace("call");
-    context.Error("expected " + offer.what + " that a component of " + node->Path() + " offers (" +
-                  (offered.empty() ? std::string("it offers none") : offered) + "), found " + FoundText(name));
+    context.Error("expected " + offer.what + " that a component of " + QuoteText(node->Path(), 200) +
+                  " offers (" + (offered.empty() ? std::string("it offers none") : offered) + "), found " +
+                  FoundText(name));
     context.PopPlace();
     return false;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/FieldTable.h"
 
+#include "engine/core/Json.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -56,9 +58,7 @@ const char* InternFieldName(const std::string& name) {
 }
 
 std::string FoundText(const nlohmann::json& value) {
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    return text;
+    return QuoteJson(value, 60);
 }
 
 namespace {

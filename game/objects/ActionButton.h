@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldTable.h"
@@ -10,18 +9,19 @@
 
 namespace game {
 
-// The action prompt: a paw button shown over an action object within reach of the cat's eyes that is on
+// The action prompt: a paw button shown beside an action object within reach of the cat's eyes that is on
 // offer, following it across the screen, and acting on it when pressed. Every 0.3 s it scans the action
-// objects in listing order and stands for the first on offer within 3 units of the main camera; every frame it
-// places itself over that object, kept wholly inside its parent rectangle, and hides when the object is
-// behind the camera. Its image's enabled state is its visibility (and whether it can be pressed).
+// objects in listing order and stands for the first on offer within 3 units of the main camera that the cat
+// can see (in the view and not behind a wall or furniture, CatSight). Every frame it places itself beside
+// that object, wholly inside its parent rectangle and clear of the on-screen controls, and hides when the
+// object leaves the view. Its image's enabled state is its visibility (and whether it can be pressed).
 //
 // Scene keys: none; the image and rectangle are the node's own. Bind the button's click to "Act"; the
 // desktop's act key to "ActWhenShown".
 class ActionButton final : public engine::Component {
 public:
     static constexpr float kScanInterval = 0.3f;  // seconds between scans (a scan needs more than this)
-    static constexpr float kReach = 3.0f;         // farthest object on offer from the camera, units (inclusive)
+    static constexpr float kReach = 3.0f;  // farthest object on offer from the camera, units (inclusive)
 
     engine::Ref<engine::UiImage> image;             // the prompt's image: enabled is visible and pressable
     engine::Ref<engine::UiRect> _rectTransform;     // the prompt's rectangle, placed inside its parent's
@@ -34,10 +34,11 @@ public:
     void Act();
     // The desktop's act key: a press of the prompt, so only while it is shown.
     void ActWhenShown();
-    // The throttled scan for the first action object on offer within reach.
+    // The throttled scan for the first action object on offer within reach that the cat can see.
     void CheckForObject();
-    // Puts the prompt over a world position, inside its parent, or hides it when that is behind the camera.
-    void PlaceTheButton(engine::Vec3 foundedActionObjectPosition);
+    // Puts the prompt beside the object, inside its parent and clear of the controls, or hides it when the
+    // object is out of the view.
+    void PlaceTheButton(const ActionObject& object);
 
 protected:
     void OnStart() override;

@@ -57,7 +57,7 @@ TEST_P(BadAnimationContent, IsRefusedWithTheFileThePlaceAndTheExpectation) {
 INSTANTIATE_TEST_SUITE_P(
     Animation, BadAnimationContent,
     ::testing::Values(
-        BadContent{"NotJson", false, "{", "is not valid JSON"},
+        BadContent{"NotJson", false, "{", ":/: expected JSON, found a parse error at line 1, column 2"},
         BadContent{
             "KeysOutOfOrder", false,
             R"({"bones": {"Head": {"rotation": [{"time": 0.5, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 0, 0]}]}}})",

@@ -178,5 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Synth, BrokenJsonIsAnErrorNotACrash) {
     std::string error;
     EXPECT_FALSE(engine::synth::ParseRecipe("{\"layers\": [", "content/sounds/cut.json", "cut", error));
-    EXPECT_NE(error.find("content/sounds/cut.json: not valid JSON"), std::string::npos) << error;
+    EXPECT_NE(
+        error.find("content/sounds/cut.json:/: expected JSON, found a parse error at line 1, column 13"),
+        std::string::npos)
+        << error;
 }

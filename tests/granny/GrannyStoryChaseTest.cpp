@@ -47,6 +47,26 @@ INSTANTIATE_TEST_SUITE_P(Distances, StoryGrannyReach,
                                            ReachCase{1.65f, false}, ReachCase{2.5f, false},
                                            ReachCase{3.1f, false}, ReachCase{3.6f, false}));
 
+// A cat pressing against her head bumps her in every frame of the contact: each bump starts the chase again,
+// and still she catches the cat in her own step once it is within 1.6.
+TEST(StoryGrannyCatch, BumpsInEveryFrameDoNotKeepHerFromTheCatch) {
+    StoryHouse house;
+    ASSERT_TRUE(house.loaded);
+    house.PlaceCat(kGrannyAt + Vec3{0.0f, 0.0f, 2.5f});
+    house.PlaceGranny(kGrannyAt, 0.0f);
+    bool caught = false;
+    for (int frame = 0; frame < 240 && !caught; ++frame) {
+        house.Granny().HitByCat();
+        house.Step();
+        caught = house.Phase() == game::GrannyPhase::Caught;
+    }
+    ASSERT_TRUE(caught);
+    EXPECT_LT(house.GrannyDistanceTo(house.Cat()), game::GrannyStory::kCatchReach);
+    EXPECT_EQ(house.Tally().badCountGingerCat, 1);
+    EXPECT_FALSE(house.Cat().GetComponent<engine::CharacterMover>()->IsEnabled())
+        << "the carried cat's body moves no more, so it bumps her no more";
+}
+
 // The caught cat is lifted to where she holds it over half a second, its mark already on the tally; the
 // director is called when it arrives, and not before.
 TEST(StoryGrannyCatch, SheCarriesTheCatToHerArmsAndTheCutSceneStartsWhenItArrives) {

@@ -182,5 +182,33 @@ TEST(StoryGrannySight, AHiddenPlayerCatIsNeverSeenWhileTheRivalIs) {
     EXPECT_EQ(alone.Phase(), game::GrannyPhase::Routine);
 }
 
+// She still looks in the frame her six seconds of looking out run out, after she has calmed down: a cat she
+// sees then stays spotted, and her next noise starts as a chase of it, not a walk to the noise.
+TEST(StoryGrannySight, ACatSeenInTheLastFrameOfLookingOutIsChasedAtTheNextNoise) {
+    StoryHouse house;
+    ASSERT_TRUE(house.loaded);
+    house.Player().SetInBox(true);
+    house.PlaceCat({4.0f, 0.0f, 3.5f});  // ahead of her, past the noise and out of her reach
+    house.PlaceGranny(kGrannyAt, 0.0f);
+    game::GrannyStory& granny = house.Granny();
+    granny.CallGranny(kNoise);
+    ASSERT_TRUE(house.FramesUntil([&] { return house.Phase() == game::GrannyPhase::LookingOut; }, 3.0f));
+    // Out of the box one frame before the six seconds end: seen only in the frame she calms down in.
+    ASSERT_TRUE(house.FramesUntil(
+        [&] {
+            return engine::Time::Now() + StoryHouse::kStep - granny.lookoutTime >
+                   game::GrannyStory::kLookoutTime;
+        },
+        game::GrannyStory::kLookoutTime + 0.1f));
+    house.Player().SetInBox(false);
+    house.Step();
+    ASSERT_EQ(house.Phase(), game::GrannyPhase::Routine) << "calm again";
+    EXPECT_TRUE(granny.catSpotted) << "and the cat she saw as she calmed down stays spotted";
+    granny.CallGranny({-3.0f, 0.0f, 2.0f});  // a noise in the kitchen
+    house.Step();
+    EXPECT_EQ(house.Phase(), game::GrannyPhase::Chasing);
+    EXPECT_EQ(granny.cat.Get(), &house.Cat());
+}
+
 }  // namespace
 }  // namespace story_test

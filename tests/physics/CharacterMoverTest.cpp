@@ -208,3 +208,44 @@ TEST(CharacterMover, DoesNotTunnelThroughAThinWallAtSpeed) {
     walker.Walk(Vec3{60.0f, 0.0f, 0.0f}, 0.5f);
     EXPECT_LT(walker.Position().x, 2.0f - 0.025f - 0.5f + 1e-3f);
 }
+
+// Where the capsule (radius 0.5, 2 tall, base at the node) could stand: on open floor, not in a wall or the
+// floor, and a trigger is no obstacle. Asking never moves it.
+TEST(CharacterMover, FitsWhereNothingSolidOverlapsItsCapsule) {
+    testing_support::SceneFixture fixture([](engine::Scene& scene) {
+        AddFloor(scene);
+        AddBox(scene, "Wall", Vec3{3.0f, 1.5f, 0.0f}, Vec3{1.0f, 3.0f, 6.0f});
+        AddBox(scene, "Shelf", Vec3{-3.0f, 1.5f, 0.0f}, Vec3{1.0f, 0.2f, 1.0f});
+        AddBox(scene, "Sensor", Vec3{0.0f, 1.0f, 3.0f}, Vec3{2.0f, 2.0f, 2.0f})
+            .GetComponent<engine::BoxCollider>()
+            ->isTrigger = true;
+        AddMover(scene, Vec3{0.0f, 0.02f, 0.0f});
+    });
+    fixture.Step();
+    engine::CharacterMover& mover = *fixture.Find<engine::CharacterMover>("/Cat");
+    struct Case {
+        const char* where;
+        Vec3 position;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"where it stands", {0.0f, 0.02f, 0.0f}, true},
+        {"open floor", {-1.0f, 0.02f, -2.0f}, true},
+        {"a hair clear of the wall", {1.99f, 0.02f, 0.0f}, true},
+        {"into the wall", {2.2f, 0.02f, 0.0f}, false},
+        {"sunk into the floor", {0.0f, -0.2f, 0.0f}, false},
+        {"under a shelf lower than its head", {-3.0f, 0.02f, 0.0f}, false},
+        {"beside that shelf", {-1.9f, 0.02f, 0.0f}, true},
+        {"inside a trigger", {0.0f, 0.02f, 3.0f}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mover.FitsAt(c.position), c.fits) << c.where;
+    EXPECT_EQ(mover.GetTransform().Position(), (Vec3{0.0f, 0.02f, 0.0f}));
+    // Its own capsule stays where it was: a ray still meets it there.
+    const auto hit =
+        engine::Physics::Raycast(fixture.GetScene(), Vec3{-3.0f, 1.0f, 0.0f}, Vec3{1.0f, 0.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.x, -0.5f, 5e-3f);
+
+    mover.SetEnabled(false);
+    EXPECT_FALSE(mover.FitsAt(Vec3{-1.0f, 0.02f, -2.0f})) << "a mover that is off fits nowhere";
+}

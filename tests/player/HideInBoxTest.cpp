@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Prefs.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,6 +17,7 @@
 #include "game/player/BoxEyes.h"
 #include "game/player/CameraManager.h"
 #include "game/player/CatPlayer.h"
+#include "game/player/CatSight.h"
 #include "game/player/HideInBoxButton.h"
 #include "game/player/SleepEyes.h"
 #include "game/player/TovrinInputs.h"
@@ -29,6 +32,12 @@ using player_test::PlayScene;
 
 namespace {
 constexpr const char* kCat = "/Player/PlayerCat";
+
+// How far apart two screen rectangles stand (negative when they overlap).
+float Separation(const engine::Rect& a, const engine::Rect& b) {
+    return std::max({b.min.x - a.Max().x, a.min.x - b.Max().x, b.min.y - a.Max().y, a.min.y - b.Max().y});
+}
+
 constexpr const char* kBox1 = "/House/Bedroom/Box1";
 constexpr const char* kBox2 = "/House/Bedroom/Box2";
 constexpr const char* kCanvas = "/Player/PlayCanvas";
@@ -67,14 +76,14 @@ struct Hiding : ::testing::Test {
         Cat().SetEulerAngles({0.0f, yaw, 0.0f});
         scene.StepSeconds(0.4f);
     }
+    engine::CharacterMover& Mover() { return *scene.Find<engine::CharacterMover>(kCat); }
     // In front of the second box, facing it, about 1.2 away.
     void BeforeBox2() { PutCat(-1.47f, -1.47f, 45.0f); }
-    // The hide button pressed by a finger where it is shown.
-    void TapHide() {
-        const engine::Vec3 screen =
-            engine::Camera::Main()->WorldToScreenPoint(button->foundedBox->GetTransform().Position());
-        scene.Tap({screen.x, screen.y});
+    engine::Rect OnScreen(const std::string& child) {
+        return scene.Find<engine::UiRect>(std::string(kCanvas) + "/" + child)->ScreenRect();
     }
+    // The hide button pressed by a finger where it is shown.
+    void TapHide() { scene.Tap(OnScreen("HideButton").Center()); }
     void PressGetOut() { GetOutButton().GetComponent<engine::UiButton>()->Click(); }
     // The cat's position in the frame of `box`.
     Vec3 InBoxFrame(const char* box) {
@@ -97,13 +106,12 @@ TEST_F(Hiding, TheHideButtonIsOfferedWithinASearchOfComingNearABoxAndWithdrawnWi
     scene.StepSeconds(0.31f);  // a search has run, whenever the last one was
     EXPECT_TRUE(Image("HideButton").IsEnabled());
     EXPECT_EQ(button->foundedBox.Get(), &BoxAt(kBox2));
-    // The button stands where the view sees the box.
-    const engine::Vec3 screen =
-        engine::Camera::Main()->WorldToScreenPoint(BoxAt(kBox2).GetTransform().Position());
-    auto* rect = scene.Find<engine::UiRect>(std::string(kCanvas) + "/HideButton");
-    const engine::Vec2 centre = rect->ScreenSpace().ToScreen(rect->LocalRect().Center());
-    EXPECT_NEAR(centre.x, screen.x, 1.0f);
-    EXPECT_NEAR(centre.y, screen.y, 1.0f);
+    // The button stands beside the box as the view sees it, a gap away, not over it.
+    engine::Rect box{};
+    ASSERT_TRUE(game::CatSight(*engine::Camera::Main()).ScreenBounds(BoxAt(kBox2).GetNode(), box));
+    const float gap = Separation(OnScreen("HideButton"), box);
+    EXPECT_GT(gap, 0.0f);
+    EXPECT_LT(gap, game::CatSight::kButtonGap * 0.67f + 2.0f);  // the canvas is drawn at 2/3 at 1280x720
 
     Cat().SetPosition({1.2f, 0.05f, -2.6f});
     scene.StepSeconds(0.31f);
@@ -144,7 +152,7 @@ TEST_F(Hiding, HidingPutsTheCatInTheBoxAndGlidesTheViewInOverHalfASecond) {
     EXPECT_FALSE(Image("HideButton").IsEnabled());
 }
 
-TEST_F(Hiding, GettingOutCutsBackToTheCatsEyesAndLeavesItInsideTheBoxOfferedItAgain) {
+TEST_F(Hiding, GettingOutCutsBackToTheCatsEyesAndLeavesItBesideTheBoxOfferedItAgain) {
     StoreReview();
     BeforeBox2();
     TapHide();
@@ -163,10 +171,12 @@ TEST_F(Hiding, GettingOutCutsBackToTheCatsEyesAndLeavesItInsideTheBoxOfferedItAg
     const Vec3 follow = scene.Find("/Player/Cameras/PlayerFollowCamera")->GetTransform().Position();
     EXPECT_LT(glm::distance(Eyes(), follow), 1e-4f);
 
-    // The cat stands inside the box's walls, and the next search offers the box again.
+    // The cat stands out of the box's opening, clear of its walls, and the next search offers the box again.
     const Vec3 local = InBoxFrame(kBox2);
-    EXPECT_LT(std::abs(local.x), 0.29f);
-    EXPECT_LT(std::abs(local.z), 0.24f);
+    EXPECT_NEAR(local.x, 0.0f, 1e-3f);
+    EXPECT_GT(local.z, 0.26f + 0.2f);
+    EXPECT_LT(local.z, 0.26f + 0.2f + 0.1f);
+    EXPECT_TRUE(Mover().FitsAt(Cat().Position()));
     scene.StepSeconds(0.31f);
     EXPECT_TRUE(Image("HideButton").IsEnabled());
     EXPECT_EQ(button->foundedBox.Get(), &BoxAt(kBox2));
@@ -187,10 +197,13 @@ TEST_F(Hiding, LeavingTheBoxTheCatTakesTheLevelHeadingOfTheSecondListedCamera) {
     EXPECT_NEAR(Cat().Up().y, 1.0f, 1e-5f);  // no pitch, no roll
 }
 
-TEST_F(Hiding, WithTwoBoxesInReachTheFirstListedIsTaken) {
-    PutCat(-2.46f, -0.61f, 180.0f);
+TEST_F(Hiding, WithTwoBoxesInReachAndInSightTheFirstListedIsTaken) {
+    // The second box moved beside the first, both in front of the cat.
+    scene.Find(kBox2)->GetTransform().SetPosition({-3.5f, 0.0f, -0.9f});
+    PutCat(-3.9f, -1.9f, 0.0f);
     ASSERT_LE(glm::distance(Eyes(), BoxAt(kBox1).GetTransform().Position()), HideInBoxButton::kReach);
-    ASSERT_LE(glm::distance(Eyes(), BoxAt(kBox2).GetTransform().Position()), HideInBoxButton::kReach);
+    ASSERT_LT(glm::distance(Eyes(), BoxAt(kBox2).GetTransform().Position()),
+              glm::distance(Eyes(), BoxAt(kBox1).GetTransform().Position()));
     EXPECT_EQ(button->foundedBox.Get(), &BoxAt(kBox1));
     button->HideInBox();
     EXPECT_FALSE(scene.Find<engine::MeshRenderer>(kBox1)->IsEnabled());
@@ -199,6 +212,68 @@ TEST_F(Hiding, WithTwoBoxesInReachTheFirstListedIsTaken) {
     const Vec3 local = InBoxFrame(kBox1);
     EXPECT_NEAR(local.x, 0.0f, 1e-4f);
     EXPECT_NEAR(local.z, 0.0f, 1e-4f);
+}
+
+// At the fridge the bedroom's first box is a step away, behind the kitchen's wall.
+TEST_F(Hiding, NoBoxIsOfferedThroughAWall) {
+    for (const float yaw : {180.0f, 0.0f, 90.0f, 270.0f}) {
+        PutCat(-3.9f, 0.5f, yaw);
+        ASSERT_LE(glm::distance(Eyes(), BoxAt(kBox1).GetTransform().Position()), HideInBoxButton::kReach);
+        EXPECT_FALSE(Image("HideButton").IsEnabled()) << "facing " << yaw;
+        EXPECT_EQ(button->foundedBox.Get(), nullptr) << "facing " << yaw;
+    }
+    button->HideInBox();  // a press with nothing offered does nothing
+    EXPECT_FALSE(game::CatPlayer::Instance->InBox());
+
+    // A box in the kitchen, listed after the walled-off one, is offered instead.
+    scene.Find(kBox2)->GetTransform().SetPosition({-3.3f, 0.0f, 0.4f});
+    PutCat(-3.9f, 1.3f, 180.0f);
+    ASSERT_LE(glm::distance(Eyes(), BoxAt(kBox1).GetTransform().Position()), HideInBoxButton::kReach);
+    EXPECT_TRUE(Image("HideButton").IsEnabled());
+    EXPECT_EQ(button->foundedBox.Get(), &BoxAt(kBox2));
+}
+
+// Out of the box the cat walks off at once, whichever way the stick says (but back into the box).
+TEST_F(Hiding, TheCatWalksOutOfABoxAtOnce) {
+    StoreReview();
+    const engine::Vec2 sticks[] = {{0.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}, {-0.7f, -0.7f}, {0.7f, -0.7f}};
+    for (const engine::Vec2 stick : sticks) {
+        BeforeBox2();
+        TapHide();
+        scene.StepSeconds(0.6f);
+        PressGetOut();
+        scene.Step(1);
+        const Vec3 start = Cat().Position();
+        scene.Find<game::TovrinInputs>(kCat)->MoveInput(stick);
+        scene.StepSeconds(0.5f);
+        scene.Find<game::TovrinInputs>(kCat)->MoveInput({0.0f, 0.0f});
+        const Vec3 moved = Cat().Position() - start;
+        EXPECT_GT(glm::length(Vec3{moved.x, 0.0f, moved.z}), 1.0f) << stick.x << ", " << stick.y;
+        EXPECT_LT(std::abs(moved.y), 0.05f) << stick.x << ", " << stick.y << ": it walked, not jumped";
+        scene.StepSeconds(0.3f);
+    }
+}
+
+// In a box the cat neither walks, jumps nor sprints: those controls leave the screen, and a finger held on
+// one lets go.
+TEST_F(Hiding, TheControlsThatDoNothingInABoxLeaveTheScreenWhileTheCatHides) {
+    StoreReview();
+    const char* roaming[] = {"Joystick", "Sprint", "Jump"};
+    BeforeBox2();
+    scene.Find<game::TovrinInputs>(kCat)->SprintInput(false);
+    testing_support::QueueTouch(engine::TouchPhase::Began, 3, OnScreen("Sprint").Center());
+    scene.Step(1);
+    ASSERT_TRUE(scene.Find<game::TovrinInputs>(kCat)->sprint);
+    TapHide();
+    for (const char* name : roaming)
+        EXPECT_FALSE(scene.Find(std::string(kCanvas) + "/" + name)->IsActiveSelf()) << name;
+    EXPECT_FALSE(scene.Find<game::TovrinInputs>(kCat)->sprint) << "the held sprint let go";
+    testing_support::QueueTouch(engine::TouchPhase::Ended, 3,
+                                OnScreen("GetOutOfBoxButton").Center() + engine::Vec2{400.0f, 0.0f});
+    scene.StepSeconds(0.6f);
+    PressGetOut();
+    for (const char* name : roaming)
+        EXPECT_TRUE(scene.Find(std::string(kCanvas) + "/" + name)->IsActiveSelf()) << name;
 }
 
 TEST_F(Hiding, ThePlayScreensSleepEyesCloseInAThirdOfASecond) {

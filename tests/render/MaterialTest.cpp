@@ -44,7 +44,7 @@ TEST(Material, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
         {R"({"floats": {"_Multiplier": "high"}})", "test.json:/floats/_Multiplier:", "expected a number"},
         {R"({"colour": "#ffffff"})", "test.json:/colour:", "unknown key"},
         {R"([1, 2])", "test.json:/:", "expected an object"},
-        {R"({"color": )", "test.json:/:", "does not parse"},
+        {R"({"color": )", "test.json:/:", "expected JSON, found a parse error at line 1, column 11"},
     };
     for (const Case& c : cases) {
         std::string error;

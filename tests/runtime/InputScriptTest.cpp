@@ -101,13 +101,13 @@ TEST(InputScript, ABrokenScriptNamesTheFileThePlaceAndWhatWasExpected) {
     const Case cases[] = {
         // Syntax: the line and column of the fault.
         {"[{\"frame\": 1,\n  \"key\": \"W\" \"down\": true}]",
-         "script.json: expected JSON, found a parse error at line 2, column 19"},
+         "script.json:/: expected JSON, found a parse error at line 2, column 19"},
         {"[{\"frame\": 1, \"key\": \"W\"",
-         "script.json: expected JSON, found a parse error at line 1, column 25"},
+         "script.json:/: expected JSON, found a parse error at line 1, column 25"},
         {"[{\"frame\": 1, \"key\": \"\xff\", \"down\": true}]",
-         "script.json: expected JSON, found a parse error at line 1, column 23"},
+         "script.json:/: expected JSON, found a parse error at line 1, column 23"},
         {std::string(200, '['),
-         "script.json: expected JSON nested at most 64 levels deep, found deeper nesting at line 1, column "
+         "script.json:/: expected JSON nested at most 64 levels deep, found deeper nesting at line 1, column "
          "65"},
         // The shape of the script and of each event.
         {"{}", "script.json: expected a JSON array of input events, found {}"},
@@ -151,7 +151,8 @@ TEST(InputScript, ABrokenScriptNamesTheFileThePlaceAndWhatWasExpected) {
         {"[{\"t\": 1e300, " + touch + "}]",
          "script.json:/0/t: expected a number from 0 to 1000000 (seconds), found 1e+300"},
         // Beyond a double's range: refused while the text is read.
-        {"[{\"t\": 1e400, " + touch + "}]", "script.json: expected JSON"},
+        {"[{\"t\": 1e400, " + touch + "}]",
+         "script.json:/: expected a number within the range of a double, found 1e400"},
         // Touches and the pointer: fingers from 0, pixels on a screen.
         {"[{\"frame\": 1, \"touch\": \"pressed\", \"id\": 1, \"x\": 1, \"y\": 1}]",
          "script.json:/0/touch: expected one of \"began\", \"moved\", \"ended\", \"cancelled\", found "
@@ -210,9 +211,9 @@ TEST(InputScript, AnErrorQuotesOnlyTheStartOfAHugeValue) {
         {"[{\"frame\": 1, \"call\": \"Press\", \"node\": \"/" + huge + "\"}]", "script.json:/0/node: "},
         {"[\"" + huge + "\"]", "script.json:/0: expected an event object"},
         {"[{\"frame\": 1, \"key\": " + deep + ", \"down\": true}]",
-         "script.json: expected JSON nested at most 64"},
+         "script.json:/: expected JSON nested at most 64"},
         {"[{\"frame\": 1, \"key\": \"" + huge,
-         "script.json: expected JSON, found a parse error at line 1, column"},
+         "script.json:/: expected JSON, found a parse error at line 1, column"},
     };
     for (const auto& [text, start] : cases) {
         std::string error;
@@ -228,7 +229,7 @@ TEST(InputScript, AScriptThatIsNoReadableFileSaysWhatWasFoundThere) {
     const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
         {dir.Path(), ": expected an input script, found something that is not a file"},
         {dir.Path() / "missing.json", ": expected an input script, found no such file"},
-        {dir.Path() / "empty.json", ": expected JSON, found a parse error at line 1, column 1"},
+        {dir.Path() / "empty.json", ":/: expected JSON, found a parse error at line 1, column 1"},
     };
     for (const auto& [file, message] : cases) {
         std::string error;

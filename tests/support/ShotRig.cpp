@@ -12,14 +12,14 @@
 
 namespace testing_support {
 
-bool ShotRig::Open(std::string& skip) {
+bool ShotRig::Open(std::string& skip, int width, int height) {
     if (!std::getenv("DISPLAY")) {
         skip = "no display: pictures are drawn under xvfb-run";
         return false;
     }
     engine::WindowConfig config;
-    config.width = 1280;
-    config.height = 720;
+    config.width = width;
+    config.height = height;
     config.vsync = false;
     std::string error;
     _window = engine::Window::Open(config, error);
@@ -33,6 +33,15 @@ bool ShotRig::Open(std::string& skip) {
         return false;
     }
     return true;
+}
+
+void ShotRig::Draw(engine::Engine& engine) {
+    engine.AddStepHook(engine::FrameStep::Render,
+                       [this, &engine] { _renderer->Render(engine.GetScene(), ViewportSize()); });
+    std::string error;
+    _canvases =
+        engine::UiOverlay::Create([&engine]() -> const engine::Scene& { return engine.GetScene(); }, error);
+    EXPECT_NE(_canvases, nullptr) << error;
 }
 
 void ShotRig::Watch(engine::Engine& engine, engine::Vec3 eye, engine::Vec3 target, float fieldOfView) {

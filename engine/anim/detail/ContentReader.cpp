@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "engine/anim/detail/ContentReader.h"
 
-#include <cmath>
-
+#include "engine/core/Json.h"
 #include "engine/scene/FieldTable.h"
 
 namespace engine::anim_detail {
 namespace {
-std::string Found(const nlohmann::json& j) {
-    std::string text = j.dump();
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    return text;
-}
 
 // Lets the scene's own rotation reader report into this file's error list.
 class PointerContext final : public FieldContext {
@@ -27,11 +21,13 @@ private:
 }  // namespace
 
 bool ContentReader::Parse(const std::string& text, nlohmann::json& out) {
-    out = nlohmann::json::parse(text, nullptr, false);
-    if (out.is_discarded()) {
-        _errors.push_back(_file + ": is not valid JSON");
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJson(text, error);
+    if (!parsed) {
+        Error("", error);
         return false;
     }
+    out = std::move(*parsed);
     if (!out.is_object()) {
         Expected("", "an object", out);
         return false;
@@ -40,12 +36,12 @@ bool ContentReader::Parse(const std::string& text, nlohmann::json& out) {
 }
 
 void ContentReader::Error(const std::string& pointer, const std::string& message) {
-    _errors.push_back(_file + ":" + (pointer.empty() ? "/" : pointer) + ": " + message);
+    _errors.push_back(_file + ":" + (pointer.empty() ? "/" : QuotePointer(pointer)) + ": " + message);
 }
 
 void ContentReader::Expected(const std::string& pointer, std::string_view expected,
                              const nlohmann::json& found) {
-    Error(pointer, "expected " + std::string(expected) + ", found " + Found(found));
+    Error(pointer, "expected " + std::string(expected) + ", found " + FoundText(found));
 }
 
 std::string ContentReader::Errors() const {
@@ -58,16 +54,7 @@ std::string ContentReader::Errors() const {
 }
 
 std::string ContentReader::Join(const std::string& at, std::string_view key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
-    }
-    return at + "/" + escaped;
+    return at + "/" + PointerToken(key);
 }
 
 std::string ContentReader::Join(const std::string& at, std::size_t index) {
@@ -81,12 +68,10 @@ bool ContentReader::Number(const nlohmann::json& object, const std::string& at, 
         if (required) Error(at, std::string("expected a number under \"") + key + "\", found none");
         return !required;
     }
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        Expected(Join(at, key), "a number", *it);
-        return false;
-    }
-    out = it->get<float>();
-    return true;
+    // The scene's own reader: a number beyond a float's range is an error, not an infinity.
+    const std::string here = Join(at, key);
+    PointerContext context(*this, here);
+    return FieldTraits<float>::Load(*it, out, context);
 }
 
 bool ContentReader::Boolean(const nlohmann::json& object, const std::string& at, const char* key, bool& out) {
@@ -103,12 +88,9 @@ bool ContentReader::Boolean(const nlohmann::json& object, const std::string& at,
 bool ContentReader::Integer(const nlohmann::json& object, const std::string& at, const char* key, int& out) {
     const auto it = object.find(key);
     if (it == object.end()) return true;
-    if (!it->is_number_integer()) {
-        Expected(Join(at, key), "a whole number", *it);
-        return false;
-    }
-    out = it->get<int>();
-    return true;
+    const std::string here = Join(at, key);
+    PointerContext context(*this, here);
+    return FieldTraits<int>::Load(*it, out, context);
 }
 
 bool ContentReader::Text(const nlohmann::json& object, const std::string& at, const char* key,

@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "engine/core/Json.h"
+
 namespace engine::synth {
 namespace {
 std::string Describe(float min, float max) {
@@ -13,25 +15,16 @@ std::string Describe(float min, float max) {
 }  // namespace
 
 std::string JsonReader::Child(const std::string& pointer, const std::string& key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~') {
-            escaped += "~0";
-        } else if (c == '/') {
-            escaped += "~1";
-        } else {
-            escaped += c;
-        }
-    }
-    return pointer + "/" + escaped;
+    return pointer + "/" + PointerToken(key);
 }
 
 void JsonReader::Error(const std::string& pointer, const std::string& expected, const nlohmann::json& found) {
-    Error(pointer, "expected " + expected + ", found " + found.dump());
+    Error(pointer, "expected " + expected + ", found " + QuoteJson(found, 60));
 }
 
 void JsonReader::Error(const std::string& pointer, const std::string& message) {
-    _errors.push_back(_file + ":" + (pointer.empty() ? std::string("/") : pointer) + ": " + message);
+    _errors.push_back(_file + ":" + (pointer.empty() ? std::string("/") : QuotePointer(pointer)) + ": " +
+                      message);
 }
 
 bool JsonReader::Object(const nlohmann::json& j, const std::string& pointer, std::initializer_list<const char*> keys) {
@@ -45,7 +38,7 @@ bool JsonReader::Object(const nlohmann::json& j, const std::string& pointer, std
         if (known) continue;
         std::string list;
         for (const char* k : keys) list += std::string(list.empty() ? "" : ", ") + "\"" + k + "\"";
-        Error(Child(pointer, key), "no key \"" + key + "\" here; expected one of " + list);
+        Error(Child(pointer, key), "no key " + QuoteJson(key) + " here; expected one of " + list);
     }
     return true;
 }
@@ -101,8 +94,11 @@ Curve JsonReader::ReadCurve(const nlohmann::json& object, const std::string& poi
         const bool shaped = point.is_array() && point.size() == 2 && point[0].is_number() && point[1].is_number();
         const float t = shaped ? point[0].get<float>() : 0.0f;
         const float v = shaped ? point[1].get<float>() : 0.0f;
-        if (!shaped || t < 0.0f || !(v >= min && v <= max)) {
-            Error(Child(at, i), "[seconds, value] with seconds from 0 and value " + Describe(min, max).substr(2), point);
+        if (!shaped || !(t >= 0.0f && t <= kMaxSeconds) || !(v >= min && v <= max)) {
+            Error(Child(at, i),
+                  "[seconds, value] with seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                      " and value " + Describe(min, max).substr(2),
+                  point);
             return fallback;
         }
         if (!curve.points.empty() && t < curve.points.back().first) {

@@ -13,6 +13,9 @@ namespace engine::synth {
 // so the checker can list them all at once. A bad value leaves the default in place and reading goes on.
 class JsonReader {
 public:
+    // The latest time anything in a recipe may start or end at, in seconds.
+    static constexpr float kMaxSeconds = 600.0f;
+
     explicit JsonReader(std::string file) : _file(std::move(file)) {}
 
     // The pointer of `key` under `pointer`, escaped as JSON pointers are ("~0", "~1").

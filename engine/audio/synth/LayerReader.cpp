@@ -131,8 +131,8 @@ Layer ReadLayer(JsonReader& reader, const nlohmann::json& j, const std::string& 
                                 Wave::Sine);
     layer.freq = reader.ReadCurve(j, pointer, "freq", layer.freq, 1.0f, kMaxHz);
     layer.duty = reader.Number(j, pointer, "duty", layer.duty, 0.01f, 0.99f);
-    layer.start = reader.Number(j, pointer, "start", layer.start, 0.0f, 600.0f);
-    layer.duration = reader.Number(j, pointer, "duration", layer.duration, 0.0f, 600.0f);
+    layer.start = reader.Number(j, pointer, "start", layer.start, 0.0f, JsonReader::kMaxSeconds);
+    layer.duration = reader.Number(j, pointer, "duration", layer.duration, 0.0f, JsonReader::kMaxSeconds);
     layer.gain = reader.Number(j, pointer, "gain", layer.gain, 0.0f, 10.0f);
     layer.seed = static_cast<std::uint32_t>(reader.Int(j, pointer, "seed", 0, 0, 1 << 30));
     ReadEnvelope(reader, j, pointer, layer.envelope);

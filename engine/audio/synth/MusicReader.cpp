@@ -4,6 +4,7 @@
 
 #include "engine/audio/synth/JsonReader.h"
 #include "engine/audio/synth/Sequencer.h"
+#include "engine/core/Json.h"
 
 namespace engine::synth {
 namespace {
@@ -27,7 +28,7 @@ bool ParseStep(const std::string& token, Step& step, std::string& problem) {
         char* end = nullptr;
         step.gain = std::strtof(level.c_str(), &end);
         if (level.empty() || end != level.c_str() + level.size() || step.gain < 0.0f || step.gain > 4.0f) {
-            problem = "a level from 0 to 4 after \":\" in \"" + token + "\"";
+            problem = "a level from 0 to 4 after \":\" in " + QuoteJson(token);
             return false;
         }
     }
@@ -40,7 +41,8 @@ bool ParseStep(const std::string& token, Step& step, std::string& problem) {
         } else {
             const float freq = NoteFrequency(name);
             if (freq <= 0.0f) {
-                problem = "a step (a note such as \"C4\", a chord \"C4+E4\", \"x\", \"-\" or \".\"), not \"" + token + "\"";
+                problem = "a step (a note such as \"C4\", a chord \"C4+E4\", \"x\", \"-\" or \".\"), not " +
+                          QuoteJson(token);
                 return false;
             }
             step.freqs.push_back(freq);
@@ -60,7 +62,8 @@ void ReadPattern(JsonReader& reader, const nlohmann::json& j, const std::string&
     for (const auto& [instrument, text] : j.items()) {
         const std::string at = JsonReader::Child(pointer, instrument);
         if (music.instruments.find(instrument) == music.instruments.end()) {
-            reader.Error(at, "the name of an instrument of /music/instruments, found \"" + instrument + "\"");
+            reader.Error(at,
+                         "the name of an instrument of /music/instruments, found " + QuoteJson(instrument));
             continue;
         }
         if (!text.is_string()) {

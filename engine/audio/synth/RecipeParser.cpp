@@ -2,6 +2,7 @@
 #include "engine/audio/synth/RecipeParser.h"
 
 #include "engine/audio/synth/JsonReader.h"
+#include "engine/core/Json.h"
 
 namespace engine::synth {
 namespace {
@@ -23,13 +24,13 @@ void ReadEffects(JsonReader& reader, const nlohmann::json& j, Recipe& recipe) {
 std::optional<Recipe> ParseRecipe(const std::string& text, const std::string& file, std::string name,
                                   std::string& error) {
     JsonReader reader(file);
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ": not valid JSON (" + e.what() + ")";
+    std::string parseError;
+    std::optional<nlohmann::json> parsed = ParseJson(text, parseError);
+    if (!parsed) {
+        error = file + ":/: " + parseError;
         return std::nullopt;
     }
+    nlohmann::json& j = *parsed;
     Recipe recipe;
     recipe.name = std::move(name);
     if (!reader.Object(j, "", {"seed", "peak", "length", "loop", "layers", "music", "echo", "reverb"})) {
@@ -38,7 +39,7 @@ std::optional<Recipe> ParseRecipe(const std::string& text, const std::string& fi
     }
     recipe.seed = static_cast<std::uint32_t>(reader.Int(j, "", "seed", 1, 0, 1 << 30));
     recipe.peakDb = reader.Number(j, "", "peak", recipe.peakDb, -60.0f, 0.0f);
-    recipe.length = reader.Number(j, "", "length", 0.0f, 0.0f, 600.0f);
+    recipe.length = reader.Number(j, "", "length", 0.0f, 0.0f, JsonReader::kMaxSeconds);
 
     const bool hasLayers = j.contains("layers");
     recipe.hasMusic = j.contains("music");

@@ -6,11 +6,13 @@
 namespace engine::render_detail {
 
 bool AssetReader::Parse(nlohmann::json& out) {
-    out = nlohmann::json::parse(_source->text, nullptr, false);
-    if (out.is_discarded()) {
-        Error("expected a JSON document, found text that does not parse");
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJson(_source->text, error);
+    if (!parsed) {
+        Error(error);
         return false;
     }
+    out = std::move(*parsed);
     if (!out.is_object()) {
         Error("expected an object, found " + std::string(out.type_name()));
         return false;
@@ -55,13 +57,14 @@ void AssetReader::CheckKeys(const nlohmann::json& object, std::initializer_list<
         std::string list;
         for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
         Enter(key);
-        Error("expected one of the keys " + list + ", found the unknown key \"" + key + "\"");
+        Error("expected one of the keys " + list + ", found the unknown key " + QuoteJson(key));
         Leave();
     }
 }
 
 void AssetReader::Error(std::string message) {
-    _errors.push_back(_source->file.string() + ":" + (_pointer.empty() ? "/" : _pointer) + ": " + message);
+    _errors.push_back(_source->file.string() + ":" + (_pointer.empty() ? "/" : QuotePointer(_pointer)) +
+                      ": " + message);
 }
 
 std::string AssetReader::Errors() const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/FieldTable.h"
 
@@ -18,7 +19,8 @@ class AssetReader final : public FieldContext {
 public:
     explicit AssetReader(const AssetSource& source) : _source(&source) {}
 
-    // Parses the file's text; false (with an error) when it is not JSON or not an object.
+    // Parses the file's text; false (with an error that gives the line and column) when it is not JSON, or
+    // when it is not an object.
     bool Parse(nlohmann::json& out);
 
     // Reads `object[key]` into `value` when present; `required` makes a missing key an error.
@@ -26,7 +28,7 @@ public:
     bool Read(const nlohmann::json& object, std::string_view key, V& value, bool required = false) {
         const auto it = object.find(std::string(key));
         const std::string saved = _pointer;
-        _pointer += "/" + std::string(key);
+        _pointer += "/" + PointerToken(key);
         bool ok = true;
         if (it == object.end()) {
             if (required) Error("expected " + FieldTraits<V>::Expected() + ", found nothing");
@@ -48,7 +50,7 @@ public:
     // Moves the place of later errors one level down ("/parts/3") until the matching Leave.
     void Enter(std::string_view step) {
         _stack.push_back(_pointer);
-        _pointer += "/" + std::string(step);
+        _pointer += "/" + PointerToken(step);
     }
     void Leave() {
         _pointer = _stack.back();
