@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A whole frame of the sandbox scene as the game ships it, headless (logic, physics, navigation, animation,
 // the camera rig), while the cat walks and turns in a circle through the rooms, knocking things over; the
-// granny comes, chases and strikes, and the house starts again.
+// granny comes, chases and strikes, and the house starts again. The same for the story house, where the black
+// cat walks its round, hisses at the cat and freezes at the crashes, and the granny catches whichever cat she
+// finds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,7 +20,7 @@
 #include "game/player/TovrinInputs.h"
 
 namespace {
-void BM_Frame_SandboxHeadless(benchmark::State& state) {
+void FramesOf(benchmark::State& state, const char* sceneName) {
     const bench_support::GameSession session("gingerpaw_bench_game");
     {
         app::GameScenes scenes;
@@ -31,14 +33,21 @@ void BM_Frame_SandboxHeadless(benchmark::State& state) {
         config.fixedStep = 1.0 / 60.0;
         engine::Engine engine(scenes.Source(), config);
         engine.Scenes().SetBuildList(scenes.BuildList());
-        engine.Scenes().LoadNow("SandboxScene");
+        engine.Scenes().LoadNow(sceneName);
         if (!game::FirstPersonController::Instance) {
-            state.SkipWithError("the sandbox has no cat");
+            state.SkipWithError("the house has no cat");
             return;
         }
         for (int frame = 0; frame < 60; ++frame) engine.Frame();
         bench_support::TimeWanderingCat(state, engine, [&] { engine.Frame(); });
     }
 }
+void BM_Frame_SandboxHeadless(benchmark::State& state) {
+    FramesOf(state, "SandboxScene");
+}
+void BM_Frame_StoryHeadless(benchmark::State& state) {
+    FramesOf(state, "StoryScene");
+}
 BENCHMARK(BM_Frame_SandboxHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_StoryHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/ComponentRegistry.h"
 #include "game/story/BadsCount.h"
+#include "game/story/CatOpponent.h"
 #include "game/story/CutSceneManager.h"
 #include "game/story/FilmStandIn.h"
 #include "game/story/SkipCutSceneButton.h"
@@ -8,6 +9,7 @@
 namespace game {
 void RegisterStoryComponents() {
     engine::ComponentRegistry::Add<BadsCount>("BadsCount");
+    engine::ComponentRegistry::Add<CatOpponent>("CatOpponent");
     engine::ComponentRegistry::Add<CutSceneManager>("CutSceneManager");
     engine::ComponentRegistry::Add<SkipCutSceneButton>("SkipCutSceneButton");
     engine::ComponentRegistry::Add<FilmStandIn>("FilmStandIn");

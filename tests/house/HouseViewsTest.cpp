@@ -34,21 +34,56 @@ const View kViews[] = {
     {"house_kitchen", "SandboxScene", {-0.35f, 0.28f, 0.35f}, {-4.0f, 0.85f, 3.4f}, 62.0f, nullptr},
     {"house_living_room", "SandboxScene", {0.75f, 0.28f, -2.75f}, {3.9f, 0.85f, 1.6f}, 62.0f, nullptr},
     {"house_bedroom", "SandboxScene", {-0.75f, 0.28f, -1.25f}, {-4.1f, 0.45f, -3.1f}, 62.0f, nullptr},
-    {"house_granny", "SandboxScene", {-2.5f, 1.3f, 3.35f}, {-0.8f, 0.95f, 2.8f}, 55.0f,
+    {"house_granny",
+     "SandboxScene",
+     {-2.5f, 1.3f, 3.35f},
+     {-0.8f, 0.95f, 2.8f},
+     55.0f,
      [](HouseScene& s) { FaceOf(s, "Face")->SetBlendShapeWeight(0, 100.0f); }},
-    {"house_granny_angry", "SandboxScene", {-2.5f, 1.3f, 3.35f}, {-0.8f, 1.0f, 2.8f}, 55.0f,
+    {"house_granny_angry",
+     "SandboxScene",
+     {-2.5f, 1.3f, 3.35f},
+     {-0.8f, 1.0f, 2.8f},
+     55.0f,
      [](HouseScene& s) {
          FaceOf(s, "Face")->SetBlendShapeWeight(1, 100.0f);
          FaceOf(s, "Brows")->SetBlendShapeWeight(0, 100.0f);
          s.Find("/Cast/Granny/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Pan")->SetActive(true);
          s.Find<engine::Animator>("/Cast/Granny")->SetTrigger("fistthreat");
      }},
-    {"house_rival", "StoryScene", {1.5f, 0.32f, -1.6f}, {2.2f, 0.24f, -2.1f}, 50.0f, nullptr},
-    {"house_overview", "StoryScene", {0.0f, 10.5f, -8.0f}, {0.0f, 0.0f, 0.4f}, 55.0f,
+    {"house_rival", "StoryScene", {-0.9f, 0.32f, -0.9f}, {-2.6f, 0.24f, -1.8f}, 50.0f, nullptr},
+    // The rival close up and from the side as it walks its round, and its hiss and its suspense played
+    // where it walks (after its first frame, which sets it walking).
+    {"house_rival_walk", "StoryScene", {-2.75f, 0.3f, -0.7f}, {-2.45f, 0.2f, -1.78f}, 45.0f, nullptr},
+    {"house_rival_hiss",
+     "StoryScene",
+     {1.75f, 0.3f, 0.95f},
+     {2.86f, 0.2f, 0.62f},
+     45.0f,
+     [](HouseScene& s) {
+         s.Step(1);
+         s.Find<engine::Animator>("/Cast/BlackCat")->SetTrigger("Hiss");
+     }},
+    {"house_rival_suspense",
+     "StoryScene",
+     {1.75f, 0.3f, 0.95f},
+     {2.86f, 0.2f, 0.62f},
+     45.0f,
+     [](HouseScene& s) {
+         s.Step(1);
+         s.Find<engine::Animator>("/Cast/BlackCat")->SetTrigger("Suspend");
+     }},
+    {"house_overview",
+     "StoryScene",
+     {0.0f, 10.5f, -8.0f},
+     {0.0f, 0.0f, 0.4f},
+     55.0f,
      [](HouseScene& s) { s.Find("/House/Ceiling")->SetActive(false); }},
 };
 
-void PrintTo(const View& view, std::ostream* out) { *out << view.name; }
+void PrintTo(const View& view, std::ostream* out) {
+    *out << view.name;
+}
 
 class HouseViews : public ::testing::TestWithParam<View> {};
 }  // namespace
@@ -84,4 +119,6 @@ TEST_P(HouseViews, DrawsAFullLitPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(House, HouseViews, ::testing::ValuesIn(kViews),
-                         [](const ::testing::TestParamInfo<View>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<View>& param) {
+                             return std::string(param.param.name);
+                         });

@@ -58,6 +58,7 @@ TEST(CutSceneManager, AfterACatchPlayComesBackAndTheGrannyWalksOn) {
     ASSERT_TRUE(house.loaded);
     const int gate = Interstitials();
     CatchThePlayerCat(house);
+    house.Rival().Suspend(house.RivalNode().GetTransform().Position());
     ASSERT_TRUE(house.FramesUntil([&] { return DarkImage(house).IsActiveSelf(); }, 0.6f));
     const Vec3 held = house.Cat().GetTransform().Position();
     ASSERT_TRUE(house.FramesUntil([&] { return house.Phase() == game::GrannyPhase::Routine; },
@@ -70,7 +71,7 @@ TEST(CutSceneManager, AfterACatchPlayComesBackAndTheGrannyWalksOn) {
     EXPECT_NEAR(std::fmod(euler.x + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f);
     EXPECT_NEAR(std::fmod(euler.z + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f);
     EXPECT_LT(glm::distance(house.Cat().GetTransform().Position(), held), 0.05f) << "where she put it";
-    EXPECT_EQ(house.rival->suspendStops, 1);
+    EXPECT_NE(house.Rival().currentState, game::CatOpponent::CatState::Suspending) << "the rival walks on";
     // The stop she was given at the cat went with the catch: she walks her routine.
     const Vec3 there = house.GrannyNode().GetTransform().Position();
     house.Seconds(3.0f);
@@ -108,6 +109,7 @@ TEST(CutSceneManager, ARivalCatchDecidesAfterTheDarkWhetherTheGingerCatHasWon) {
         ASSERT_TRUE(house.loaded);
         house.Tally().badCountBlackCat = c.marksBefore;
         CatchTheRival(house);
+        house.Rival().Suspend(house.RivalNode().GetTransform().Position());
         EXPECT_EQ(house.Tally().badCountBlackCat, c.marksBefore + 1) << "the mark comes with the catch";
         EXPECT_TRUE(DarkImage(house).IsActiveSelf());
         house.Seconds(game::Radio::kQuickFadeTime + 0.05f);
@@ -118,7 +120,7 @@ TEST(CutSceneManager, ARivalCatchDecidesAfterTheDarkWhetherTheGingerCatHasWon) {
         EXPECT_EQ(Has(house.analytics.lines, "StorySceneCompleteGingerCatWin"), c.marksBefore == 2);
         if (c.marksBefore == 0) {
             EXPECT_EQ(house.Phase(), game::GrannyPhase::Routine);
-            EXPECT_EQ(house.rival->suspendStops, 1);
+            EXPECT_NE(house.Rival().currentState, game::CatOpponent::CatState::Suspending);
         }
     }
 }

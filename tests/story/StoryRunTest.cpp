@@ -83,9 +83,10 @@ std::string Phase(const json& snapshot) {
 }  // namespace
 
 TEST(StoryRun, FromTheMenuTheCatKnocksThePotIsSeenChasedCaughtAndCarriedAndEarnsAMark) {
-    // A snapshot every 25 frames from the story house's first moments to well after play has come back.
+    // A snapshot every 25 frames from the story house's first moments to well after play has come back, and
+    // every 5 around the pot's fall: her look round before she spots the cat can be shorter than 25.
     std::string dumpAt;
-    for (int frame = 125; frame <= 900; frame += 25)
+    for (int frame = 125; frame <= 900; frame += frame >= 250 && frame < 350 ? 5 : 25)
         dumpAt += (dumpAt.empty() ? "" : ",") + std::to_string(frame);
     const GameRun run = PlayStory("story_pot_run.json", 900, dumpAt);
 

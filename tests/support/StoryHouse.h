@@ -21,9 +21,9 @@
 #include "game/granny/GrannyStory.h"
 #include "game/player/CatPlayer.h"
 #include "game/story/BadsCount.h"
+#include "game/story/CatOpponent.h"
 #include "game/story/CutSceneManager.h"
 #include "game/story/HouseTutorial.h"
-#include "game/story/Rival.h"
 #include "tests/support/CapturingLog.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/SceneFixture.h"
@@ -33,28 +33,22 @@ namespace story_test {
 
 using engine::Vec3;
 
-// Until the rival's behaviour exists, a body that tells the granny it is the rival: the black cat's box
-// collider on a kinematic body, and nothing else. It counts the times a cut scene sent it on.
-class RivalStandIn final : public game::Rival {
-public:
-    int suspendStops = 0;
-    void Suspend(Vec3 /*suspendPos*/) override {}
-    void SuspendStop() override { ++suspendStops; }
-};
-
 // A tutorial in the house that never finishes by itself: the test writes "TutorialComplete" when it wants.
 class TutorialStandIn final : public game::HouseTutorial {};
 
 // The shipped story house (or another scene of the story: its cut scenes), loaded headless as the game loads
 // it, with its settings store in a folder of the test's own, the log captured and the analytics recorded. A
-// rival stand-in and a tutorial stand-in are added before the first frame when asked for.
+// tutorial stand-in is added before the first frame when asked for. The house's own rival takes part only
+// when asked for: otherwise it is switched off before the first frame, and the house is the granny's and the
+// player cat's alone.
 class StoryHouse {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
 
     struct Options {
-        bool rival = false;  // add the rival stand-in at `rivalAt`
+        bool rival = false;  // the rival takes part, moved to `rivalAt` before the first frame
         Vec3 rivalAt{3.0f, 0.0f, -3.0f};
+        bool circuit = false;   // the rival walks its circuit; without it, it stays where it is put
         bool tutorial = false;  // the house holds a tutorial (not finished)
         const char* scene = "StoryScene";
         engine::Vec2 screen{640.0f, 360.0f};  // pixels
@@ -71,16 +65,11 @@ public:
         engine->Scenes().SetBuildList(source.Scenes().Names());
         loaded = engine->Scenes().LoadNow(options.scene);
         if (!loaded) return;
-        if (options.rival) {
-            engine::Node& body = GetScene().CreateNode("RivalStandIn");
-            body.GetTransform().SetPosition(options.rivalAt);
-            auto& collider = body.AddComponent<engine::BoxCollider>();
-            collider.size = {0.2f, 0.3f, 0.5f};
-            collider.center = {0.0f, 0.2f, 0.02f};
-            auto& rigidBody = body.AddComponent<engine::RigidBody>();
-            rigidBody.isKinematic = true;
-            rigidBody.useGravity = false;
-            rival = &body.AddComponent<RivalStandIn>();
+        if (engine::Node* node = Find("/Cast/BlackCat")) rival = node->GetComponent<game::CatOpponent>();
+        if (rival && !options.rival) rival->GetNode().SetActive(false);
+        if (rival && options.rival) {
+            rival->GetNode().GetTransform().SetPosition(options.rivalAt);
+            if (!options.circuit) rival->waypoints.clear();
         }
         if (options.tutorial) GetScene().CreateNode("Tutorial").AddComponent<TutorialStandIn>();
     }
@@ -102,6 +91,9 @@ public:
     engine::Node& Cat() { return Player().GetNode(); }
     game::BadsCount& Tally() { return *game::BadsCount::Instance; }
     engine::Node& RivalNode() { return rival->GetNode(); }
+    game::CatOpponent& Rival() { return *rival; }
+    engine::NavAgent& RivalAgent() { return *RivalNode().GetComponent<engine::NavAgent>(); }
+    engine::Animator& RivalAnimator() { return *RivalNode().GetComponent<engine::Animator>(); }
     game::GrannyPhase Phase() { return Granny().Phase(); }
 
     void Step(int frames = 1) {
@@ -144,7 +136,7 @@ public:
     std::vector<std::string> errors;
     std::unique_ptr<engine::Engine> engine;
     bool loaded = false;
-    RivalStandIn* rival = nullptr;
+    game::CatOpponent* rival = nullptr;
 };
 
 }  // namespace story_test
