@@ -228,3 +228,27 @@ TEST(Prefs, AFlushTheDiskRefusesIsReportedAndKeepsTheValues) {
     std::filesystem::remove(dir.Path() / "prefs.json.tmp");
     Prefs::Shutdown();
 }
+
+// A file of the right syntax but the wrong shape is as damaged as a torn one: set aside, never a crash.
+TEST(Prefs, AFileOfTheWrongShapeIsSetAsideAndTheDefaultsUsed) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {R"({"format": 0, "values": {}, "crc32": 0})", "not a settings file"},
+        {R"({"format": null, "values": {}})", "not a settings file"},
+        {R"({"values": {}})", "not a settings file"},
+        {R"([])", "not a settings file"},
+        {R"({"format": "gingerpaw-prefs", "values": []})", "no \"values\" object"},
+        {R"({"format": "gingerpaw-prefs", "values": {"music_on": "on"}})", "is not an integer"},
+        {R"({"format": "gingerpaw-prefs", "values": {"music_on": 1}, "crc32": "x"})", "checksum"},
+    };
+    for (const auto& [text, problem] : files) {
+        SCOPED_TRACE(text);
+        TempDir dir;
+        WriteText(dir.Path() / "prefs.json", text);
+        CapturingLog log;
+        Prefs::Open(dir.Path());
+        EXPECT_TRUE(Prefs::All().empty());
+        EXPECT_EQ(log.Count(problem), 1);
+        EXPECT_EQ(ReadText(dir.Path() / "prefs.json.damaged-1"), text);
+        Prefs::Shutdown();
+    }
+}
