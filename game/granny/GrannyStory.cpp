@@ -130,23 +130,18 @@ void GrannyStory::CallGranny(engine::Vec3 point) {
 void GrannyStory::ForceCheckForCat() {
     if (!LookForCat()) return;
     // Whichever cat she saw, the kitchen's mischief was the player cat's.
-    cat = &PlayerCatNode();
-    chasingCat = true;
-    catSpotted = true;
-    lookout = false;
-    TheRadio().ChasingCat(true);
-    Fire("walk");
-    MakeGrannyAngry();
+    SpotPlayerCat();
 }
 
 void GrannyStory::HitByCat() {
+    SpotPlayerCat();
+}
+
+void GrannyStory::SpotPlayerCat() {
     cat = &PlayerCatNode();
-    chasingCat = true;
     catSpotted = true;
     lookout = false;
-    TheRadio().ChasingCat(true);
-    Fire("walk");
-    MakeGrannyAngry();
+    ChasePlayerCat();
 }
 
 void GrannyStory::ChasePlayerCat() {

@@ -79,6 +79,8 @@ private:
     void Investigate();
     void Catch();
     void CarryPlayerCat(engine::Node& player);
+    // The player cat is the one she is after, seen, and chased with her angry face.
+    void SpotPlayerCat();
     // Whether `target` is seen by the angle, the call-point distance and the sight ray of her sight test.
     bool Sees(const engine::Node& target) const;
     bool IsPlayerCat(const engine::Node* node) const;
