@@ -10,6 +10,11 @@
 namespace app {
 
 StartupWarmup::StartupWarmup(bool text) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads loads each asset when it is first wanted instead.
+    (void)text;
+    return;
+#endif
     _threads.emplace_back([this] {
         for (const std::string& name : engine::Assets::ContentNames<engine::SoundClip>()) {
             if (_stop) break;
