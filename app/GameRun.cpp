@@ -154,7 +154,8 @@ bool GameSession::Start() {
     // The canvases draw over the 3D scene as the renderer's overlay; without them the game still runs.
     if (renderer) {
         std::string error;
-        ui = engine::UiOverlay::Create([this]() -> const engine::Scene& { return engine->GetScene(); }, error);
+        ui =
+            engine::UiOverlay::Create([this]() -> const engine::Scene& { return engine->GetScene(); }, error);
         if (!ui) engine::Log::Error(error);
     }
 

@@ -9,11 +9,12 @@
 namespace game {
 
 const engine::FieldTable& AdManager::Fields() {
-    static const engine::FieldTable table = engine::FieldTable::Of<AdManager>()
-                                                .State("interstitialRequests", &AdManager::interstitialRequests)
-                                                .State("rewardedRequests", &AdManager::rewardedRequests)
-                                                .Operation("DisableAbs", &AdManager::DisableAbs)
-                                                .Build();
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<AdManager>()
+            .State("interstitialRequests", &AdManager::interstitialRequests)
+            .State("rewardedRequests", &AdManager::rewardedRequests)
+            .Operation("DisableAbs", &AdManager::DisableAbs)
+            .Build();
     return table;
 }
 
@@ -25,9 +26,13 @@ void AdManager::OnCreate() {
     });
 }
 
-void AdManager::OnStart() { DisableAbs(); }
+void AdManager::OnStart() {
+    DisableAbs();
+}
 
-void AdManager::OnUpdate() { AdMediation::Current().Poll(); }
+void AdManager::OnUpdate() {
+    AdMediation::Current().Poll();
+}
 
 void AdManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -51,11 +56,14 @@ void AdManager::ShowRewarded(const std::function<void(bool)>& action) {
     if (action) action(true);
 }
 
-void AdManager::DisableAbs() { AdMediation::Current().SetBannerActive(false); }
+void AdManager::DisableAbs() {
+    AdMediation::Current().SetBannerActive(false);
+}
 
 std::string AdManager::RevenueText(double revenue) {
 #if defined(__EMSCRIPTEN__)
-    // The browser toolchain's library has no to_chars for doubles; JSON's writer gives the same shortest text.
+    // The browser toolchain's library has no to_chars for doubles; JSON's writer gives the same shortest
+    // text.
     std::string text = nlohmann::json(revenue).dump();
     if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
     return text;
@@ -70,7 +78,8 @@ void AdManager::ReportImpression(AdKind kind, const AdImpression& impression) {
     static const char* kRevenueKey[] = {"bannerRevenue", "interstitialRevenue", "rewardedRevenue"};
     if (auto* primary = Analytics::Primary()) {
         primary->AdEvent(kind, impression.network, impression.unitId, impression.revenue);
-        primary->CustomEvent("adRevenue", {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
+        primary->CustomEvent("adRevenue",
+                             {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
     }
     if (auto* secondary = Analytics::Secondary()) {
         AdRevenueReport report;

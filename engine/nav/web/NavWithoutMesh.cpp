@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The browser build's navigation until Recast/Detour runs there: the same components and system, with no mesh.
-// Build() says so in the log and fails, and everything else behaves as on desktop before a mesh is built:
-// paths are invalid, probes find nothing, agents keep their destinations and move only when moved.
+// The browser build's navigation until Recast/Detour runs there: the same components and system, with no
+// mesh. Build() says so in the log and fails, and everything else behaves as on desktop before a mesh is
+// built: paths are invalid, probes find nothing, agents keep their destinations and move only when moved.
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -20,25 +20,33 @@ NavAgent::NavAgent() = default;
 NavAgent::~NavAgent() = default;
 
 const FieldTable& NavAgent::Fields() {
-    static const FieldTable table = FieldTable::Of<NavAgent>()
-        .Config("speed", &NavAgent::speed)
-        .Config("angularSpeed", &NavAgent::angularSpeed)
-        .Config("acceleration", &NavAgent::acceleration)
-        .Config("stoppingDistance", &NavAgent::stoppingDistance)
-        .Config("radius", &NavAgent::radius)
-        .Config("height", &NavAgent::height)
-        .Config("baseOffset", &NavAgent::baseOffset)
-        .Config("updateRotation", &NavAgent::updateRotation)
-        .Config("isStopped", &NavAgent::isStopped)
-        .Property<Vec3>("destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
-        .Property<bool>("pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
-        .Property<bool>("hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
-        .Property<float>("remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
-        .Property<Vec3>("velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr);
+    static const FieldTable table =
+        FieldTable::Of<NavAgent>()
+            .Config("speed", &NavAgent::speed)
+            .Config("angularSpeed", &NavAgent::angularSpeed)
+            .Config("acceleration", &NavAgent::acceleration)
+            .Config("stoppingDistance", &NavAgent::stoppingDistance)
+            .Config("radius", &NavAgent::radius)
+            .Config("height", &NavAgent::height)
+            .Config("baseOffset", &NavAgent::baseOffset)
+            .Config("updateRotation", &NavAgent::updateRotation)
+            .Config("isStopped", &NavAgent::isStopped)
+            .Property<Vec3>(
+                "destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
+            .Property<bool>(
+                "pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
+            .Property<bool>(
+                "hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
+            .Property<float>(
+                "remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
+            .Property<Vec3>(
+                "velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr);
     return table;
 }
 
-void NavAgent::OnEnable() { GetScene().System<NavMeshSystem>().Add(*this); }
+void NavAgent::OnEnable() {
+    GetScene().System<NavMeshSystem>().Add(*this);
+}
 
 void NavAgent::OnDisable() {
     if (_system) _system->Remove(*this);
@@ -71,9 +79,13 @@ bool NavAgent::Warp(Vec3 position) {
     return false;
 }
 
-void NavAgent::Move(Vec3 offset) { GetTransform().SetPosition(GetTransform().Position() + offset); }
+void NavAgent::Move(Vec3 offset) {
+    GetTransform().SetPosition(GetTransform().Position() + offset);
+}
 
-bool NavAgent::PathPending() const { return _hasDestination && _requestPending; }
+bool NavAgent::PathPending() const {
+    return _hasDestination && _requestPending;
+}
 
 NavMeshSystem::NavMeshSystem(Scene& scene) : _scene(&scene), _state(std::make_unique<detail::NavState>()) {}
 
@@ -81,12 +93,15 @@ NavMeshSystem::~NavMeshSystem() {
     for (NavAgent* agent : std::vector<NavAgent*>(_agents)) Remove(*agent);
 }
 
-void NavMeshSystem::OnSceneLoaded() { Build(); }
+void NavMeshSystem::OnSceneLoaded() {
+    Build();
+}
 void NavMeshSystem::OnFrameStep(FrameStep /*step*/) {}
 
 bool NavMeshSystem::Build() {
     if (!_agents.empty())
-        Log::Warning("nav: this browser build has no navigation mesh; the scene's agents stand where they are");
+        Log::Warning(
+            "nav: this browser build has no navigation mesh; the scene's agents stand where they are");
     return false;
 }
 
@@ -96,12 +111,24 @@ bool NavMeshSystem::Build(const std::vector<Vec3>& /*vertices*/, const std::vect
     return Build();
 }
 
-bool NavMeshSystem::IsBuilt() const { return false; }
-int NavMeshSystem::PolygonCount() const { return 0; }
-int NavMeshSystem::VertexCount() const { return 0; }
-int NavMeshSystem::DetailVertexCount() const { return 0; }
-int NavMeshSystem::DetailTriangleCount() const { return 0; }
-double NavMeshSystem::BuildMilliseconds() const { return 0.0; }
+bool NavMeshSystem::IsBuilt() const {
+    return false;
+}
+int NavMeshSystem::PolygonCount() const {
+    return 0;
+}
+int NavMeshSystem::VertexCount() const {
+    return 0;
+}
+int NavMeshSystem::DetailVertexCount() const {
+    return 0;
+}
+int NavMeshSystem::DetailTriangleCount() const {
+    return 0;
+}
+double NavMeshSystem::BuildMilliseconds() const {
+    return 0.0;
+}
 
 NavPathStatus NavMeshSystem::FindPath(Vec3 /*from*/, Vec3 /*to*/, NavPath& path) const {
     path.corners.clear();
@@ -113,7 +140,9 @@ std::optional<Vec3> NavMeshSystem::SamplePosition(Vec3 /*point*/, float /*maxDis
     return std::nullopt;
 }
 
-std::optional<NavRaycastHit> NavMeshSystem::Raycast(Vec3 /*from*/, Vec3 /*to*/) const { return std::nullopt; }
+std::optional<NavRaycastHit> NavMeshSystem::Raycast(Vec3 /*from*/, Vec3 /*to*/) const {
+    return std::nullopt;
+}
 
 void NavMeshSystem::DebugDraw(DebugDrawList& /*out*/) const {}
 
