@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0].rfind("--", 0) != 0 && args[0] != "-h") {
         const app::Command* command = app::FindCommand(args[0]);
         if (!command) {
-            std::fprintf(stderr, "gingerpaw: unknown command \"%s\" (gingerpaw help lists them)\n",
-                         args[0].c_str());
+            std::fprintf(stderr, "gingerpaw: unknown command \"%s\" (gingerpaw help lists them)\n", args[0].c_str());
             return 2;
         }
         return command->run(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -212,9 +212,7 @@ void SetAside(const std::filesystem::path& file) {
 }
 }  // namespace
 
-bool Prefs::HasKey(std::string_view key) {
-    return TheStore().values.find(key) != TheStore().values.end();
-}
+bool Prefs::HasKey(std::string_view key) { return TheStore().values.find(key) != TheStore().values.end(); }
 
 int Prefs::GetInt(std::string_view key, int fallback) {
     const auto it = TheStore().values.find(key);
@@ -296,8 +294,7 @@ bool Prefs::Flush() {
     std::string ignored;
     if (ReadFile(store.file, previous) && Parse(previous, previousValues, ignored)) {
         std::error_code error;
-        if (WriteSynced(backupTemporary, previous, ignored))
-            std::filesystem::rename(backupTemporary, backup, error);
+        if (WriteSynced(backupTemporary, previous, ignored)) std::filesystem::rename(backupTemporary, backup, error);
     }
     std::error_code error;
     std::filesystem::rename(temporary, store.file, error);
@@ -315,12 +312,8 @@ void Prefs::Shutdown() {
     RawStore() = Store{};
 }
 
-const std::filesystem::path& Prefs::File() {
-    return TheStore().file;
-}
+const std::filesystem::path& Prefs::File() { return TheStore().file; }
 
-const std::map<std::string, int, std::less<>>& Prefs::All() {
-    return TheStore().values;
-}
+const std::map<std::string, int, std::less<>>& Prefs::All() { return TheStore().values; }
 
 }  // namespace engine

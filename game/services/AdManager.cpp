@@ -2,6 +2,7 @@
 #include "game/services/AdManager.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Node.h"
 #include "game/services/LongLivedService.h"
@@ -9,12 +10,11 @@
 namespace game {
 
 const engine::FieldTable& AdManager::Fields() {
-    static const engine::FieldTable table =
-        engine::FieldTable::Of<AdManager>()
-            .State("interstitialRequests", &AdManager::interstitialRequests)
-            .State("rewardedRequests", &AdManager::rewardedRequests)
-            .Operation("DisableAbs", &AdManager::DisableAbs)
-            .Build();
+    static const engine::FieldTable table = engine::FieldTable::Of<AdManager>()
+                                                .State("interstitialRequests", &AdManager::interstitialRequests)
+                                                .State("rewardedRequests", &AdManager::rewardedRequests)
+                                                .Operation("DisableAbs", &AdManager::DisableAbs)
+                                                .Build();
     return table;
 }
 
@@ -26,13 +26,9 @@ void AdManager::OnCreate() {
     });
 }
 
-void AdManager::OnStart() {
-    DisableAbs();
-}
+void AdManager::OnStart() { DisableAbs(); }
 
-void AdManager::OnUpdate() {
-    AdMediation::Current().Poll();
-}
+void AdManager::OnUpdate() { AdMediation::Current().Poll(); }
 
 void AdManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -56,9 +52,7 @@ void AdManager::ShowRewarded(const std::function<void(bool)>& action) {
     if (action) action(true);
 }
 
-void AdManager::DisableAbs() {
-    AdMediation::Current().SetBannerActive(false);
-}
+void AdManager::DisableAbs() { AdMediation::Current().SetBannerActive(false); }
 
 std::string AdManager::RevenueText(double revenue) {
 #if defined(__EMSCRIPTEN__)
@@ -78,8 +72,7 @@ void AdManager::ReportImpression(AdKind kind, const AdImpression& impression) {
     static const char* kRevenueKey[] = {"bannerRevenue", "interstitialRevenue", "rewardedRevenue"};
     if (auto* primary = Analytics::Primary()) {
         primary->AdEvent(kind, impression.network, impression.unitId, impression.revenue);
-        primary->CustomEvent("adRevenue",
-                             {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
+        primary->CustomEvent("adRevenue", {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
     }
     if (auto* secondary = Analytics::Secondary()) {
         AdRevenueReport report;
