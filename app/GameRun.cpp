@@ -86,7 +86,7 @@ struct GameSession {
     std::optional<StartupWarmup> warmup;
     std::unique_ptr<engine::Window> window;
     std::optional<AudioSession> audio;
-    GameScenes scenes;
+    std::optional<GameScenes> scenes;  // made once the content folder is known
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::UiOverlay> ui;
@@ -129,7 +129,8 @@ bool GameSession::Start() {
     }
 
     audio.emplace(options);
-    if (!scenes.Open()) return false;
+    scenes.emplace();
+    if (!scenes->Open()) return false;
     engine::EngineConfig config;
     config.headless = options.headless;
     config.fixedStep = options.fixedStep;
@@ -137,8 +138,8 @@ bool GameSession::Start() {
     config.screenSize =
         window ? window->DrawableSize()
                : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
-    engine = std::make_unique<engine::Engine>(scenes.Source(), config);
-    engine->Scenes().SetBuildList(scenes.BuildList());
+    engine = std::make_unique<engine::Engine>(scenes->Source(), config);
+    engine->Scenes().SetBuildList(scenes->BuildList());
 
     // Windowed: the renderer draws the scene, then the overlays, at the render step; the loop swaps.
     if (window) {
@@ -173,7 +174,7 @@ bool GameSession::Start() {
         engine->SetFrameEndHook([this](std::int64_t frame) { dump->OnFrameEnd(engine->GetScene(), frame); });
     }
 
-    const std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
+    const std::string first = options.scene.empty() ? scenes->BuildList().front() : options.scene;
     return engine->Scenes().LoadNow(first);
 }
 
