@@ -11,6 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "app/Register.h"
 #include "app/Scenes.h"
 #include "app/StartupProfile.h"
@@ -38,20 +42,20 @@ struct AudioSession {
     explicit AudioSession(const Options& options) {
         if (Heard(options)) engine::Audio::Open(engine::Audio::DeviceKind::Hardware);
     }
-    static bool Heard(const Options& options) { return !options.headless && !options.mute; }
     ~AudioSession() { engine::Audio::Close(); }
     AudioSession(const AudioSession&) = delete;
     AudioSession& operator=(const AudioSession&) = delete;
+    static bool Heard(const Options& options) { return !options.headless && !options.mute; }
 };
-
-void LogProfile(const Options& options, const StartupProfile& profile) {
-    engine::Log::Write(options.startupProfile ? engine::LogLevel::Info : engine::LogLevel::Debug,
-                       profile.Line());
-}
 
 bool ContentFolderHoldsABuildList(const std::filesystem::path& dir) {
     std::error_code error;
     return std::filesystem::is_regular_file(dir / "build_list.json", error);
+}
+
+void LogProfile(const Options& options, const StartupProfile& profile) {
+    engine::Log::Write(options.startupProfile ? engine::LogLevel::Info : engine::LogLevel::Debug,
+                       profile.Line());
 }
 }  // namespace
 
@@ -71,9 +75,37 @@ bool ReachedLimit(const Options& options) {
     return options.seconds && options.fixedStep <= 0.0 && engine::Time::Now() >= *options.seconds;
 }
 
-int RunGame(const Options& options) {
-    const auto started = std::chrono::steady_clock::now();
-    StartupProfile profile(started);
+namespace {
+// One run of the game: what it opened, in the order it opened them (and closes them in reverse). On desktop
+// the run loops until it ends; in the browser the page calls Frame once per animation frame, as the browser
+// must get its thread back between frames.
+struct GameSession {
+    explicit GameSession(const Options& given) : options(given) {}
+
+    // Opens everything and loads the first scene; false when the game cannot start.
+    bool Start();
+    // Runs one frame; false once the run is over (the player quit or the limit was reached).
+    bool Frame();
+    // The exit code, after the checks of the input script and the dump.
+    int Finish();
+
+    const Options options;
+    const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    StartupProfile profile{started};
+    std::optional<StartupWarmup> warmup;
+    std::unique_ptr<engine::Window> window;
+    std::optional<AudioSession> audio;
+    std::optional<GameScenes> scenes;  // made once the content folder is known
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::UiOverlay> ui;
+    std::optional<engine::InputScript> script;
+    std::optional<engine::DumpWriter> dump;
+    bool running = true;
+    bool screenshotFailed = false;
+};
+
+bool GameSession::Start() {
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!options.contentDir.empty()) engine::Paths::SetContentDir(options.contentDir);
@@ -82,7 +114,7 @@ int RunGame(const Options& options) {
     if (!ContentFolderHoldsABuildList(content.dir)) {
         engine::Log::Error("content: " + content.dir.string() + " is not a content folder (" + content.how +
                            "); --content-dir DIR names the folder that holds build_list.json");
-        return 1;
+        return false;
     }
     profile.Mark("content folder");
     engine::Prefs::Open(engine::Paths::DataDir());
@@ -91,10 +123,9 @@ int RunGame(const Options& options) {
     RegisterAllComponents();
     // Assets come from the content folder as it is now, not from an earlier run in the same process.
     engine::Assets::ClearCache();
-    const StartupWarmup warmup(AudioSession::Heard(options), !options.headless);
+    warmup.emplace(AudioSession::Heard(options), !options.headless);
     profile.Mark("components and warm-up");
 
-    std::unique_ptr<engine::Window> window;
     if (!options.headless) {
         engine::WindowConfig config;
         config.width = options.width;
@@ -105,15 +136,15 @@ int RunGame(const Options& options) {
         if (!window) {
             engine::Log::Error(error);
             engine::Log::Error("app: cannot open a window; --headless runs without one");
-            return 1;
+            return false;
         }
         profile.Mark("window");
     }
 
-    const AudioSession audio(options);
+    audio.emplace(options);
     profile.Mark("sound device");
-    GameScenes scenes;
-    if (!scenes.Open()) return 1;
+    scenes.emplace();
+    if (!scenes->Open()) return false;
     profile.Mark("content check");
     engine::EngineConfig config;
     config.headless = options.headless;
@@ -122,84 +153,84 @@ int RunGame(const Options& options) {
     config.screenSize =
         window ? window->DrawableSize()
                : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
-    engine::Engine engine(scenes.Source(), config);
-    engine.Scenes().SetBuildList(scenes.BuildList());
+    engine = std::make_unique<engine::Engine>(scenes->Source(), config);
+    engine->Scenes().SetBuildList(scenes->BuildList());
     profile.Mark("engine");
 
     // Windowed: the renderer draws the scene, then the overlays, at the render step; the loop swaps.
-    std::unique_ptr<engine::Renderer> renderer;
     if (window) {
         std::string error;
         renderer = engine::Renderer::Create(error);
         if (!renderer) {
             engine::Log::Error(error);
-            return 1;
+            return false;
         }
-        engine.AddStepHook(engine::FrameStep::Render,
-                           [&] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
+        engine->AddStepHook(engine::FrameStep::Render,
+                            [this] { renderer->Render(engine->GetScene(), window->DrawableSize()); });
     }
     // The canvases draw over the 3D scene as the renderer's overlay; without them the game still runs.
-    std::unique_ptr<engine::UiOverlay> ui;
     if (renderer) {
         std::string error;
-        ui = engine::UiOverlay::Create([&]() -> const engine::Scene& { return engine.GetScene(); }, error);
+        ui =
+            engine::UiOverlay::Create([this]() -> const engine::Scene& { return engine->GetScene(); }, error);
         if (!ui) engine::Log::Error(error);
         profile.Mark("renderer and overlay");
     }
 
-    std::optional<engine::InputScript> script;
     if (!options.inputFile.empty()) {
         std::string error;
         script = engine::InputScript::Load(options.inputFile, error);
         if (!script) {
             engine::Log::Error("input: " + error);
-            return 1;
+            return false;
         }
-        script->Attach(engine);
+        script->Attach(*engine);
     }
-    std::optional<engine::DumpWriter> dump;
     if (!options.dumpFile.empty()) {
         dump.emplace(options.dumpFile, options.dumpAt);
-        engine.SetFrameEndHook([&](std::int64_t frame) { dump->OnFrameEnd(engine.GetScene(), frame); });
+        engine->SetFrameEndHook([this](std::int64_t frame) { dump->OnFrameEnd(engine->GetScene(), frame); });
     }
 
-    const std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
-    if (!engine.Scenes().LoadNow(first)) return 1;
+    const std::string first = options.scene.empty() ? scenes->BuildList().front() : options.scene;
+    if (!engine->Scenes().LoadNow(first)) return false;
     profile.Mark("first scene");
+    return true;
+}
 
-    bool running = true;
-    bool screenshotFailed = false;
-    while (running && !ReachedLimit(options)) {
-        if (window) {
-            running = window->PollEvents();
-            engine.Frame(window->TakeFrameTime());
-            // The screenshot reads the back buffer, so it is taken before the last swap.
-            if (!options.screenshot.empty() && ReachedLimit(options)) {
-                std::string error;
-                if (!renderer->WriteScreenshot(options.screenshot, error)) {
-                    engine::Log::Error(error);
-                    screenshotFailed = true;
-                } else {
-                    engine::Log::Info("render: screenshot written to " + options.screenshot);
-                }
-            }
-            window->SwapBuffers();
-            if (engine::Time::FrameCount() == 1) {
-                profile.Mark("first frame shown");
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - started);
-                engine::Log::Info("app: first frame shown " + std::to_string(ms.count()) + " ms after start");
-                LogProfile(options, profile);
-            }
+bool GameSession::Frame() {
+    if (!running || ReachedLimit(options)) return false;
+    if (!window) {
+        engine->Frame();
+        if (engine::Time::FrameCount() == 1) {
+            profile.Mark("first frame");
+            LogProfile(options, profile);
+        }
+        return true;
+    }
+    running = window->PollEvents();
+    engine->Frame(window->TakeFrameTime());
+    // The screenshot reads the back buffer, so it is taken before the last swap.
+    if (!options.screenshot.empty() && ReachedLimit(options)) {
+        std::string error;
+        if (!renderer->WriteScreenshot(options.screenshot, error)) {
+            engine::Log::Error(error);
+            screenshotFailed = true;
         } else {
-            engine.Frame();
-            if (engine::Time::FrameCount() == 1) {
-                profile.Mark("first frame");
-                LogProfile(options, profile);
-            }
+            engine::Log::Info("render: screenshot written to " + options.screenshot);
         }
     }
+    window->SwapBuffers();
+    if (engine::Time::FrameCount() == 1) {
+        profile.Mark("first frame shown");
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        engine::Log::Info("app: first frame shown " + std::to_string(ms.count()) + " ms after start");
+        LogProfile(options, profile);
+    }
+    return true;
+}
 
+int GameSession::Finish() {
     int code = screenshotFailed ? 1 : 0;
     if (script) {
         std::string error;
@@ -209,7 +240,7 @@ int RunGame(const Options& options) {
         }
     }
     if (dump) {
-        dump->Finish(engine.GetScene());
+        dump->Finish(engine->GetScene());
         std::string error;
         if (!dump->Write(error)) {
             engine::Log::Error("dump: " + error);
@@ -230,6 +261,39 @@ int RunGame(const Options& options) {
     }
     engine::Prefs::Shutdown();
     return code;
+}
+
+#if defined(__EMSCRIPTEN__)
+GameSession* g_webSession = nullptr;
+
+void WebFrame() {
+    if (g_webSession->Frame()) return;
+    g_webSession->Finish();
+    emscripten_cancel_main_loop();
+}
+#endif
+}  // namespace
+
+#if defined(__EMSCRIPTEN__)
+const engine::Scene* WebScene() {
+    return g_webSession && g_webSession->engine ? &g_webSession->engine->GetScene() : nullptr;
+}
+#endif
+
+int RunGame(const Options& options) {
+#if defined(__EMSCRIPTEN__)
+    // The session lives as long as the page: the browser calls each frame on an empty stack.
+    g_webSession = new GameSession(options);
+    if (!g_webSession->Start()) return 1;
+    emscripten_set_main_loop(WebFrame, 0, 1);
+    return 0;
+#else
+    GameSession session(options);
+    if (!session.Start()) return 1;
+    while (session.Frame()) {
+    }
+    return session.Finish();
+#endif
 }
 
 }  // namespace app

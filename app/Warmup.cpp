@@ -22,6 +22,12 @@ bool Cached(const engine::SoundCache& cache, const std::string& name) {
 }  // namespace
 
 StartupWarmup::StartupWarmup(bool sounds, bool text) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads loads each asset when it is first wanted instead.
+    (void)sounds;
+    (void)text;
+    return;
+#endif
     if (sounds) {
         _threads.emplace_back([this] {
             const engine::SoundCache cache;

@@ -6,9 +6,18 @@
 #include "app/Commands.h"
 #include "app/GameRun.h"
 #include "app/Options.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/core/Paths.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+#if defined(__EMSCRIPTEN__)
+    // In the browser the content is packed into the page's file system and the player's files live in the
+    // browser's storage, mounted by the page before the game starts.
+    engine::Paths::SetContentDir("/content");
+    engine::Paths::SetDataDir("/data");
+#endif
     if (!args.empty() && args[0].rfind("--", 0) != 0 && args[0] != "-h") {
         const app::Command* command = app::FindCommand(args[0]);
         if (!command) {

@@ -1,4 +1,9 @@
 # All libraries come from Debian's packages, installed by scripts/setup. Nothing is downloaded at build time.
+# The browser build finds its own, built for WebAssembly by scripts/setup-web.
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json 3 CONFIG REQUIRED)

@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +18,13 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+
+#if defined(__EMSCRIPTEN__)
+// In the browser the files live in memory until the page copies them to its storage (IndexedDB).
+EM_JS(void, PersistInBrowser, (const char* dir), {
+    if (Module["gpPersist"]) Module["gpPersist"](UTF8ToString(dir));
+});
+#endif
 
 namespace engine {
 namespace {
@@ -102,6 +112,10 @@ bool WriteSynced(const std::filesystem::path& path, std::string_view bytes, std:
 }
 
 void SyncFolder(const std::filesystem::path& dir) {
+#if defined(__EMSCRIPTEN__)
+    PersistInBrowser(dir.c_str());
+    return;
+#endif
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);

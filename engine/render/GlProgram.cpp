@@ -6,7 +6,12 @@
 
 namespace engine {
 
+#if defined(__EMSCRIPTEN__)
+// The browser's WebGL 2 speaks the shading language of OpenGL ES 3.0.
+const char* const kShaderHeader = "#version 300 es\nprecision highp float;\n";
+#else
 const char* const kShaderHeader = "#version 330 core\nprecision highp float;\n";
+#endif
 
 namespace {
 // The compiler's or the linker's message about a shader or a program.

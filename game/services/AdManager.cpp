@@ -2,6 +2,7 @@
 #include "game/services/AdManager.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Node.h"
 #include "game/services/LongLivedService.h"
@@ -54,9 +55,17 @@ void AdManager::ShowRewarded(const std::function<void(bool)>& action) {
 void AdManager::DisableAbs() { AdMediation::Current().SetBannerActive(false); }
 
 std::string AdManager::RevenueText(double revenue) {
+#if defined(__EMSCRIPTEN__)
+    // The browser toolchain's library has no to_chars for doubles; JSON's writer gives the same shortest
+    // text.
+    std::string text = nlohmann::json(revenue).dump();
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+    return text;
+#else
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, revenue);
     return std::string(buffer, result.ptr);
+#endif
 }
 
 void AdManager::ReportImpression(AdKind kind, const AdImpression& impression) {

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The page around the game: it sizes the canvas to the screen, mounts the player's storage before the game
+// starts, asks for full screen and landscape on the first tap, wakes the audio on the first touch, pauses
+// when the tab is hidden, and passes "?scene=NAME" on to the game.
+"use strict";
+(function () {
+  const canvas = document.getElementById("canvas");
+  const status = document.getElementById("status");
+  const params = new URLSearchParams(window.location.search);
+  const args = [];
+  if (params.get("scene")) args.push("--scene", params.get("scene"));
+  if (params.get("mute") === "1") args.push("--mute");
+  if (params.get("verbose") === "1") args.push("--verbose");
+
+  // The drawing buffer follows the canvas's size on the screen, in device pixels.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(canvas.clientWidth * ratio);
+    const height = Math.round(canvas.clientHeight * ratio);
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+  }
+  window.addEventListener("resize", fitCanvas);
+  fitCanvas();
+
+  // What the storage has reached: the tests and the game's log read it.
+  const storage = { mounted: false, pending: 0, persisted: 0, failed: 0, lastError: "" };
+
+  const Module = {
+    canvas: canvas,
+    arguments: args,
+    gpStorage: storage,
+    print: (text) => console.log(text),
+    printErr: (text) => (/\b(error|failed)\b/i.test(text) ? console.error(text) : console.log(text)),
+    locateFile: (path) => path,
+    preRun: [function () {
+      // The settings folder is the browser's IndexedDB, read in before the game opens its store.
+      Module.FS.mkdir("/data");
+      Module.FS.mount(Module.IDBFS, {}, "/data");
+      Module.addRunDependency("gingerpaw-storage");
+      Module.FS.syncfs(true, (error) => {
+        if (error) console.warn("storage: cannot read the saved settings: " + error);
+        storage.mounted = true;
+        Module.removeRunDependency("gingerpaw-storage");
+      });
+    }],
+    // The settings store wrote its files: copy them to IndexedDB. A flush in flight is followed by another
+    // so the last one written always reaches storage.
+    gpPersist: function () {
+      storage.pending += 1;
+      Module.FS.syncfs(false, (error) => {
+        storage.pending -= 1;
+        if (error) {
+          storage.failed += 1;
+          storage.lastError = String(error);
+          console.error("storage: settings not saved: " + error);
+        } else {
+          storage.persisted += 1;
+        }
+      });
+    },
+    onRuntimeInitialized: function () {
+      status.classList.add("gone");
+    },
+    setStatus: (text) => {
+      if (text) status.textContent = text.replace(/\(\d+\/\d+\)/, "");
+    },
+  };
+  window.Module = Module;
+
+  // First touch or click: full screen, landscape where the browser allows, and sound (browsers start the
+  // audio suspended until the player does something).
+  let asked = false;
+  function firstGesture() {
+    resumeAudio();
+    if (asked) return;
+    asked = true;
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (request && !document.fullscreenElement && params.get("fullscreen") !== "0") {
+      Promise.resolve(request.call(root, { navigationUI: "hide" }))
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+        .catch(() => {});
+    }
+  }
+  function resumeAudio() {
+    const contexts = [];
+    if (Module.AL && Module.AL.currentCtx) contexts.push(Module.AL.currentCtx.audioCtx);
+    if (Module.SDL2 && Module.SDL2.audioContext) contexts.push(Module.SDL2.audioContext);
+    for (const context of contexts) if (context && context.state === "suspended") context.resume();
+  }
+  for (const kind of ["touchstart", "pointerdown", "keydown"])
+    window.addEventListener(kind, firstGesture, { capture: true, passive: true });
+
+  // A hidden tab stops the frame loop and the sound; it goes on where it was when the tab comes back.
+  document.addEventListener("visibilitychange", () => {
+    if (!Module.pauseMainLoop) return;
+    const contexts = Module.AL && Module.AL.currentCtx ? [Module.AL.currentCtx.audioCtx] : [];
+    if (document.hidden) {
+      Module.pauseMainLoop();
+      for (const context of contexts) context.suspend();
+    } else {
+      Module.resumeMainLoop();
+      for (const context of contexts) context.resume();
+    }
+  });
+
+  // What the tests read: the game's state, and setting a stored value.
+  window.gingerpaw = {
+    state: () => JSON.parse(Module.UTF8ToString(Module._gp_web_state())),
+    setPref: (key, value) => Module.ccall("gp_web_set_pref", "number", ["string", "number"], [key, value]) === 1,
+    storage: storage,
+  };
+})();

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// The browser build in a real browser: headless chromium on its software GL, driven over DevTools.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { colourCount, decodePng, drag, launch, openGame, serve, state, uiScale, waitForFrames } from "./harness.mjs";
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe("the page", () => {
+  for (const size of [{ width: 844, height: 390 }, { width: 2340, height: 1080 }]) {
+    test(`opens on the menu at ${size.width}x${size.height} without console errors, its first frames drawn`, async () => {
+      const { page, errors } = await openGame(browser, server.url, "", size);
+      await waitForFrames(page, 10);
+      const shot = decodePng(await page.screenshot({ type: "png" }));
+      assert.equal(shot.width, size.width);
+      assert.ok(colourCount(shot) > 40, `the frame holds only ${colourCount(shot)} colours: it looks blank`);
+      const s = await state(page);
+      assert.equal(s.scene, "MainMenu");
+      // The drawing buffer follows the screen, so nothing is stretched or cut.
+      const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+      assert.deepEqual(canvas, [size.width, size.height]);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe("touch controls", () => {
+  test("a push on the joystick walks the cat and a drag on the right half turns it", async () => {
+    const { page, errors } = await openGame(browser, server.url, "?scene=SandboxScene");
+    await waitForFrames(page, 30);
+    const { width, height, scale } = await uiScale(page);
+    // The stick's centre: 290, 270 reference pixels from the bottom-left corner.
+    const stick = { x: 290 * scale, y: height - 270 * scale };
+    const start = (await state(page)).cat;
+    assert.ok(start, "the sandbox has a cat");
+
+    await drag(page, stick, { x: stick.x, y: stick.y - 120 * scale }, { holdFrames: 40 });
+    await waitForFrames(page, 5);
+    const walked = (await state(page)).cat;
+    const distance = Math.hypot(walked.x - start.x, walked.z - start.z);
+    assert.ok(distance > 0.3, `the cat moved ${distance.toFixed(3)} units`);
+
+    const look = { x: width * 0.7, y: height * 0.5 };
+    await drag(page, look, { x: look.x + width * 0.2, y: look.y }, { holdFrames: 5, id: 2 });
+    await waitForFrames(page, 5);
+    const turned = (await state(page)).cat;
+    const yawChange = Math.abs(((turned.yaw - walked.yaw + 540) % 360) - 180);
+    assert.ok(yawChange > 5, `the cat turned ${yawChange.toFixed(2)} degrees`);
+    assert.ok(Math.hypot(turned.x - walked.x, turned.z - walked.z) < 0.2, "turning does not walk");
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe("settings in the browser's storage", () => {
+  test("a flushed setting is still there after the page reloads", async () => {
+    const { page, errors } = await openGame(browser, server.url);
+    assert.equal(await page.evaluate(() => window.gingerpaw.setPref("web.reloaded", 7)), true);
+    await page.waitForFunction(() => window.gingerpaw.storage.pending === 0 && window.gingerpaw.storage.persisted > 0);
+    await page.reload({ waitUntil: "load" });
+    await waitForFrames(page, 3);
+    assert.equal((await state(page)).prefs["web.reloaded"], 7);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test("a damaged store is set aside and the backup's values are used", async () => {
+    const { page } = await openGame(browser, server.url);
+    // Two flushes: the second keeps the first as the backup.
+    await page.evaluate(() => window.gingerpaw.setPref("web.kept", 1) && window.gingerpaw.setPref("web.kept", 2));
+    await page.waitForFunction(() => window.gingerpaw.storage.pending === 0);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      window.Module.FS.writeFile("/data/prefs.json", "{ not json");
+      window.Module.FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    await page.reload({ waitUntil: "load" });
+    await waitForFrames(page, 3);
+    assert.equal((await state(page)).prefs["web.kept"], 1);
+    const files = await page.evaluate(() => window.Module.FS.readdir("/data"));
+    assert.ok(files.includes("prefs.json.damaged-1"), `the damaged file is kept aside: ${files.join(", ")}`);
+    const kept = await page.evaluate(() => window.Module.FS.readFile("/data/prefs.json.damaged-1", { encoding: "utf8" }));
+    assert.equal(kept, "{ not json");
+    await page.close();
+  });
+});
