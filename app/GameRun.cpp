@@ -33,10 +33,11 @@ namespace app {
 namespace {
 // The sound device lives from the start of the run until after the engine and its scene are gone.
 struct AudioSession {
-    // A run that is not heard opens the null device only when something first plays (Audio::Device), so a
-    // scene without sound never starts OpenAL.
+    // A run that is not heard keeps only the sounds' clock (the silent device): sources play and end as they
+    // would, and OpenAL, its mixer and its copies of the samples are never started.
     explicit AudioSession(const Options& options) {
-        if (Heard(options)) engine::Audio::Open(engine::Audio::DeviceKind::Hardware);
+        engine::Audio::Open(Heard(options) ? engine::Audio::DeviceKind::Hardware
+                                           : engine::Audio::DeviceKind::Silent);
     }
     static bool Heard(const Options& options) { return !options.headless && !options.mute; }
     ~AudioSession() { engine::Audio::Close(); }

@@ -14,9 +14,9 @@ namespace engine {
 namespace {
 struct State {
     std::unique_ptr<audio_detail::AlDevice> device;  // the open device, if any
-    float masterVolume = 1.0f;                        // kept across devices
-    int generation = 0;                               // device openings
-    bool failed = false;                              // not even the null device opened; not tried again
+    float masterVolume = 1.0f;                       // kept across devices
+    int generation = 0;                              // device openings
+    bool failed = false;                             // not even the null device opened; not tried again
 };
 State& Global() {
     static State state;
@@ -32,6 +32,9 @@ bool Audio::Open(DeviceKind kind) {
         s.device = audio_detail::AlDevice::Open(audio_detail::AlDevice::Kind::Hardware, error);
         if (!s.device) Log::Info("audio: " + error + "; the game runs with the null device (silent)");
     }
+    if (kind == DeviceKind::Silent) {
+        s.device = audio_detail::AlDevice::Open(audio_detail::AlDevice::Kind::Silent, error);
+    }
     if (!s.device) s.device = audio_detail::AlDevice::Open(audio_detail::AlDevice::Kind::Null, error);
     if (!s.device) {
         Log::Error("audio: " + error);
@@ -42,14 +45,26 @@ bool Audio::Open(DeviceKind kind) {
     return true;
 }
 
-void Audio::Close() { Global().device.reset(); }
+void Audio::Close() {
+    Global().device.reset();
+}
 
-bool Audio::IsOpen() { return Global().device != nullptr; }
+bool Audio::IsOpen() {
+    return Global().device != nullptr;
+}
 
 Audio::DeviceKind Audio::Kind() {
     const audio_detail::AlDevice* device = Device();
-    return device && device->GetKind() == audio_detail::AlDevice::Kind::Hardware ? DeviceKind::Hardware
-                                                                                 : DeviceKind::Null;
+    if (!device) return DeviceKind::Null;
+    switch (device->GetKind()) {
+        case audio_detail::AlDevice::Kind::Hardware:
+            return DeviceKind::Hardware;
+        case audio_detail::AlDevice::Kind::Silent:
+            return DeviceKind::Silent;
+        case audio_detail::AlDevice::Kind::Null:
+            break;
+    }
+    return DeviceKind::Null;
 }
 
 audio_detail::AlDevice* Audio::Device() {
@@ -81,9 +96,12 @@ void Audio::SetMasterVolume(float volume) {
     if (s.device) s.device->SetMasterGain(s.masterVolume);
 }
 
-float Audio::MasterVolume() { return Global().masterVolume; }
+float Audio::MasterVolume() {
+    return Global().masterVolume;
+}
 
-AudioSource* Audio::PlayClipAtPoint(Scene& scene, const AssetRef<SoundClip>& clip, Vec3 position, float volume) {
+AudioSource* Audio::PlayClipAtPoint(Scene& scene, const AssetRef<SoundClip>& clip, Vec3 position,
+                                    float volume) {
     if (!clip) return nullptr;
     Node& node = scene.CreateNode("One shot audio");
     node.GetTransform().SetPosition(position);
