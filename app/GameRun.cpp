@@ -21,6 +21,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
@@ -92,6 +93,8 @@ int RunGame(const Options& options) {
     RegisterAllComponents();
     // Assets come from the content folder as it is now, not from an earlier run in the same process.
     engine::Assets::ClearCache();
+    // A run without a window never draws: its models need no triangles.
+    engine::Model::SetVerticesKept(!options.headless);
     const StartupWarmup warmup(AudioSession::Heard(options), !options.headless);
     profile.Mark("components and warm-up");
 
