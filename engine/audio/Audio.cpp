@@ -49,6 +49,11 @@ void Audio::Close() {
     Global().device.reset();
 }
 
+bool Audio::IsSilent() {
+    const auto& device = Global().device;
+    return device && device->GetKind() == audio_detail::AlDevice::Kind::Silent;
+}
+
 bool Audio::IsOpen() {
     return Global().device != nullptr;
 }

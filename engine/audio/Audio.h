@@ -32,6 +32,8 @@ public:
     static bool IsOpen();
     // The kind of device that is open (the null device when none has been asked for).
     static DeviceKind Kind();
+    // Whether the open device is the silent one (opens none).
+    static bool IsSilent();
 
     // The listener's gain over all sound, 0..1 (1 at start). Kept across scenes and devices.
     static void SetMasterVolume(float volume);
