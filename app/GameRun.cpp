@@ -25,6 +25,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
@@ -37,10 +38,11 @@ namespace app {
 namespace {
 // The sound device lives from the start of the run until after the engine and its scene are gone.
 struct AudioSession {
-    // A run that is not heard opens the null device only when something first plays (Audio::Device), so a
-    // scene without sound never starts OpenAL.
+    // A run that is not heard keeps only the sounds' clock (the silent device): sources play and end as they
+    // would, and OpenAL, its mixer and its copies of the samples are never started.
     explicit AudioSession(const Options& options) {
-        if (Heard(options)) engine::Audio::Open(engine::Audio::DeviceKind::Hardware);
+        engine::Audio::Open(Heard(options) ? engine::Audio::DeviceKind::Hardware
+                                           : engine::Audio::DeviceKind::Silent);
     }
     ~AudioSession() { engine::Audio::Close(); }
     AudioSession(const AudioSession&) = delete;
@@ -123,6 +125,8 @@ bool GameSession::Start() {
     RegisterAllComponents();
     // Assets come from the content folder as it is now, not from an earlier run in the same process.
     engine::Assets::ClearCache();
+    // A run without a window never draws: its models need no triangles.
+    engine::Model::SetVerticesKept(!options.headless);
     warmup.emplace(AudioSession::Heard(options), !options.headless);
     profile.Mark("components and warm-up");
 

@@ -76,8 +76,8 @@ struct SandboxOnScreen {
     std::unique_ptr<engine::Engine> runner;
     std::unique_ptr<engine::UiOverlay> ui;
 
-    bool Open(benchmark::State& state) {
-        if (!gl.Open()) {
+    bool Open(benchmark::State& state, int width = 1280, int height = 720) {
+        if (!gl.Open(width, height)) {
             state.SkipWithError(gl.error.c_str());
             return false;
         }
@@ -108,14 +108,26 @@ struct SandboxOnScreen {
 // A whole windowed frame of the game itself, while the cat walks and turns through the rooms (so the view,
 // the shadow map's redraws and the granny's chase all change as in play). Frames that reload the house after
 // a strike are left out of the timing.
-void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {
+void SandboxFrames(benchmark::State& state, int width, int height) {
     const bench_support::GameSession session("gingerpaw_bench_render");
     SandboxOnScreen game;
-    if (!game.Open(state)) return;
+    if (!game.Open(state, width, height)) return;
+    const engine::Vec2 drawn = game.gl.window->DrawableSize();
+    if (drawn.x != static_cast<float>(width) || drawn.y != static_cast<float>(height)) {
+        state.SkipWithError("the window is smaller than asked for: the screen must be at least that large");
+        return;
+    }
     bench_support::TimeWanderingCat(state, *game.runner, [&] { game.Frame(); });
     const engine::Renderer::Stats& stats = game.gl.renderer->LastStats();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
+}
+void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {
+    SandboxFrames(state, 1280, 720);
+}
+// A phone's screen, drawn at its full size (the renderer has no render scale yet).
+void BM_RenderFrame_Sandbox_Phone2340x1080(benchmark::State& state) {
+    SandboxFrames(state, 2340, 1080);
 }
 
 // The house starting again after a strike, as the player waits for it behind the cat's closed eyes: from the
@@ -147,6 +159,11 @@ BENCHMARK(BM_RenderFrame_720p_Walking)
     ->Repetitions(5)
     ->MinTime(2.0);
 BENCHMARK(BM_RenderFrame_Sandbox_720p)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_Sandbox_Phone2340x1080)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(5)

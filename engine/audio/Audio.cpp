@@ -32,6 +32,9 @@ bool Audio::Open(DeviceKind kind) {
         s.device = audio_detail::AlDevice::Open(audio_detail::AlDevice::Kind::Hardware, error);
         if (!s.device) Log::Info("audio: " + error + "; the game runs with the null device (silent)");
     }
+    if (kind == DeviceKind::Silent) {
+        s.device = audio_detail::AlDevice::Open(audio_detail::AlDevice::Kind::Silent, error);
+    }
     if (!s.device) s.device = audio_detail::AlDevice::Open(audio_detail::AlDevice::Kind::Null, error);
     if (!s.device) {
         Log::Error("audio: " + error);
@@ -46,14 +49,27 @@ void Audio::Close() {
     Global().device.reset();
 }
 
+bool Audio::IsSilent() {
+    const auto& device = Global().device;
+    return device && device->GetKind() == audio_detail::AlDevice::Kind::Silent;
+}
+
 bool Audio::IsOpen() {
     return Global().device != nullptr;
 }
 
 Audio::DeviceKind Audio::Kind() {
     const audio_detail::AlDevice* device = Device();
-    return device && device->GetKind() == audio_detail::AlDevice::Kind::Hardware ? DeviceKind::Hardware
-                                                                                 : DeviceKind::Null;
+    if (!device) return DeviceKind::Null;
+    switch (device->GetKind()) {
+        case audio_detail::AlDevice::Kind::Hardware:
+            return DeviceKind::Hardware;
+        case audio_detail::AlDevice::Kind::Silent:
+            return DeviceKind::Silent;
+        case audio_detail::AlDevice::Kind::Null:
+            break;
+    }
+    return DeviceKind::Null;
 }
 
 audio_detail::AlDevice* Audio::Device() {

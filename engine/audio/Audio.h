@@ -18,10 +18,12 @@ class AlDevice;
 // The app opens the device at start: the sound hardware, or the null device for headless runs, --mute and
 // machines with no sound hardware. The null device is OpenAL's own mixer writing nowhere: sources play,
 // stop and move through their clips exactly as on hardware, frame by frame, so game logic and tests run the
-// same. Anything that plays before the app opened a device gets the null device.
+// same. Anything that plays before the app opened a device gets the null device. The silent device is
+// the null device's clock alone (sources play, loop and stop on the same time line; nothing is mixed, so
+// LastMixPeak stays 0): for runs where nothing is ever heard, at a fraction of the memory.
 class Audio {
 public:
-    enum class DeviceKind { Hardware, Null };
+    enum class DeviceKind { Hardware, Null, Silent };
 
     // Opens the device of `kind` (closing any open one); hardware falls back to the null device with one log
     // line. False only when not even the null device opens.
@@ -30,6 +32,8 @@ public:
     static bool IsOpen();
     // The kind of device that is open (the null device when none has been asked for).
     static DeviceKind Kind();
+    // Whether the open device is the silent one (opens none).
+    static bool IsSilent();
 
     // The listener's gain over all sound, 0..1 (1 at start). Kept across scenes and devices.
     static void SetMasterVolume(float volume);

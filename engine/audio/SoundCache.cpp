@@ -5,6 +5,7 @@
 
 #include "SynthCodeHash.h"
 #include "engine/core/DiskCache.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,12 @@ struct ClipHeader {
     float duckMusicDb;
     float minDistance;
 };
+
+// A header's mix within what a recipe may ask for; anything else is a damaged entry.
+bool SoundMixHolds(const ClipHeader& header) {
+    return header.duckMusicDb >= 0.0f && header.duckMusicDb <= 40.0f && header.minDistance >= 0.1f &&
+           header.minDistance <= 50.0f;
+}
 
 DiskCache Folder(const std::filesystem::path& root) {
     return DiskCache("sounds", root);
@@ -33,15 +40,34 @@ std::shared_ptr<SoundClip> SoundCache::Find(const std::string& name, std::string
     ClipHeader header{};
     std::memcpy(&header, bytes->data(), sizeof header);
     const std::size_t pcmBytes = bytes->size() - sizeof header;
-    if (header.sampleRate <= 0 || pcmBytes % sizeof(std::int16_t) != 0) return nullptr;
-    if (!(header.duckMusicDb >= 0.0f && header.duckMusicDb <= 40.0f) ||
-        !(header.minDistance >= 0.1f && header.minDistance <= 50.0f)) {
+    if (header.sampleRate <= 0 || pcmBytes % sizeof(std::int16_t) != 0 || !SoundMixHolds(header))
         return nullptr;
-    }
     std::vector<std::int16_t> pcm(pcmBytes / sizeof(std::int16_t));
     std::memcpy(pcm.data(), bytes->data() + sizeof header, pcmBytes);
     return std::make_shared<SoundClip>(name, std::move(pcm), header.sampleRate, header.loop != 0,
                                        SoundMix{header.duckMusicDb, header.minDistance});
+}
+
+std::shared_ptr<SoundClip> SoundCache::FindLazily(const std::string& name, std::string_view recipe,
+                                                  const std::string& file) const {
+    std::uint64_t size = 0;
+    const auto head = Folder(_root).ReadHead(name, KeyOf(recipe), sizeof(ClipHeader), size);
+    if (!head) return nullptr;
+    ClipHeader header{};
+    std::memcpy(&header, head->data(), sizeof header);
+    const std::uint64_t pcmBytes = size - sizeof header;
+    if (header.sampleRate <= 0 || pcmBytes % sizeof(std::int16_t) != 0 || !SoundMixHolds(header))
+        return nullptr;
+    auto load = [root = _root, name, recipe = std::string(recipe), file]() -> std::vector<std::int16_t> {
+        if (auto kept = SoundCache(root).Find(name, recipe)) return kept->Pcm();
+        std::string error;
+        if (auto made = RenderSoundClip(recipe, file, name, error)) return made->Pcm();
+        Log::Error("audio: " + error);
+        return {};
+    };
+    return std::make_shared<SoundClip>(name, static_cast<std::size_t>(pcmBytes / sizeof(std::int16_t)),
+                                       header.sampleRate, header.loop != 0,
+                                       SoundMix{header.duckMusicDb, header.minDistance}, std::move(load));
 }
 
 bool SoundCache::Holds(const std::string& name, std::string_view recipe) const {

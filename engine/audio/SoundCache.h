@@ -21,6 +21,10 @@ public:
 
     // The clip an earlier run rendered from exactly `recipe`; null when there is none to trust.
     std::shared_ptr<SoundClip> Find(const std::string& name, std::string_view recipe) const;
+    // The same clip from the entry's header alone: its samples are read when first asked for, and rendered
+    // from `recipe` (named `file` in errors) should the entry no longer hold them whole.
+    std::shared_ptr<SoundClip> FindLazily(const std::string& name, std::string_view recipe,
+                                          const std::string& file) const;
     // Whether an entry for exactly `recipe` is there, from its header alone (the warm-up's question).
     bool Holds(const std::string& name, std::string_view recipe) const;
     // Keeps `clip`, rendered from `recipe`. False when the cache could not be written.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,19 @@ public:
     // From the 16-bit samples themselves (a sound kept on disk).
     SoundClip(std::string name, std::vector<std::int16_t> pcm, int sampleRate, bool loop,
               SoundMix mix = SoundMix{});
+    // Of `sampleCount` samples that `load` makes when they are first asked for (Pcm, Samples): a run that
+    // plays on the silent device knows how long its sounds are and never reads them. What `load` gives is cut
+    // or padded with silence to `sampleCount`.
+    SoundClip(std::string name, std::size_t sampleCount, int sampleRate, bool loop, SoundMix mix,
+              std::function<std::vector<std::int16_t>()> load);
+    SoundClip(const SoundClip&) = delete;
+    SoundClip& operator=(const SoundClip&) = delete;
 
     const std::string& Name() const { return _name; }
-    const std::vector<std::int16_t>& Pcm() const { return _pcm; }
+    const std::vector<std::int16_t>& Pcm() const;
     // The samples as floats in [-1, 1], made on each call (tools and tests).
     std::vector<float> Samples() const;
-    std::size_t SampleCount() const { return _pcm.size(); }
+    std::size_t SampleCount() const { return _count; }
     int SampleRate() const { return _sampleRate; }
     bool IsLoop() const { return _loop; }
     float Duration() const;
@@ -43,12 +52,15 @@ public:
     std::uint64_t Id() const { return _id; }
 
 private:
-    std::string _name;               // the content name ("sounds/pot_break")
-    std::vector<std::int16_t> _pcm;  // mono PCM
-    int _sampleRate;                 // samples per second
-    bool _loop;                      // made to loop without a seam
-    SoundMix _mix;                   // its place in the mix
-    std::uint64_t _id;               // run-unique serial
+    std::string _name;                                         // the content name ("sounds/pot_break")
+    std::size_t _count;                                        // samples
+    mutable std::vector<std::int16_t> _pcm;                    // mono PCM, once loaded
+    int _sampleRate;                                           // samples per second
+    bool _loop;                                                // made to loop without a seam
+    SoundMix _mix;                                             // its place in the mix
+    std::uint64_t _id;                                         // run-unique serial
+    mutable std::function<std::vector<std::int16_t>()> _load;  // makes _pcm when first asked for; then null
+    mutable std::once_flag _loaded;
 };
 
 // The asset loader of sound recipes: reads content/sounds/NAME.json and renders it, or takes what an earlier

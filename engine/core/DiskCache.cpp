@@ -97,6 +97,21 @@ std::optional<std::string> DiskCache::Read(std::string_view name, std::uint64_t 
     return bytes;
 }
 
+std::optional<std::string> DiskCache::ReadHead(std::string_view name, std::uint64_t key, std::size_t count,
+                                               std::uint64_t& size) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    Header header{};
+    if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key) return std::nullopt;
+    std::error_code error;
+    const auto fileSize = std::filesystem::file_size(PathOf(name), error);
+    if (error || fileSize != sizeof header + header.size || header.size < count) return std::nullopt;
+    std::string bytes(count, '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(count))) return std::nullopt;
+    size = header.size;
+    return bytes;
+}
+
 bool DiskCache::Holds(std::string_view name, std::uint64_t key) const {
     std::ifstream in(PathOf(name), std::ios::binary);
     Header header{};

@@ -37,6 +37,10 @@ public:
 
     // The bytes stored under `name` when they were made from `key`; none when missing, stale or damaged.
     std::optional<std::string> Read(std::string_view name, std::uint64_t key) const;
+    // The first `count` bytes of the entry for `key` and the size of all of it (`size`), when it is there
+    // whole in size; the rest is not read and the checksum not checked (Read checks them).
+    std::optional<std::string> ReadHead(std::string_view name, std::uint64_t key, std::size_t count,
+                                        std::uint64_t& size) const;
     // Whether an entry for `key` is there, whole in size; its bytes are not read (Read still checks them).
     bool Holds(std::string_view name, std::uint64_t key) const;
     // Stores `bytes` under `name` for `key`. False when the cache could not be written.

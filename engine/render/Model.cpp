@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/Model.h"
 
+#include <atomic>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Json.h"
 
 namespace engine {
 namespace {
+std::atomic<bool> verticesKept{true};
+
 Mat4 PoseMatrix(const PartPose& pose) {
-    return glm::translate(Mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation) * glm::scale(Mat4(1.0f), pose.scale);
+    return glm::translate(Mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation) *
+           glm::scale(Mat4(1.0f), pose.scale);
 }
 }  // namespace
 
@@ -25,8 +30,8 @@ int Model::TriangleCount() const {
     return count;
 }
 
-std::shared_ptr<Model> Model::Build(const std::vector<ModelPart>& parts, const std::vector<BlendShapeDesc>& blendShapes,
-                                    std::string& error) {
+std::shared_ptr<Model> Model::Build(const std::vector<ModelPart>& parts,
+                                    const std::vector<BlendShapeDesc>& blendShapes, std::string& error) {
     auto model = std::make_shared<Model>();
     for (const BlendShapeDesc& shape : blendShapes) {
         for (const auto& [partName, pose] : shape.parts) {
@@ -73,7 +78,8 @@ std::shared_ptr<Model> Model::Build(const std::vector<ModelPart>& parts, const s
             Mesh target;
             target.Append(local, PoseMatrix(moved->second));
             deltas.resize(sub->mesh.positions.size(), Vec3(0.0f));
-            for (std::size_t i = 0; i < count; ++i) deltas[start + i] = target.positions[i] - sub->mesh.positions[start + i];
+            for (std::size_t i = 0; i < count; ++i)
+                deltas[start + i] = target.positions[i] - sub->mesh.positions[start + i];
         }
     }
     bool first = true;
@@ -94,7 +100,24 @@ std::shared_ptr<Model> Model::Build(const std::vector<ModelPart>& parts, const s
         model->boundsMax = first ? sub.mesh.boundsMax : glm::max(model->boundsMax, sub.mesh.boundsMax);
         first = false;
     }
+    if (!VerticesKept()) {
+        for (ModelSubmesh& sub : model->submeshes) {
+            const Vec3 boundsMin = sub.mesh.boundsMin;
+            const Vec3 boundsMax = sub.mesh.boundsMax;
+            sub.mesh = Mesh{};
+            sub.mesh.boundsMin = boundsMin;
+            sub.mesh.boundsMax = boundsMax;
+            for (auto& deltas : sub.blendDeltas) std::vector<Vec3>().swap(deltas);
+        }
+    }
     return model;
+}
+
+void Model::SetVerticesKept(bool kept) {
+    verticesKept = kept;
+}
+bool Model::VerticesKept() {
+    return verticesKept;
 }
 
 }  // namespace engine

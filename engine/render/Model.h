@@ -23,23 +23,23 @@ struct PartPose {
 
 // One primitive of a model with its place and its look.
 struct ModelPart {
-    std::string name;                      // for blend shapes ("browLeft"); may be empty
-    PrimitiveDesc primitive;               // the shape
-    PartPose pose;                         // where it sits
-    Color color{1.0f};                     // the faces' colour, sRGB
+    std::string name;                          // for blend shapes ("browLeft"); may be empty
+    PrimitiveDesc primitive;                   // the shape
+    PartPose pose;                             // where it sits
+    Color color{1.0f};                         // the faces' colour, sRGB
     std::shared_ptr<const Material> material;  // null: the model's default opaque material
 };
 
 // A morph target described as other poses of some parts: the vertex deltas are the moves those poses make.
 struct BlendShapeDesc {
-    std::string name;                        // "Angry"
-    std::map<std::string, PartPose> parts;   // part name -> its pose at weight 100
+    std::string name;                       // "Angry"
+    std::map<std::string, PartPose> parts;  // part name -> its pose at weight 100
 };
 
 // One material's share of a model: its faces, and for each blend shape a position delta per vertex.
 struct ModelSubmesh {
-    std::shared_ptr<const Material> material;   // never null
-    Mesh mesh;                                  // in model space
+    std::shared_ptr<const Material> material;    // never null
+    Mesh mesh;                                   // in model space
     std::vector<std::vector<Vec3>> blendDeltas;  // [shape][vertex], empty for shapes that move none of it
 };
 
@@ -52,9 +52,9 @@ struct ModelSubmesh {
 //   "blendShapes": [ { "name", "parts": { "<part name>": { "position", "rotation", "scale" } } }, ... ]
 class Model {
 public:
-    std::vector<ModelSubmesh> submeshes;      // one per material, in order of first use
+    std::vector<ModelSubmesh> submeshes;       // one per material, in order of first use
     std::vector<std::string> blendShapeNames;  // blend shape index -> name
-    Vec3 boundsMin{0.0f};                     // model-space bounding box
+    Vec3 boundsMin{0.0f};                      // model-space bounding box
     Vec3 boundsMax{0.0f};
 
     int BlendShapeCount() const { return static_cast<int>(blendShapeNames.size()); }
@@ -66,6 +66,12 @@ public:
     // built or a blend shape names no part.
     static std::shared_ptr<Model> Build(const std::vector<ModelPart>& parts,
                                         const std::vector<BlendShapeDesc>& blendShapes, std::string& error);
+
+    // Whether models built from now on keep their vertices (on at start). A run that never draws turns it
+    // off: its models keep what the game reads of them (materials, blend shape names, bounds) and none of the
+    // triangles only the renderer uses.
+    static void SetVerticesKept(bool kept);
+    static bool VerticesKept();
 };
 
 // The loader of content/models/*.json, for Assets::RegisterKind.

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -265,4 +269,126 @@ TEST_F(AudioSourceFixture, AOneShotKeepsItsFullLevelUpToItsClipsMinimumDistance)
     EXPECT_NEAR(measure(1.0f, 4.0f), near * engine::mix::DistanceGain(1.0f, 50.0f, 4.0f), near * 0.02f);
     EXPECT_NEAR(measure(4.0f, 4.0f), near, near * 0.02f);
     EXPECT_NEAR(measure(2.0f, 8.0f), near * 0.25f, near * 0.02f);
+}
+
+// The silent device (runs where nothing is heard) must keep the null device's time line exactly: the game
+// reads whether a sound still plays and where it is (one-shots go, music moves on), and a headless run must
+// play out as a heard one. Each case is a script of what the game does to a source on given frames; both
+// devices run it and must agree on every frame.
+namespace {
+struct TimelineCase {
+    const char* name;
+    std::function<void(AudioSource&, int frame)> script;  // called before each frame is stepped
+};
+
+struct TimelinePoint {
+    bool playing;
+    float time;
+};
+
+std::vector<TimelinePoint> RunTimeline(engine::Audio::DeviceKind kind, const TimelineCase& c, int frames) {
+    engine::Audio::Open(kind);
+    SceneFixture scene;
+    auto& source = scene.GetScene().CreateNode("Radio").AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.clip = testing_support::ToneClip(0.5f);
+    std::vector<TimelinePoint> points;
+    for (int frame = 0; frame < frames; ++frame) {
+        c.script(source, frame);
+        scene.Step(1);
+        points.push_back({source.IsPlaying(), source.Time()});
+    }
+    return points;
+}
+}  // namespace
+
+TEST(SilentDevice, KeepsTheNullDevicesTimeLine) {
+    const auto tone = testing_support::ToneClip(0.25f);
+    const TimelineCase cases[] = {
+        {"played once, past its end",
+         [](AudioSource& s, int f) {
+             if (f == 2) s.Play();
+         }},
+        {"looped",
+         [](AudioSource& s, int f) {
+             s.loop = true;
+             if (f == 0) s.Play();
+         }},
+        {"at twice the pitch, then half",
+         [](AudioSource& s, int f) {
+             s.pitch = f < 10 ? 2.0f : 0.5f;
+             if (f == 0) s.Play();
+         }},
+        {"played again while playing",
+         [](AudioSource& s, int f) {
+             if (f == 0 || f == 20) s.Play();
+         }},
+        {"stopped, then played",
+         [](AudioSource& s, int f) {
+             if (f == 0 || f == 15) s.Play();
+             if (f == 10) s.Stop();
+         }},
+        {"sent to a place in the clip",
+         [](AudioSource& s, int f) {
+             if (f == 0) s.Play();
+             if (f == 5) s.SetTime(0.3f);
+         }},
+        {"sent past the end (refused)",
+         [](AudioSource& s, int f) {
+             if (f == 0) s.Play();
+             if (f == 5) s.SetTime(0.9f);
+         }},
+        {"a place set while stopped is forgotten",
+         [](AudioSource& s, int f) {
+             if (f == 0) s.SetTime(0.3f);
+             if (f == 1) s.Play();
+         }},
+        {"its clip changed while playing",
+         [tone](AudioSource& s, int f) {
+             if (f == 0) s.Play();
+             if (f == 5) s.clip = tone;
+             if (f == 8) s.Play();
+         }},
+        {"no clip",
+         [](AudioSource& s, int f) {
+             s.clip = nullptr;
+             if (f == 0) s.Play();
+         }},
+    };
+    constexpr int kFrames = 75;  // 1.25 s: past the end of every clip, twice round a loop
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto heard = RunTimeline(engine::Audio::DeviceKind::Null, c, kFrames);
+        const auto silent = RunTimeline(engine::Audio::DeviceKind::Silent, c, kFrames);
+        EXPECT_EQ(engine::Audio::Kind(), engine::Audio::DeviceKind::Silent);
+        for (int f = 0; f < kFrames; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            EXPECT_EQ(silent[f].playing, heard[f].playing);
+            EXPECT_NEAR(silent[f].time, heard[f].time, 0.002f);
+        }
+    }
+    engine::Audio::Open(engine::Audio::DeviceKind::Null);
+}
+
+TEST(SilentDevice, MixesNothingButHearsFromTheListener) {
+    engine::Audio::Open(engine::Audio::DeviceKind::Silent);
+    {
+        SceneFixture scene;
+        engine::Node& ears = scene.GetScene().CreateNode("Camera");
+        ears.AddComponent<engine::AudioListener>();
+        ears.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+        auto& source = scene.GetScene().CreateNode("Radio").AddComponent<AudioSource>();
+        source.clip = testing_support::ToneClip(0.5f);
+        source.loop = true;
+        source.Play();
+        scene.Step(2);
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_EQ(engine::Audio::LastMixPeak(), 0.0f);
+        EXPECT_EQ(engine::Audio::Listener().position, engine::Vec3(1.0f, 2.0f, 3.0f));
+        // A one-shot goes when it ends, as anywhere.
+        engine::Audio::PlayClipAtPoint(scene.GetScene(), testing_support::ToneClip(0.1f), {0, 0, 0});
+        scene.StepSeconds(0.15f);
+        EXPECT_EQ(scene.Find("/One shot audio"), nullptr);
+    }
+    engine::Audio::Open(engine::Audio::DeviceKind::Null);
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Paths.h"
@@ -108,4 +111,37 @@ TEST_F(SoundCacheTest, ACacheFolderThatCannotBeWrittenStillGivesTheSound) {
     std::ofstream(_dir.Path() / "file") << "x";
     engine::Paths::SetCacheDir(_dir.Path() / "file");
     EXPECT_EQ(Load(kRecipe)->Pcm(), Rendered(kRecipe));
+}
+
+// A run on the silent device takes a kept sound's length from the entry's header and reads its samples only
+// when something asks for them; by then the entry may have gone bad, and the samples must still be right.
+TEST_F(SoundCacheTest, OnTheSilentDeviceSamplesAreReadOnlyWhenAskedForAndStillRight) {
+    const std::vector<std::int16_t> rendered = Rendered(kRecipe);
+    const auto file = _dir.Path() / "sounds" / "sounds_test.bin";
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;  // what happens to the entry before the samples are asked for
+    } cases[] = {
+        {"entry intact", [] {}},
+        {"entry removed", [&] { std::filesystem::remove(file); }},
+        {"entry damaged",
+         [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(-3, std::ios::end);
+             f.put('\x5a');
+         }},
+    };
+    engine::Audio::Open(engine::Audio::DeviceKind::Silent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(kRecipe);  // rendered and kept, or taken from the cache
+        ASSERT_TRUE(std::filesystem::exists(file));
+        const auto clip = Load(kRecipe);
+        EXPECT_EQ(clip->SampleCount(), rendered.size());
+        EXPECT_FLOAT_EQ(clip->Duration(), static_cast<float>(rendered.size()) / clip->SampleRate());
+        EXPECT_FALSE(clip->IsLoop());
+        c.meanwhile();
+        EXPECT_EQ(clip->Pcm(), rendered);
+    }
+    engine::Audio::Open(engine::Audio::DeviceKind::Null);
 }

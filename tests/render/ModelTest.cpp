@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
+#include "app/Register.h"
 #include "engine/core/Paths.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Primitives.h"
-#include "app/Register.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::PrimitiveShape;
@@ -19,7 +19,8 @@ namespace {
 float EnclosedVolume(const engine::Mesh& mesh) {
     float volume = 0.0f;
     for (std::size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
-        volume += glm::dot(mesh.positions[i], glm::cross(mesh.positions[i + 1], mesh.positions[i + 2])) / 6.0f;
+        volume +=
+            glm::dot(mesh.positions[i], glm::cross(mesh.positions[i + 1], mesh.positions[i + 2])) / 6.0f;
     }
     return volume;
 }
@@ -115,7 +116,7 @@ TEST(Model, LoadsPartsPlacedAndColouredAndGroupedByMaterial) {
         {"shape": "box", "size": [1, 1, 1], "position": [0, 0.5, 0], "color": "#ff0000"},
         {"shape": "box", "size": [1, 1, 1], "position": [3, 0.5, 0], "rotation": [0, 45, 0], "scale": [2, 1, 1]},
         {"shape": "sphere", "radius": 0.5, "material": "materials/glass"}]})"),
-                                          error);
+                                         error);
     ASSERT_TRUE(model) << error;
     ASSERT_EQ(model->submeshes.size(), 2u);
     EXPECT_TRUE(model->submeshes[1].material->transparent);
@@ -124,7 +125,8 @@ TEST(Model, LoadsPartsPlacedAndColouredAndGroupedByMaterial) {
     EXPECT_EQ(opaque.colors.front(), engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_NEAR(model->boundsMin.y, -0.5f, 1e-5f);
     EXPECT_NEAR(model->boundsMax.y, 1.0f, 1e-5f);
-    // The second box is stretched along its own x, then turned 45 degrees: its far corner reaches 3 + 1.5 / sqrt(2).
+    // The second box is stretched along its own x, then turned 45 degrees: its far corner reaches 3 + 1.5 /
+    // sqrt(2).
     EXPECT_NEAR(model->boundsMax.x, 3.0f + (1.0f + 0.5f) * std::sqrt(0.5f), 1e-4f);
 }
 
@@ -138,9 +140,10 @@ TEST(Model, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
     const Case cases[] = {
         {R"({"parts": [{"shape": "pyramid"}]})", "test.json:/parts/0/shape:", "expected one of \"box\""},
         {R"({"parts": [{"shape": "box", "size": [1, 1]}]})", "test.json:/parts/0/size:", "[x, y, z]"},
-        {R"({"parts": [{"shape": "sphere", "segments": 500}]})", "test.json:/parts/0/segments:", "from 1 to 64"},
-        {R"({"parts": [{"shape": "box", "material": "materials/nothing_here"}]})", "test.json:/parts/0/material:",
-         "material"},
+        {R"({"parts": [{"shape": "sphere", "segments": 500}]})",
+         "test.json:/parts/0/segments:", "from 1 to 64"},
+        {R"({"parts": [{"shape": "box", "material": "materials/nothing_here"}]})",
+         "test.json:/parts/0/material:", "material"},
         {R"({"parts": [{"shape": "extrusion"}]})", "test.json:/parts/0/outline:", "found nothing"},
         {R"({"parts": []})", "test.json:/parts:", "one or more parts"},
         {R"({"parts": [{"shape": "box", "name": "a"}], "blendShapes": [{"name": "X", "parts": {"b": {}}}]})",
@@ -179,8 +182,10 @@ std::shared_ptr<engine::Model> Face() {
     mouth.name = "mouth";
     mouth.primitive.size = {0.12f, 0.02f, 0.02f};
     mouth.pose.position = {0.0f, -0.08f, 0.25f};
-    engine::BlendShapeDesc open{"Open", {{"mouth", engine::PartPose{mouth.pose.position, engine::kIdentity, {1.0f, 4.0f, 1.0f}}}}};
-    engine::BlendShapeDesc wide{"Wide", {{"mouth", engine::PartPose{mouth.pose.position, engine::kIdentity, {2.0f, 1.0f, 1.0f}}}}};
+    engine::BlendShapeDesc open{
+        "Open", {{"mouth", engine::PartPose{mouth.pose.position, engine::kIdentity, {1.0f, 4.0f, 1.0f}}}}};
+    engine::BlendShapeDesc wide{
+        "Wide", {{"mouth", engine::PartPose{mouth.pose.position, engine::kIdentity, {2.0f, 1.0f, 1.0f}}}}};
     std::string error;
     auto model = engine::Model::Build({head, mouth}, {open, wide}, error);
     EXPECT_TRUE(model) << error;
@@ -202,7 +207,8 @@ float MouthHeight(const engine::Mesh& mesh) {
 TEST(BlendShapes, WeightsMoveTheMeshInProportionAndZeroRestoresIt) {
     app::RegisterAllComponents();
     const auto face = Face();
-    testing_support::SceneFixture scene([&](engine::Scene& s) { s.CreateNode("Face").AddComponent<engine::MeshRenderer>().model = face; });
+    testing_support::SceneFixture scene(
+        [&](engine::Scene& s) { s.CreateNode("Face").AddComponent<engine::MeshRenderer>().model = face; });
     auto& renderer = *scene.Find<engine::MeshRenderer>("/Face");
     ASSERT_EQ(renderer.BlendShapeCount(), 2);
     EXPECT_EQ(face->BlendShapeIndex("Wide"), 1);
@@ -225,6 +231,34 @@ TEST(BlendShapes, WeightsMoveTheMeshInProportionAndZeroRestoresIt) {
     renderer.SetBlendShapeWeight(0, 100.0f);
     const engine::Mesh& morphed = renderer.MorphedMesh(0);
     int unchanged = 0;
-    for (std::size_t i = 0; i < rest.positions.size(); ++i) unchanged += morphed.positions[i] == rest.positions[i];
+    for (std::size_t i = 0; i < rest.positions.size(); ++i)
+        unchanged += morphed.positions[i] == rest.positions[i];
     EXPECT_EQ(unchanged, static_cast<int>(rest.positions.size()) - 36);
+}
+
+// A run that never draws builds its models without triangles; what the game reads of a model must not change.
+TEST(Model, WithoutItsVerticesKeepsItsMaterialsShapesAndBounds) {
+    app::RegisterAllComponents();
+    const auto kept = Face();
+    engine::Model::SetVerticesKept(false);
+    const auto bare = Face();
+    engine::Model::SetVerticesKept(true);
+    ASSERT_TRUE(kept && bare);
+    EXPECT_EQ(bare->TriangleCount(), 0);
+    EXPECT_GT(kept->TriangleCount(), 0);
+    EXPECT_EQ(bare->blendShapeNames, kept->blendShapeNames);
+    EXPECT_EQ(bare->boundsMin, kept->boundsMin);
+    EXPECT_EQ(bare->boundsMax, kept->boundsMax);
+    ASSERT_EQ(bare->submeshes.size(), kept->submeshes.size());
+    for (std::size_t s = 0; s < kept->submeshes.size(); ++s) {
+        EXPECT_EQ(bare->submeshes[s].material, kept->submeshes[s].material);
+        EXPECT_EQ(bare->submeshes[s].mesh.boundsMin, kept->submeshes[s].mesh.boundsMin);
+        EXPECT_EQ(bare->submeshes[s].mesh.boundsMax, kept->submeshes[s].mesh.boundsMax);
+    }
+    // Morphing a model without triangles is quietly nothing.
+    testing_support::SceneFixture scene(
+        [&](engine::Scene& s) { s.CreateNode("Face").AddComponent<engine::MeshRenderer>().model = bare; });
+    auto& renderer = *scene.Find<engine::MeshRenderer>("/Face");
+    renderer.SetBlendShapeWeight(0, 100.0f);
+    EXPECT_TRUE(renderer.MorphedMesh(0).IsEmpty());
 }

@@ -29,6 +29,7 @@ Vec3 FromAl(const float v[3]) {
 }  // namespace
 
 std::unique_ptr<AlDevice> AlDevice::Open(Kind kind, std::string& error) {
+    if (kind == Kind::Silent) return std::unique_ptr<AlDevice>(new AlDevice(kind, nullptr, nullptr));
     ALCdevice* device = nullptr;
     LPALCRENDERSAMPLESSOFT render = nullptr;
     std::vector<ALCint> attributes;
@@ -74,13 +75,30 @@ AlDevice::AlDevice(Kind kind, void* device, void* context) : _kind(kind), _devic
 }
 
 AlDevice::~AlDevice() {
+    if (_kind == Kind::Silent) return;
     for (auto& [id, buffer] : _buffers) alDeleteBuffers(1, &buffer.id);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(_context));
     alcCloseDevice(static_cast<ALCdevice*>(_device));
 }
 
+AlDevice::SilentVoice* AlDevice::Silent(std::uint32_t voice) {
+    auto it = _silentVoices.find(voice);
+    return it == _silentVoices.end() ? nullptr : &it->second;
+}
+
+const AlDevice::SilentVoice* AlDevice::Silent(std::uint32_t voice) const {
+    auto it = _silentVoices.find(voice);
+    return it == _silentVoices.end() ? nullptr : &it->second;
+}
+
 std::uint32_t AlDevice::CreateVoice() {
+    if (_kind == Kind::Silent) {
+        const std::uint32_t voice = _nextSilentVoice++;
+        _silentVoices.emplace(voice, SilentVoice{});
+        ++_voices;
+        return voice;
+    }
     alGetError();
     ALuint source = 0;
     alGenSources(1, &source);
@@ -91,6 +109,10 @@ std::uint32_t AlDevice::CreateVoice() {
 
 void AlDevice::DestroyVoice(std::uint32_t voice) {
     if (voice == 0) return;
+    if (_kind == Kind::Silent) {
+        if (_silentVoices.erase(voice) > 0) --_voices;
+        return;
+    }
     alSourceStop(voice);
     alSourcei(voice, AL_BUFFER, 0);
     alDeleteSources(1, &voice);
@@ -125,13 +147,21 @@ unsigned AlDevice::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
 
 void AlDevice::SetClip(std::uint32_t voice, const std::shared_ptr<const SoundClip>& clip) {
     if (voice == 0) return;
-    alSourceStop(voice);
     const bool playable = clip && clip->SampleCount() > 0;
+    if (_kind == Kind::Silent) {
+        if (SilentVoice* v = Silent(voice)) *v = SilentVoice{playable ? clip : nullptr, v->settings};
+        return;
+    }
+    alSourceStop(voice);
     alSourcei(voice, AL_BUFFER, playable ? static_cast<ALint>(BufferFor(clip)) : 0);
 }
 
 void AlDevice::Apply(std::uint32_t voice, const VoiceSettings& settings) {
     if (voice == 0) return;
+    if (_kind == Kind::Silent) {
+        if (SilentVoice* v = Silent(voice)) v->settings = settings;
+        return;
+    }
     alSourcef(voice, AL_GAIN, std::max(0.0f, settings.gain));
     alSourcef(voice, AL_PITCH, std::clamp(settings.pitch, 0.01f, 8.0f));
     alSourcei(voice, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
@@ -146,6 +176,13 @@ void AlDevice::Apply(std::uint32_t voice, const VoiceSettings& settings) {
 
 void AlDevice::Play(std::uint32_t voice) {
     if (voice == 0) return;
+    if (_kind == Kind::Silent) {
+        if (SilentVoice* v = Silent(voice); v && v->clip) {
+            v->playing = true;
+            v->offset = 0.0;
+        }
+        return;
+    }
     ALint buffer = 0;
     alGetSourcei(voice, AL_BUFFER, &buffer);
     if (buffer == 0) return;
@@ -154,11 +191,23 @@ void AlDevice::Play(std::uint32_t voice) {
 }
 
 void AlDevice::Stop(std::uint32_t voice) {
-    if (voice != 0) alSourceStop(voice);
+    if (voice == 0) return;
+    if (_kind == Kind::Silent) {
+        if (SilentVoice* v = Silent(voice)) {
+            v->playing = false;
+            v->offset = 0.0;
+        }
+        return;
+    }
+    alSourceStop(voice);
 }
 
 bool AlDevice::IsPlaying(std::uint32_t voice) const {
     if (voice == 0) return false;
+    if (_kind == Kind::Silent) {
+        const SilentVoice* v = Silent(voice);
+        return v && v->playing;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(voice, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
@@ -166,16 +215,33 @@ bool AlDevice::IsPlaying(std::uint32_t voice) const {
 
 float AlDevice::Offset(std::uint32_t voice) const {
     if (voice == 0) return 0.0f;
+    if (_kind == Kind::Silent) {
+        const SilentVoice* v = Silent(voice);
+        return v && v->playing ? static_cast<float>(v->offset) : 0.0f;
+    }
     float seconds = 0.0f;
     alGetSourcef(voice, AL_SEC_OFFSET, &seconds);
     return seconds;
 }
 
 void AlDevice::SetOffset(std::uint32_t voice, float seconds) {
-    if (voice != 0) alSourcef(voice, AL_SEC_OFFSET, std::max(0.0f, seconds));
+    if (voice == 0) return;
+    if (_kind == Kind::Silent) {
+        // As OpenAL: a place past the clip's end is refused, and a stopped voice starts from the top anyway.
+        SilentVoice* v = Silent(voice);
+        if (v && v->playing && seconds < v->clip->Duration()) v->offset = std::max(0.0f, seconds);
+        return;
+    }
+    alSourcef(voice, AL_SEC_OFFSET, std::max(0.0f, seconds));
 }
 
 void AlDevice::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
+    if (_kind == Kind::Silent) {
+        _listenerPosition = position;
+        _listenerForward = forward;
+        _listenerUp = up;
+        return;
+    }
     float p[3];
     ToAl(position, p);
     float orientation[6];
@@ -186,6 +252,12 @@ void AlDevice::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
 }
 
 void AlDevice::GetListener(Vec3& position, Vec3& forward, Vec3& up) const {
+    if (_kind == Kind::Silent) {
+        position = _listenerPosition;
+        forward = _listenerForward;
+        up = _listenerUp;
+        return;
+    }
     float p[3] = {0.0f, 0.0f, 0.0f};
     float orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
     alGetListenerfv(AL_POSITION, p);
@@ -196,10 +268,15 @@ void AlDevice::GetListener(Vec3& position, Vec3& forward, Vec3& up) const {
 }
 
 void AlDevice::SetMasterGain(float gain) {
+    if (_kind == Kind::Silent) return;
     alListenerf(AL_GAIN, std::max(0.0f, gain));
 }
 
 void AlDevice::Advance(float seconds) {
+    if (_kind == Kind::Silent) {
+        AdvanceSilent(seconds);
+        return;
+    }
     if (_kind != Kind::Null || seconds <= 0.0f) return;
     _pendingSamples += static_cast<double>(seconds) * kNullRate;
     auto frames = static_cast<long>(_pendingSamples);
@@ -212,6 +289,22 @@ void AlDevice::Advance(float seconds) {
         for (int i = 0; i < chunk; ++i)
             _lastPeak = std::max(_lastPeak, std::fabs(_scratch[static_cast<std::size_t>(i)]));
         frames -= chunk;
+    }
+}
+
+void AlDevice::AdvanceSilent(float seconds) {
+    if (seconds <= 0.0f) return;
+    for (auto& [id, v] : _silentVoices) {
+        if (!v.playing) continue;
+        const double length = v.clip->Duration();
+        v.offset += static_cast<double>(seconds) * std::clamp(v.settings.pitch, 0.01f, 8.0f);
+        if (v.offset < length) continue;
+        if (v.settings.loop && length > 0.0) {
+            v.offset = std::fmod(v.offset, length);
+        } else {
+            v.playing = false;
+            v.offset = 0.0;
+        }
     }
 }
 
