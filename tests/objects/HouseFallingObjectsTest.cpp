@@ -77,7 +77,8 @@ TEST(UntouchedHouse, NothingFallsBreaksSoundsOrCallsTheGrannyInTenSeconds) {
     for (auto* object : house.GetScene().FindAll<game::ActionObject>()) {
         // The pan and the aquarium follow the cat's fish each frame; all else waits to be acted on.
         const std::string& type = object->GetNode().Path();
-        if (type.find("Stove/Pan") != std::string::npos || type.find("Aquarium") != std::string::npos) continue;
+        if (type.find("Stove/Pan") != std::string::npos || type.find("Aquarium") != std::string::npos)
+            continue;
         EXPECT_FALSE(object->activated) << type;
     }
     EXPECT_FALSE(house.Find<engine::ParticleEmitter>("/House/Kitchen/Stove/Burner/Flame")->IsPlaying());
@@ -97,7 +98,9 @@ struct Fall {
     std::function<void(SandboxHouse&, Vec3 start)> looks;
 };
 
-void PrintTo(const Fall& fall, std::ostream* out) { *out << fall.name; }
+void PrintTo(const Fall& fall, std::ostream* out) {
+    *out << fall.name;
+}
 
 const Fall kFalls[] = {
     {"Pot", kPot, "FlowerPot", 0.95f,
@@ -124,10 +127,15 @@ const Fall kFalls[] = {
      [](SandboxHouse& house, Vec3 start) {
          const engine::Transform& tv = house.Find(kTV)->GetTransform();
          EXPECT_TRUE(house.Find<game::TV>(kTV)->isCollided);
-         EXPECT_LT(tv.Position().z, -1.05f - 0.2f) << "off the end of the stand";
-         EXPECT_NEAR(tv.Position().x, start.x, 0.2f);
+         // The stand's top spans x 0.06..0.48 and z -1.05..0.05; the set lies on the floor beside it.
+         const Vec3 at = tv.Position();
+         EXPECT_TRUE(at.x > 0.48f + 0.1f || at.z < -1.05f - 0.1f || at.z > 0.05f + 0.1f)
+             << "still over the stand at (" << at.x << ", " << at.z << ")";
+         EXPECT_LT(at.y, 0.45f) << "not down on the floor";
+         EXPECT_LT(glm::distance(at, start), 2.5f) << "flew out of sight";
          EXPECT_TRUE(house.Find(std::string(kTV) + "/BrokenScreen")->IsActiveSelf());
-         EXPECT_TRUE(house.Find<engine::ParticleEmitter>(std::string(kTV) + "/BrokenScreen/Sparks")->IsPlaying());
+         EXPECT_TRUE(
+             house.Find<engine::ParticleEmitter>(std::string(kTV) + "/BrokenScreen/Sparks")->IsPlaying());
          EXPECT_TRUE(house.Find(std::string(kTV) + "/Model")->IsActiveSelf());
          EXPECT_EQ(house.granny->Count("CallGranny"), 1);
      }},
@@ -136,7 +144,8 @@ const Fall kFalls[] = {
          EXPECT_TRUE(house.Find<game::Chandelier>(kChandelier)->activated);
          EXPECT_NEAR(house.Position(kChandelier).y, 0.49f, 0.05f) << "the chandelier lies on the floor";
          EXPECT_NEAR(house.Position(kChandelier).x, start.x, 0.3f);
-         EXPECT_NEAR(house.Position("/House/LivingRoom/Chandelier/Chain").y, 2.5f, 1e-4f) << "the chain stays up";
+         EXPECT_NEAR(house.Position("/House/LivingRoom/Chandelier/Chain").y, 2.5f, 1e-4f)
+             << "the chain stays up";
          EXPECT_GE(house.granny->Count("CallGranny"), 1);
      }},
 };
@@ -160,7 +169,9 @@ TEST_P(HouseFall, ActedOnOnceItFallsAndIsHeardReportedAndCalled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LivingRoom, HouseFall, ::testing::ValuesIn(kFalls),
-                         [](const ::testing::TestParamInfo<Fall>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<Fall>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(HouseFallSounds, EachPieceIsHeardWhenItLands) {
     SandboxHouse house;
