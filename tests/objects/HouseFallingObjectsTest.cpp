@@ -81,7 +81,7 @@ TEST(UntouchedHouse, NothingFallsBreaksSoundsOrCallsTheGrannyInTenSeconds) {
             continue;
         EXPECT_FALSE(object->activated) << type;
     }
-    EXPECT_FALSE(house.Find<engine::ParticleEmitter>("/House/Kitchen/Stove/Burner/Flame")->IsPlaying());
+    EXPECT_FALSE(house.Find<engine::ParticleEmitter>("/House/Kitchen/Stove/GasKnob/Flame")->IsPlaying());
     EXPECT_TRUE(house.Find(std::string(kPot) + "/Pot")->IsActiveSelf());
     EXPECT_FALSE(house.Find(std::string(kTV) + "/BrokenScreen")->IsActiveSelf());
     EXPECT_TRUE(house.Find<engine::RigidBody>(kLamp)->IsKinematic());

@@ -33,7 +33,7 @@ const View kViews[] = {
     {"mischief_lamp", {2.3f, 0.28f, -0.6f}, {4.2f, 0.7f, 1.2f}, {"/House/LivingRoom/FloorLamp"}, 3.0f},
     // Up on the counter: the gas lit, a fish from the aquarium fried golden in the pan.
     {"mischief_pan", {-3.98f, 1.22f, 3.3f}, {-4.18f, 0.95f, 3.53f},
-     {"/House/Kitchen/Stove/Burner", "/House/LivingRoom/Aquarium", "/House/Kitchen/Stove/Pan"}, 5.5f},
+     {"/House/Kitchen/Stove/GasKnob", "/House/LivingRoom/Aquarium", "/House/Kitchen/Stove/Pan"}, 5.5f},
 };
 
 class MischiefViews : public ::testing::TestWithParam<View> {};
