@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "game/objects/ChandelierRigidbody.h"
 
+#include "engine/physics/Contact.h"
 #include "engine/scene/Node.h"
 #include "game/objects/Chandelier.h"
+#include "game/objects/ChandelierCrash.h"
 #include "game/objects/Mischief.h"
 
 namespace game {
@@ -22,7 +24,12 @@ void ChandelierRigidbody::OnCreate() {
     _chandelier.SetFieldName("_chandelier");
 }
 
-void ChandelierRigidbody::OnContactBegin(const engine::Contact& /*contact*/) {
+void ChandelierRigidbody::OnContactBegin(const engine::Contact& contact) {
+    // Its own pieces, broken off at the landing, knock against it; that is no fresh crash.
+    if (const auto* crash = GetComponent<ChandelierCrash>();
+        crash && contact.otherNode && crash->IsLoosePiece(*contact.otherNode)) {
+        return;
+    }
     _audio->Play();
     const engine::Vec3 position = GetTransform().Position();
     mischief::TellRival(GetScene(), _chandelier->sandbox, position);

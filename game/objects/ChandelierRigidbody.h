@@ -10,14 +10,15 @@ namespace game {
 class Chandelier;
 
 // The chandelier's falling body. Every contact it makes, each bounce included, crashes, calls the granny to
-// the body and, in the story, tells the rival: there is no once-only guard.
+// the body and, in the story, tells the rival: there is no once-only guard. Knocks of its own broken-off
+// pieces (ChandelierCrash) are not crashes.
 //
 // Scene keys: none. It takes the crash sound from its own node ("_audio") and its chandelier from its node or
 // the nearest ancestor ("_chandelier") at creation.
 class ChandelierRigidbody final : public engine::Component {
 public:
-    engine::Ref<engine::AudioSource> _audio;   // the crash
-    engine::Ref<Chandelier> _chandelier;       // the owning chandelier, whose sandbox flag it reads
+    engine::Ref<engine::AudioSource> _audio;  // the crash
+    engine::Ref<Chandelier> _chandelier;      // the owning chandelier, whose sandbox flag it reads
 
     static const engine::FieldTable& Fields();
 

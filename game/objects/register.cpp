@@ -4,6 +4,7 @@
 #include "game/objects/Aquarium.h"
 #include "game/objects/CatLitterBox.h"
 #include "game/objects/Chandelier.h"
+#include "game/objects/ChandelierCrash.h"
 #include "game/objects/ChandelierRigidbody.h"
 #include "game/objects/FishMotion.h"
 #include "game/objects/FlowerPot.h"
@@ -29,6 +30,7 @@ void RegisterObjectsComponents() {
     engine::ComponentRegistry::Add<TV>("TV");
     engine::ComponentRegistry::Add<Chandelier>("Chandelier");
     engine::ComponentRegistry::Add<ChandelierRigidbody>("ChandelierRigidbody");
+    engine::ComponentRegistry::Add<ChandelierCrash>("ChandelierCrash");
     engine::ComponentRegistry::Add<Limb>("Limb");
     engine::ComponentRegistry::Add<RecordRigidbodyFall>("RecordRigidbodyFall");
     engine::ComponentRegistry::Add<GasFlame>("GasFlame");

@@ -34,7 +34,7 @@ TEST(HouseContent, BothPlayScenesHoldTheHouseAndTheirCast) {
         HouseScene scene(c.scene);
         ASSERT_TRUE(scene.loaded) << c.scene;
         for (const char* path : {"/House/RoutinePoints/KitchenChair", "/House/RoutinePoints/Window",
-                                 "/House/RoutinePoints/Couch", "/House/Kitchen/Stove/Pan", "/House/Kitchen/Stove/Burner",
+                                 "/House/RoutinePoints/Couch", "/House/Kitchen/Stove/Pan", "/House/Kitchen/Stove/GasKnob",
                                  "/House/Kitchen/Fridge/Door", "/House/Kitchen/Sausages", "/House/LivingRoom/TV",
                                  "/House/LivingRoom/FloorLamp", "/House/LivingRoom/FlowerPot", "/House/LivingRoom/Chandelier/Body",
                                  "/House/LivingRoom/Aquarium", "/House/LivingRoom/Hamster/Body", "/House/LivingRoom/Radio",

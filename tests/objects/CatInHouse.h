@@ -28,9 +28,11 @@ struct CatInHouse {
     engine::Vec3 Eyes() { return engine::Camera::Main()->GetTransform().Position(); }
 
     // Stands the cat on the floor at (x, z) with its eyes turned on `target`, and lets the camera follow.
-    void Look(float x, float z, engine::Vec3 target) {
+    void Look(float x, float z, engine::Vec3 target) { LookFrom({x, 0.03f, z}, target); }
+    // The same with the cat's feet at `feet`: up on a counter, a chair or a shelf.
+    void LookFrom(engine::Vec3 feet, engine::Vec3 target) {
         engine::Transform& body = Cat().GetTransform();
-        body.SetPosition({x, 0.03f, z});
+        body.SetPosition(feet);
         body.SetRotation(engine::LookRotation(SafeLevel(target - body.Position())));
         house.Step(1);
         auto* controller = Cat().GetComponent<game::FirstPersonController>();

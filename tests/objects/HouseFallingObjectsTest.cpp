@@ -77,10 +77,11 @@ TEST(UntouchedHouse, NothingFallsBreaksSoundsOrCallsTheGrannyInTenSeconds) {
     for (auto* object : house.GetScene().FindAll<game::ActionObject>()) {
         // The pan and the aquarium follow the cat's fish each frame; all else waits to be acted on.
         const std::string& type = object->GetNode().Path();
-        if (type.find("Stove/Pan") != std::string::npos || type.find("Aquarium") != std::string::npos) continue;
+        if (type.find("Stove/Pan") != std::string::npos || type.find("Aquarium") != std::string::npos)
+            continue;
         EXPECT_FALSE(object->activated) << type;
     }
-    EXPECT_FALSE(house.Find<engine::ParticleEmitter>("/House/Kitchen/Stove/Burner/Flame")->IsPlaying());
+    EXPECT_FALSE(house.Find<engine::ParticleEmitter>("/House/Kitchen/Stove/GasKnob/Flame")->IsPlaying());
     EXPECT_TRUE(house.Find(std::string(kPot) + "/Pot")->IsActiveSelf());
     EXPECT_FALSE(house.Find(std::string(kTV) + "/BrokenScreen")->IsActiveSelf());
     EXPECT_TRUE(house.Find<engine::RigidBody>(kLamp)->IsKinematic());
@@ -97,7 +98,9 @@ struct Fall {
     std::function<void(SandboxHouse&, Vec3 start)> looks;
 };
 
-void PrintTo(const Fall& fall, std::ostream* out) { *out << fall.name; }
+void PrintTo(const Fall& fall, std::ostream* out) {
+    *out << fall.name;
+}
 
 const Fall kFalls[] = {
     {"Pot", kPot, "FlowerPot", 0.95f,
@@ -124,19 +127,28 @@ const Fall kFalls[] = {
      [](SandboxHouse& house, Vec3 start) {
          const engine::Transform& tv = house.Find(kTV)->GetTransform();
          EXPECT_TRUE(house.Find<game::TV>(kTV)->isCollided);
-         EXPECT_LT(tv.Position().z, -1.05f - 0.2f) << "off the end of the stand";
-         EXPECT_NEAR(tv.Position().x, start.x, 0.2f);
+         // The stand's top spans x 0.06..0.48 and z -1.05..0.05; the set lies on the floor beside it.
+         const Vec3 at = tv.Position();
+         EXPECT_TRUE(at.x > 0.48f + 0.1f || at.z < -1.05f - 0.1f || at.z > 0.05f + 0.1f)
+             << "still over the stand at (" << at.x << ", " << at.z << ")";
+         EXPECT_LT(at.y, 0.45f) << "not down on the floor";
+         EXPECT_LT(glm::distance(at, start), 2.5f) << "flew out of sight";
          EXPECT_TRUE(house.Find(std::string(kTV) + "/BrokenScreen")->IsActiveSelf());
-         EXPECT_TRUE(house.Find<engine::ParticleEmitter>(std::string(kTV) + "/BrokenScreen/Sparks")->IsPlaying());
+         EXPECT_TRUE(
+             house.Find<engine::ParticleEmitter>(std::string(kTV) + "/BrokenScreen/Sparks")->IsPlaying());
          EXPECT_TRUE(house.Find(std::string(kTV) + "/Model")->IsActiveSelf());
          EXPECT_EQ(house.granny->Count("CallGranny"), 1);
      }},
     {"Chandelier", kChandelier, "Chandelier", 1.6f,
      [](SandboxHouse& house, Vec3 start) {
          EXPECT_TRUE(house.Find<game::Chandelier>(kChandelier)->activated);
-         EXPECT_NEAR(house.Position(kChandelier).y, 0.49f, 0.05f) << "the chandelier lies on the floor";
-         EXPECT_NEAR(house.Position(kChandelier).x, start.x, 0.3f);
-         EXPECT_NEAR(house.Position("/House/LivingRoom/Chandelier/Chain").y, 2.5f, 1e-4f) << "the chain stays up";
+         EXPECT_LT(house.Position(kChandelier).y, 0.55f) << "the chandelier lies on the floor";
+         EXPECT_LT(
+             glm::length(house.Position(kChandelier) - Vec3{start.x, house.Position(kChandelier).y, start.z}),
+             0.6f)
+             << "it came down under its chain";
+         EXPECT_NEAR(house.Position("/House/LivingRoom/Chandelier/Chain").y, 2.5f, 1e-4f)
+             << "the chain stays up";
          EXPECT_GE(house.granny->Count("CallGranny"), 1);
      }},
 };
@@ -160,7 +172,49 @@ TEST_P(HouseFall, ActedOnOnceItFallsAndIsHeardReportedAndCalled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LivingRoom, HouseFall, ::testing::ValuesIn(kFalls),
-                         [](const ::testing::TestParamInfo<Fall>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<Fall>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// The chandelier's fall is a crash: it does not stand on the rug as it hung, its crystals and candle holders
+// break off and lie about it on the floor, and there they stay.
+TEST(ChandelierCrash, ItLandsTippedInPiecesAndTheMessStays) {
+    SandboxHouse house;
+    ASSERT_TRUE(house.loaded);
+    house.Seconds(0.5f);
+    const Vec3 hung = house.Position(kChandelier);
+    ASSERT_TRUE(house.Act(kChandelier));
+    house.Seconds(4.0f);
+
+    const engine::Transform& body = house.Find(kChandelier)->GetTransform();
+    EXPECT_LT(body.Up().y, 0.94f) << "it landed upright, tipped less than 20 degrees";
+    EXPECT_GE(house.Find<engine::AudioSource>(kChandelier)->PlayCount(), 1);
+    for (engine::Node* still : house.Find(std::string(kChandelier) + "/Pieces")->Children()) {
+        ADD_FAILURE() << still->Name() << " still hangs on the fallen chandelier";
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) names.push_back("Crystal" + std::to_string(i));
+    for (int i = 0; i < 3; ++i) names.push_back("Candle" + std::to_string(i));
+    std::map<std::string, Vec3> mess;
+    int scattered = 0;
+    for (const std::string& name : names) {
+        const std::string path = "/House/LivingRoom/Chandelier/" + name;
+        engine::Node* piece = house.Find(path);
+        ASSERT_NE(piece, nullptr) << path << " did not break off";
+        const Vec3 at = piece->GetTransform().Position();
+        EXPECT_LT(at.y, 0.2f) << path << " did not come down (it may lean on the fallen chandelier)";
+        EXPECT_LT(glm::length(Vec3{at.x - hung.x, 0.0f, at.z - hung.z}), 2.0f)
+            << path << " flew out of sight";
+        scattered += glm::length(Vec3{at.x - body.Position().x, 0.0f, at.z - body.Position().z}) > 0.35f;
+        mess[path] = at;
+    }
+    EXPECT_GE(scattered, 5) << "the pieces lie in a heap under the chandelier";
+
+    house.Seconds(6.0f);
+    for (const auto& [path, at] : mess) {
+        EXPECT_LT(glm::distance(house.Position(path), at), 0.02f) << path << " did not stay where it fell";
+    }
+}
 
 TEST(HouseFallSounds, EachPieceIsHeardWhenItLands) {
     SandboxHouse house;

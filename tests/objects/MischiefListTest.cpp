@@ -29,7 +29,7 @@ using objects_test::SandboxHouse;
 namespace {
 
 constexpr const char* kList = "/Player/PlayCanvas/Mischief";
-constexpr const char* kBurner = "/House/Kitchen/Stove/Burner";
+constexpr const char* kBurner = "/House/Kitchen/Stove/GasKnob";
 constexpr const char* kPan = "/House/Kitchen/Stove/Pan";
 constexpr const char* kAquarium = "/House/LivingRoom/Aquarium";
 constexpr const char* kSausages = "/House/Kitchen/Sausages";

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/physics/CharacterMover.h"
 #include "engine/render/Camera.h"
 #include "tests/objects/SandboxHouse.h"
 #include "tests/support/ShotRig.h"
@@ -23,17 +24,26 @@ struct View {
     float seconds;
 };
 
-void PrintTo(const View& view, std::ostream* out) { *out << view.name; }
+void PrintTo(const View& view, std::ostream* out) {
+    *out << view.name;
+}
 
-// The cat's eyes are 0.28 above the floor.
+// The cat's eyes are 0.39 above the floor (0.36 over its feet); on the counter, 0.36 over its top.
 const View kViews[] = {
-    {"mischief_pot", {3.95f, 0.28f, 1.75f}, {4.4f, 0.5f, 3.3f}, {"/House/LivingRoom/FlowerPot"}, 3.0f},
-    {"mischief_tv", {1.85f, 0.28f, -0.55f}, {0.4f, 0.45f, -1.25f}, {"/House/LivingRoom/TV"}, 3.0f},
-    {"mischief_chandelier", {3.7f, 0.28f, 1.1f}, {2.3f, 1.05f, -0.6f}, {"/House/LivingRoom/Chandelier/Body"}, 3.0f},
-    {"mischief_lamp", {2.3f, 0.28f, -0.6f}, {4.2f, 0.7f, 1.2f}, {"/House/LivingRoom/FloorLamp"}, 3.0f},
+    {"mischief_pot", {3.95f, 0.39f, 1.75f}, {4.4f, 0.5f, 3.3f}, {"/House/LivingRoom/FlowerPot"}, 3.0f},
+    {"mischief_tv", {1.85f, 0.39f, -0.55f}, {0.4f, 0.45f, -1.25f}, {"/House/LivingRoom/TV"}, 3.0f},
+    {"mischief_chandelier",
+     {3.7f, 0.39f, 1.1f},
+     {2.3f, 1.05f, -0.6f},
+     {"/House/LivingRoom/Chandelier/Body"},
+     3.0f},
+    {"mischief_lamp", {2.3f, 0.39f, -0.6f}, {4.2f, 0.7f, 1.2f}, {"/House/LivingRoom/FloorLamp"}, 3.0f},
     // Up on the counter: the gas lit, a fish from the aquarium fried golden in the pan.
-    {"mischief_pan", {-3.98f, 1.22f, 3.3f}, {-4.18f, 0.95f, 3.53f},
-     {"/House/Kitchen/Stove/Burner", "/House/LivingRoom/Aquarium", "/House/Kitchen/Stove/Pan"}, 5.5f},
+    {"mischief_pan",
+     {-3.98f, 1.22f, 3.3f},
+     {-4.18f, 0.95f, 3.53f},
+     {"/House/Kitchen/Stove/GasKnob", "/House/LivingRoom/Aquarium", "/House/Kitchen/Stove/Pan"},
+     5.5f},
 };
 
 class MischiefViews : public ::testing::TestWithParam<View> {};
@@ -51,6 +61,12 @@ TEST_P(MischiefViews, BeforeAndAfterLookDifferent) {
     // The cat's own camera rig follows its body; these views stand the eyes where they look best.
     rig.Watch(*house.engine, view.eye, view.target, 70.0f);
     house.Find("/Player/PlayCanvas")->SetActive(false);
+    // The cat stands where its eyes are, so each push goes away from the view as it goes away from the cat;
+    // its body is not drawn over the picture.
+    engine::Node& cat = *house.Find("/Player/PlayerCat");
+    cat.GetTransform().SetPosition({view.eye.x, view.eye.y - 0.36f, view.eye.z});
+    cat.GetComponent<engine::CharacterMover>()->SetEnabled(false);
+    house.Find("/Player/PlayerCat/Legs")->SetActive(false);
 
     auto shoot = [&](const std::string& suffix) {
         std::vector<std::uint8_t> pixels = rig.GetRenderer().ReadPixels();
@@ -75,4 +91,6 @@ TEST_P(MischiefViews, BeforeAndAfterLookDifferent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(House, MischiefViews, ::testing::ValuesIn(kViews),
-                         [](const ::testing::TestParamInfo<View>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<View>& param) {
+                             return std::string(param.param.name);
+                         });

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "engine/physics/CharacterMover.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiPlacement.h"
 #include "game/player/CatSight.h"
+#include "game/player/TovrinInputs.h"
 #include "tests/objects/CatInHouse.h"
 
 using engine::Vec3;
@@ -189,4 +191,43 @@ TEST(PromptInHouse, NeverLiesOverAControlOnAnyScreen) {
         EXPECT_GT(seen[0], 20) << screen.x << "x" << screen.y;
         EXPECT_GT(seen[1], 2) << screen.x << "x" << screen.y;
     }
+}
+
+// The pan is on top of the stove, over the eyes of a cat on the floor; the gas is lit at the knob on the
+// stove's front. From the floor the prompt offers the knob; a cat that jumps onto the counter beside the
+// stove, under its own controller and the house's physics, has the pan in view and in sight by the prompt's
+// own rule.
+TEST(PromptInHouse, TheGasIsOfferedFromTheFloorAndThePanFromTheCounterTheCatJumpsOnto) {
+    constexpr const char* kKnob = "/House/Kitchen/Stove/GasKnob";
+    constexpr const char* kPan = "/House/Kitchen/Stove/Pan";
+    CatInHouse cat;
+    ASSERT_TRUE(cat.house.loaded);
+    const Vec3 knob = cat.house.Position(kKnob);
+    for (const Pose& pose : {Pose{-4.2f, 2.7f, knob}, Pose{-3.6f, 2.9f, knob}, Pose{-4.5f, 2.4f, knob}}) {
+        cat.Look(pose.x, pose.z, pose.target);
+        const game::CatSight sight(*engine::Camera::Main());
+        EXPECT_TRUE(sight.Sees(*cat.house.Find(kKnob)))
+            << "the knob is hidden from " << pose.x << ", " << pose.z;
+        cat.Scan();
+        EXPECT_TRUE(cat.Shown());
+        EXPECT_EQ(cat.StandsFor(), kKnob) << "from " << pose.x << ", " << pose.z;
+    }
+
+    cat.Look(-3.5f, 2.95f, {-3.5f, 0.6f, 3.9f});  // on the floor before the long counter, facing it
+    auto* input = cat.Cat().GetComponent<game::TovrinInputs>();
+    cat.house.Seconds(0.3f);  // settled on the floor
+    input->move = {0.0f, 1.0f};
+    input->jump = true;  // the controller takes the press and clears it
+    cat.house.Seconds(0.7f);
+    input->move = {0.0f, 0.0f};
+    cat.house.Seconds(0.5f);
+    const Vec3 feet = cat.Cat().GetTransform().Position();
+    ASSERT_NEAR(feet.y, 0.87f, 0.05f) << "the jump did not land on the counter top";
+    ASSERT_GT(feet.z, 3.4f);
+
+    // On the counter it turns to the stove beside it.
+    cat.LookFrom(feet, cat.house.Position(kPan));
+    const game::CatSight sight(*engine::Camera::Main());
+    EXPECT_TRUE(sight.Sees(*cat.house.Find(kPan))) << "the pan is hidden from the counter";
+    EXPECT_LT(glm::distance(cat.Eyes(), cat.house.Position(kPan)), 3.0f) << "the pan is out of reach";
 }

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
+
+namespace engine {
+class Node;
+class RigidBody;
+}  // namespace engine
+
+namespace game {
+
+// How the chandelier's fall ends in a real crash: the moment its body is let go it starts to tumble (the
+// chain gives way on one side), and its first hard landing breaks it: the hanging crystals and some of the
+// candle holders come off, each a body of its own, skitter over the floor and stay where they stop. Sits on
+// the falling body, beside ChandelierRigidbody, which leaves the pieces' knocks against it out of its
+// crashes.
+//
+// Scene keys: "pieces" (node path, the group whose children break off; each carries its collider, disabled
+// while it hangs), "tumble" (vector, radians a second about world axes, given as the body is let go),
+// "scatter" (units a second the pieces fly out at), "breakSpeed" (units a second a landing must reach to
+// break it), "pieceMass" (kilograms of each piece). Run-time state: "released", "broken".
+class ChandelierCrash final : public engine::Component {
+public:
+    engine::Ref<engine::Node> pieces;  // the group of what breaks off, below the body
+    engine::Vec3 tumble{0.0f};         // spin given as the body is let go
+    float scatter = 1.5f;              // units a second the crystals fly out at
+    float breakSpeed = 2.0f;           // a landing this fast knocks the crystals off
+    float pieceMass = 0.05f;           // kilograms
+    bool released = false;             // the body has been let go and given its tumble
+    bool broken = false;               // the pieces are off
+
+    static const engine::FieldTable& Fields();
+
+    // Whether `node` is one of this chandelier's broken-off pieces.
+    bool IsLoosePiece(const engine::Node& node) const;
+
+protected:
+    void OnUpdate() override;
+    void OnContactBegin(const engine::Contact& contact) override;
+
+private:
+    void Break();
+
+    std::vector<engine::Ref<engine::Node>> _loose;  // pieces broken off, lying about
+};
+
+}  // namespace game
