@@ -17,7 +17,7 @@ namespace {
 const Vec3 kGrannyAt{2.5f, 0.0f, 0.0f};
 
 engine::Node& DarkImage(StoryHouse& house) {
-    return *house.Find("/Player/PlayCanvas/DarkImage");
+    return *house.Find("/FadeCanvas/DarkImage");
 }
 float DarkAlpha(StoryHouse& house) {
     return DarkImage(house).GetComponent<engine::UiImage>()->color.a;
