@@ -6,6 +6,7 @@
 #include "engine/nav/NavRegister.h"
 #include "engine/physics/PhysicsRegister.h"
 #include "engine/render/RegisterRender.h"
+#include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/Register.h"
 #include "game/register.h"
 
@@ -20,6 +21,7 @@ void RegisterAllComponents() {
     engine::RegisterAudio();
     engine::RegisterUiComponents();
     engine::RegisterRender();
+    engine::RegisterTimeline();
     game::RegisterComponents();
 }
 }  // namespace app

@@ -33,6 +33,10 @@ const engine::FieldTable& CutSceneManager::Fields() {
             .Config("cat", &CutSceneManager::cat)
             .Config("catOpponent", &CutSceneManager::catOpponent)
             .Config("granny", &CutSceneManager::granny)
+            .Config("cutSceneAnimationPlayerCat", &CutSceneManager::cutSceneAnimationPlayerCat)
+            .Config("cutSceneAnimationEnemyCat", &CutSceneManager::cutSceneAnimationEnemyCat)
+            .Config("canvasSleepEyes", &CutSceneManager::canvasSleepEyes)
+            .Config("canvas", &CutSceneManager::canvas)
             .Config("darkImage", &CutSceneManager::darkImage)
             .Operation("StartCutSceneWithPlayerCat", &CutSceneManager::StartCutSceneWithPlayerCat)
             .Operation("StartCutSceneWithEnemyCat", &CutSceneManager::StartCutSceneWithEnemyCat)
@@ -47,7 +51,7 @@ void CutSceneManager::StartCutSceneWithPlayerCat() {
         return;
     }
     TheRadio().LowDownRadio();
-    FadeToDark([this] { HandOver(); });
+    FadeToDark([this] { HandOver(*cutSceneAnimationPlayerCat); });
 }
 
 void CutSceneManager::StartCutSceneWithEnemyCat() {
@@ -57,7 +61,7 @@ void CutSceneManager::StartCutSceneWithEnemyCat() {
         if (IsFinal(TheTally(), TheTally().badCountBlackCat)) {
             Ending("StorySceneCompleteGingerCatWin", kGingerCatWinsScene);
         } else {
-            HandOver();
+            HandOver(*cutSceneAnimationEnemyCat);
         }
     });
 }
@@ -73,9 +77,14 @@ void CutSceneManager::FadeToDark(std::function<void()> then) {
         .OnComplete(std::move(then));
 }
 
-void CutSceneManager::HandOver() {
+void CutSceneManager::HandOver(engine::Node& film) {
     FadeBack();
-    CutSceneEnded();
+    film.SetActive(true);
+    granny->SetActive(false);
+    cat->SetActive(false);
+    catOpponent->SetActive(false);
+    canvasSleepEyes->SetActive(false);
+    canvas->SetActive(false);
 }
 
 void CutSceneManager::FadeBack() {
@@ -92,6 +101,14 @@ void CutSceneManager::FadeBack() {
 
 void CutSceneManager::CutSceneEnded() {
     PassInterstitial([this] {
+        if (engine::UiImage* image = darkImage.Get()) image->GetNode().SetActive(false);
+        catOpponent->SetActive(true);
+        cat->SetActive(true);
+        cutSceneAnimationPlayerCat->SetActive(false);
+        cutSceneAnimationEnemyCat->SetActive(false);
+        granny->SetActive(true);
+        canvasSleepEyes->SetActive(true);
+        canvas->SetActive(true);
         Granny::Current().MakeGrannyNormal();
         engine::Node& player = *cat;
         if (auto* mover = player.GetComponent<engine::CharacterMover>()) mover->SetEnabled(true);

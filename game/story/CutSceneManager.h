@@ -8,16 +8,19 @@
 
 namespace game {
 
-// The cut-scene director of the story house, for now without its films: each catch darkens the screen over
-// two seconds; if the tally shows the story decided, it reports the winner and loads the ending ("CutScene4"
-// when the ginger cat's marks are full, "CutScene3" when the black cat's are), and otherwise play comes back
-// while the screen clears over a second: through the ad gate, the granny calms down, the player cat may move
-// again (level, where the granny put it) and the rival walks on. The in-house films take the dark moment's
-// place once they exist.
+// The cut-scene director of the story house. Each catch darkens the screen over two seconds; if the tally
+// shows the story decided, it reports the winner and loads the ending ("CutScene4" when the ginger cat's
+// marks are full, at once and with no dark; "CutScene3" when the black cat's are, after the dark), and
+// otherwise it hands over to the caught cat's in-house film while the screen clears over a second: the play
+// objects go and the film's object comes. When the film ends (its relay calls CutSceneEnded) play comes back
+// through the ad gate: the granny calms down, the player cat may move again, level, where the granny put it,
+// and the rival walks on.
 //
-// Scene keys: "cat" (node path: the player cat), "catOpponent" (node path: the rival; may be left out while
-// the house has none), "granny" (node path), "darkImage" (UiImage path: a full-screen image, inactive in
-// play; only its alpha is animated). Operations bound by name: "CutSceneEnded".
+// Scene keys: "cat" (node path: the player cat), "catOpponent" (node path: the rival), "granny" (node path),
+// "cutSceneAnimationPlayerCat" and "cutSceneAnimationEnemyCat" (node paths: the in-house films, inactive in
+// play), "canvasSleepEyes" (node path: the box's sleep-eyes canvas), "canvas" (node path: the play canvas),
+// "darkImage" (UiImage path: a full-screen image, inactive in play; only its alpha is animated).
+// Operations bound by name: "StartCutSceneWithPlayerCat", "StartCutSceneWithEnemyCat", "CutSceneEnded".
 class CutSceneManager final : public engine::Component {
 public:
     static constexpr float kDarkenTime = 2.0f;  // seconds of the fade to dark
@@ -27,10 +30,14 @@ public:
 
     static inline CutSceneManager* Instance = nullptr;  // the house's director, set at creation
 
-    engine::Ref<engine::Node> cat;           // the player cat
-    engine::Ref<engine::Node> catOpponent;   // the rival black cat
-    engine::Ref<engine::Node> granny;        // the granny
-    engine::Ref<engine::UiImage> darkImage;  // the fade to dark
+    engine::Ref<engine::Node> cat;                         // the player cat
+    engine::Ref<engine::Node> catOpponent;                 // the rival black cat
+    engine::Ref<engine::Node> granny;                      // the granny
+    engine::Ref<engine::Node> cutSceneAnimationPlayerCat;  // the film after a catch of the player cat
+    engine::Ref<engine::Node> cutSceneAnimationEnemyCat;   // the film after a catch of the rival
+    engine::Ref<engine::Node> canvasSleepEyes;             // the sleep-eyes overlay's canvas
+    engine::Ref<engine::Node> canvas;                      // the play canvas
+    engine::Ref<engine::UiImage> darkImage;                // the fade to dark
 
     // The granny has carried the caught player cat to her catch position (its mark is already on the tally).
     void StartCutSceneWithPlayerCat();
@@ -50,8 +57,8 @@ protected:
 private:
     // Darkens the screen over kDarkenTime, then runs `then`.
     void FadeToDark(std::function<void()> then);
-    // The caught cat's cut scene: for now the dark moment itself, then play again as the screen clears.
-    void HandOver();
+    // The caught cat's film takes the play objects' place as the screen clears.
+    void HandOver(engine::Node& film);
     void FadeBack();
     // Reports the winner and loads the ending scene.
     void Ending(const char* event, const char* scene);

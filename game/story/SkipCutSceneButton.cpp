@@ -15,13 +15,16 @@ const engine::FieldTable& SkipCutSceneButton::Fields() {
 
 void SkipCutSceneButton::OnStart() {
     for (const auto& arrow : rightArrows) arrow->SetEnabled(false);
-    Invoke("ShowArrows", [this] { ShowArrows(); }, kArrowsDelay);
+    Invoke(
+        "ShowArrows", [this] { ShowArrows(); }, kArrowsDelay);
 }
 
 void SkipCutSceneButton::ShowArrows() {
     for (const auto& arrow : rightArrows) arrow->SetEnabled(true);
 }
 
-void SkipCutSceneButton::SkipCutScene() { sceneLoader->LoadScene(); }
+void SkipCutSceneButton::SkipCutScene() {
+    sceneLoader->LoadScene();
+}
 
 }  // namespace game

@@ -20,7 +20,7 @@ public:
     static constexpr float kArrowsDelay = 0.1f;  // seconds before the arrows show
 
     std::vector<engine::Ref<engine::UiImage>> rightArrows;  // the arrows on the button
-    engine::Ref<SceneLoader> sceneLoader;                    // what skipping does
+    engine::Ref<SceneLoader> sceneLoader;                   // what skipping does
 
     void SkipCutScene();
     void ShowArrows();

@@ -2,8 +2,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/story/BadsCount.h"
 #include "game/story/CatOpponent.h"
+#include "game/story/CutSceneAnimationEventHandler.h"
 #include "game/story/CutSceneManager.h"
-#include "game/story/FilmStandIn.h"
+#include "game/story/EndSceneSignalReceiver.h"
 #include "game/story/SkipCutSceneButton.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void RegisterStoryComponents() {
     engine::ComponentRegistry::Add<CatOpponent>("CatOpponent");
     engine::ComponentRegistry::Add<CutSceneManager>("CutSceneManager");
     engine::ComponentRegistry::Add<SkipCutSceneButton>("SkipCutSceneButton");
-    engine::ComponentRegistry::Add<FilmStandIn>("FilmStandIn");
+    engine::ComponentRegistry::Add<CutSceneAnimationEventHandler>("CutSceneAnimationEventHandler");
+    engine::ComponentRegistry::Add<EndSceneSignalReceiver>("EndSceneSignalReceiver");
 }
 }  // namespace game

@@ -13,7 +13,7 @@ namespace {
 const Vec3 kGrannyAt{2.5f, 0.0f, 0.0f};
 
 bool DarkImageShown(StoryHouse& house) {
-    return house.Find("/Player/PlayCanvas/DarkImage")->IsActiveSelf();
+    return house.Find("/FadeCanvas/DarkImage")->IsActiveSelf();
 }
 
 struct ReachCase {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The cut-scene scenes lead on, skipped or watched to the end, through their scene change: the opening into
-// the story house, the endings back to the menu.
+// The cut-scene scenes lead on, skipped or from their closing panel, through their scene change: the opening
+// into the story house, the endings back to the menu.
 #include <gtest/gtest.h>
 
 #include "game/story/SkipCutSceneButton.h"
@@ -40,14 +40,23 @@ TEST_P(CutSceneFlow, TheSkipButtonLeadsOn) {
     EXPECT_EQ(scene.SceneName(), c.next);
 }
 
-// Left to run, the scene leads on by itself when its film would end.
-TEST_P(CutSceneFlow, WatchedToTheEndItLeadsOnByItself) {
+// Left to run, the film ends on its closing panel, which stays until its button leads on.
+TEST_P(CutSceneFlow, WatchedToTheEndItShowsItsClosingPanel) {
     const FlowCase& c = GetParam();
-    StoryHouse scene({.scene = c.scene});
+    StoryHouse scene({.scene = c.scene, .screen = {1280.0f, 720.0f}});
     ASSERT_TRUE(scene.loaded);
-    scene.Seconds(5.0f);
-    EXPECT_EQ(scene.SceneName(), c.scene);
-    EXPECT_TRUE(scene.FramesUntil([&] { return scene.SceneName() != c.scene; }, 5.0f));
+    engine::Node& end = *scene.Find("/CutScene/UI/End");
+    EXPECT_FALSE(end.IsActiveSelf());
+    ASSERT_TRUE(scene.FramesUntil([&] { return end.IsActiveSelf(); }, 10.0f));
+    EXPECT_FALSE(scene.Find("/CutScene/UI/SkipButton")->IsActiveSelf());
+    scene.Seconds(3.0f);
+    EXPECT_EQ(scene.SceneName(), c.scene) << "the panel waits for the player";
+    engine::Node& button = *end.Children().back();
+    const engine::Vec2 at = button.GetComponent<engine::UiRect>()->ScreenRect().Center();
+    testing_support::QueueTouch(engine::TouchPhase::Began, 5, at);
+    scene.Step();
+    testing_support::QueueTouch(engine::TouchPhase::Ended, 5, at);
+    scene.Step(2);
     EXPECT_EQ(scene.SceneName(), c.next);
     EXPECT_EQ(scene.log.Count("missing reference"), 0) << scene.log.All();
 }

@@ -6,6 +6,8 @@
 // mark.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +33,11 @@ json FieldsOf(const json& node, const std::string& type) {
         if (component["type"] == type) return component["fields"];
     }
     return json::object();
+}
+
+float Distance(const json& a, const json& b) {
+    return std::hypot(a[0].get<float>() - b[0].get<float>(), a[1].get<float>() - b[1].get<float>(),
+                      a[2].get<float>() - b[2].get<float>());
 }
 
 // The nodes of a snapshot whose action object has acted.
@@ -81,14 +88,14 @@ TEST(RivalCatchRun, TheGrannyDrawnByThePlayersMischiefCatchesTheRivalAndTheTally
         << "a third of the way along the bar";
     EXPECT_EQ(FieldsOf(after[icons + "GingerCat"], "UiRect")["anchoredPosition"][0], -300.0f);
 
-    // Play came back, and the rival is one waypoint further on its round; the crash caught it in a hiss, so
-    // it stands until the player cat next comes near.
+    // Play came back after the film, and the rival walks on to the next waypoint of its round.
     EXPECT_EQ(FieldsOf(after["/Cast/Granny"], "GrannyStory")["grannyMood"], "Normal");
     const json rival = FieldsOf(after["/Cast/BlackCat"], "CatOpponent");
     EXPECT_NE(rival["currentState"], "Suspending");
     EXPECT_EQ(rival["currentWaypointIndex"], 1);
     EXPECT_EQ(FieldsOf(before["/Cast/BlackCat"], "CatOpponent")["currentWaypointIndex"], 0);
-    EXPECT_EQ(after["/Cast/BlackCat"]["position"], caught["/Cast/BlackCat"]["position"]);
+    EXPECT_GT(Distance(after["/Cast/BlackCat"]["position"], caught["/Cast/BlackCat"]["position"]), 1.0f)
+        << "it walked on from where it was caught";
     EXPECT_EQ(after["/Cast/BlackCat"]["active"], true);
 
     // The rival knocked nothing over: the lamp is the only object that acted, and the only one reported.
