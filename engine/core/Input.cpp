@@ -28,6 +28,8 @@ void Input::BeginFrame() {
     _pointerReleased = false;
     _pointerCancelled = false;
     _pointerDelta = Vec2{0.0f};
+    _focusLost = false;
+    _focusGained = false;
     _keysDown.clear();
     _keysUp.clear();
 
@@ -96,6 +98,10 @@ void Input::BeginFrame() {
                 } else {
                     _buttons.erase(event.id);
                 }
+                break;
+            case InputEvent::Kind::Focus:
+                if (event.down != _hasFocus) (event.down ? _focusGained : _focusLost) = true;
+                _hasFocus = event.down;
                 break;
         }
     }
