@@ -76,4 +76,14 @@ void PauseMenu::OnDestroy() {
     if (paused) engine::Time::SetTimeScale(1.0f);
 }
 
+const engine::FieldTable& PauseButton::Fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<PauseButton>().Operation("Pause", &PauseButton::Pause).Build();
+    return table;
+}
+
+void PauseButton::Pause() {
+    if (PauseMenu::Instance) PauseMenu::Instance->Pause();
+}
+
 }  // namespace game

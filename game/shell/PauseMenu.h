@@ -50,4 +50,12 @@ private:
     void Show();
 };
 
+// The pause button's relay on the play screen: it pauses the scene's pause menu, wherever that stands.
+// No scene keys.
+class PauseButton final : public engine::Component {
+public:
+    static const engine::FieldTable& Fields();
+    void Pause();
+};
+
 }  // namespace game

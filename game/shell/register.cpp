@@ -23,6 +23,7 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Add<SoundStarter>("SoundStarter");
     engine::ComponentRegistry::Add<SettingSwitch>("SettingSwitch");
     engine::ComponentRegistry::Add<PauseMenu>("PauseMenu");
+    engine::ComponentRegistry::Add<PauseButton>("PauseButton");
     engine::ComponentRegistry::Add<SettingsScreen>("SettingsScreen");
     engine::ComponentRegistry::Add<SettingControl>("SettingControl");
 }
