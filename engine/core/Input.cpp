@@ -108,17 +108,27 @@ void Input::BeginFrame() {
     _pending = std::move(deferred);
 }
 
-void Input::Reset() { *this = Input{}; }
+void Input::Reset() {
+    *this = Input{};
+}
 
-bool Input::GetKey(std::string_view name) const { return _keysHeld.contains(std::string(name)); }
-bool Input::GetKeyDown(std::string_view name) const { return _keysDown.contains(std::string(name)); }
-bool Input::GetKeyUp(std::string_view name) const { return _keysUp.contains(std::string(name)); }
+bool Input::GetKey(std::string_view name) const {
+    return _keysHeld.contains(std::string(name));
+}
+bool Input::GetKeyDown(std::string_view name) const {
+    return _keysDown.contains(std::string(name));
+}
+bool Input::GetKeyUp(std::string_view name) const {
+    return _keysUp.contains(std::string(name));
+}
 
 float Input::GamepadAxis(int axis) const {
     const auto it = _axes.find(axis);
     return it == _axes.end() ? 0.0f : it->second;
 }
 
-bool Input::GamepadButton(int button) const { return _buttons.contains(button); }
+bool Input::GamepadButton(int button) const {
+    return _buttons.contains(button);
+}
 
 }  // namespace engine

@@ -58,11 +58,13 @@ void UiSlider::OnInputFrame() {
     }
     const Canvas* canvas = track->GetCanvas();
     Vec2 local{0.0f};
-    if (!track->ScreenPointToLocalPoint(touch->position, canvas ? canvas->ConversionCamera() : nullptr, local)) {
+    if (!track->ScreenPointToLocalPoint(touch->position, canvas ? canvas->ConversionCamera() : nullptr,
+                                        local)) {
         return;
     }
     const Rect rect = track->LocalRect();
-    const float next = rect.size.x > 0.0f ? std::clamp((local.x - rect.min.x) / rect.size.x, 0.0f, 1.0f) : 0.0f;
+    const float next =
+        rect.size.x > 0.0f ? std::clamp((local.x - rect.min.x) / rect.size.x, 0.0f, 1.0f) : 0.0f;
     const bool changed = next != value;
     SetValue(next);
     if (changed) onValue.Send(*this, value);

@@ -17,16 +17,17 @@ class UiRect;
 // onValue bindings to operations taking a number, interactable bool (true).
 class UiSlider : public UiControl {
 public:
-    float value = 0.0f;        // 0..1
-    Ref<UiRect> fill;          // stretched from the left edge to the value (optional)
-    Ref<UiRect> knob;          // stands at the value (optional)
+    float value = 0.0f;         // 0..1
+    Ref<UiRect> fill;           // stretched from the left edge to the value (optional)
+    Ref<UiRect> knob;           // stands at the value (optional)
     ValueRelay<float> onValue;  // receives the value on each change made by a finger
 
     int touchId = -1;  // run-time: the finger that holds it, -1 when none
 
     static const FieldTable& Fields();
 
-    // Sets the value (clamped to 0..1) and shows it, without telling onValue: the game showing what is stored.
+    // Sets the value (clamped to 0..1) and shows it, without telling onValue: the game showing what is
+    // stored.
     void SetValue(float next);
     void OnInputFrame() override;
 

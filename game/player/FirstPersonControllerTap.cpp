@@ -5,8 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiInput.h"
-#include "game/shell/PauseMenu.h"
 #include "game/player/FirstPersonController.h"
+#include "game/shell/PauseMenu.h"
 
 namespace game {
 

@@ -10,11 +10,17 @@
 namespace game {
 
 namespace {
-const engine::Touch& TouchAt(int k) { return engine::Input::Current().Touches()[static_cast<std::size_t>(k)]; }
-bool Began(int k) { return TouchAt(k).phase == engine::TouchPhase::Began; }
+const engine::Touch& TouchAt(int k) {
+    return engine::Input::Current().Touches()[static_cast<std::size_t>(k)];
+}
+bool Began(int k) {
+    return TouchAt(k).phase == engine::TouchPhase::Began;
+}
 // The finger is gone: lifted, or taken by the system (focus lost, the pointer locked mid-drag). Either ends
 // the look.
-bool Over(int k) { return TouchAt(k).IsOver(); }
+bool Over(int k) {
+    return TouchAt(k).IsOver();
+}
 }  // namespace
 
 const engine::FieldTable& UICanvasControllerInput::Fields() {
@@ -40,7 +46,9 @@ const engine::FieldTable& UICanvasControllerInput::Fields() {
     return table;
 }
 
-void UICanvasControllerInput::OnStart() { m_EventSystem = &GetScene().System<engine::UiInput>(); }
+void UICanvasControllerInput::OnStart() {
+    m_EventSystem = &GetScene().System<engine::UiInput>();
+}
 
 void UICanvasControllerInput::VirtualMoveInput(engine::Vec2 virtualMoveDirection) {
     tovrinInputs->MoveInput(virtualMoveDirection);
@@ -48,11 +56,15 @@ void UICanvasControllerInput::VirtualMoveInput(engine::Vec2 virtualMoveDirection
 void UICanvasControllerInput::VirtualLookInput(engine::Vec2 virtualLookDirection) {
     tovrinInputs->LookInput(virtualLookDirection);
 }
-void UICanvasControllerInput::VirtualJumpInput(bool virtualJumpState) { tovrinInputs->JumpInput(virtualJumpState); }
+void UICanvasControllerInput::VirtualJumpInput(bool virtualJumpState) {
+    tovrinInputs->JumpInput(virtualJumpState);
+}
 void UICanvasControllerInput::VirtualSprintInput(bool virtualSprintState) {
     tovrinInputs->SprintInput(virtualSprintState);
 }
-void UICanvasControllerInput::DesktopLookInput(engine::Vec2 motion) { desktopLook = motion; }
+void UICanvasControllerInput::DesktopLookInput(engine::Vec2 motion) {
+    desktopLook = motion;
+}
 
 void UICanvasControllerInput::CandidateTest(int k) {
     const engine::Vec2 position = TouchAt(k).position;
@@ -79,7 +91,9 @@ void UICanvasControllerInput::LookStep(int k) {
     look = engine::Vec2{delta.x * perPixel * player.signX, -delta.y * perPixel * player.signY};
 }
 
-void UICanvasControllerInput::ReBase(int k) { prevMousePos = TouchAt(k).position; }
+void UICanvasControllerInput::ReBase(int k) {
+    prevMousePos = TouchAt(k).position;
+}
 
 void UICanvasControllerInput::Reset() {
     look = engine::Vec2{0.0f};

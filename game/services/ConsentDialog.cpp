@@ -19,8 +19,12 @@ void ConsentDialog::OnCreate() {
     if (settings::AnalyticsAsked()) GetNode().SetActive(false);
 }
 
-void ConsentDialog::Agree() { Answer(1); }
-void ConsentDialog::Decline() { Answer(0); }
+void ConsentDialog::Agree() {
+    Answer(1);
+}
+void ConsentDialog::Decline() {
+    Answer(0);
+}
 
 void ConsentDialog::Answer(int consent) {
     engine::Prefs::SetInt(settings::kAnalyticsConsent, consent);

@@ -41,7 +41,8 @@ void LocalPrimaryAnalytics::CustomEvent(const std::string& name) {
     Append(j.dump());
 }
 
-void LocalPrimaryAnalytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void LocalPrimaryAnalytics::CustomEvent(const std::string& name,
+                                        const std::map<std::string, std::string>& parameters) {
     nlohmann::json j = Stamp("custom");
     j["name"] = name;
     j["parameters"] = parameters;
@@ -66,7 +67,8 @@ void LocalSecondaryAnalytics::Event(const std::string& name) {
     Hold(j.dump());
 }
 
-void LocalSecondaryAnalytics::Event(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void LocalSecondaryAnalytics::Event(const std::string& name,
+                                    const std::map<std::string, std::string>& parameters) {
     nlohmann::json j = Stamp("event");
     j["name"] = name;
     j["parameters"] = parameters;

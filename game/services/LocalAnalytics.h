@@ -43,8 +43,8 @@ private:
     // Keeps a line for the next send, if the player agreed.
     void Hold(std::string line);
 
-    std::filesystem::path _file;        // where sent lines go
-    std::vector<std::string> _buffer;   // events waiting to be sent
+    std::filesystem::path _file;       // where sent lines go
+    std::vector<std::string> _buffer;  // events waiting to be sent
 };
 
 // Whether analytics are on: off with --no-analytics, or with GINGERPAW_ANALYTICS=off in the environment.

@@ -9,7 +9,9 @@
 
 namespace game::settings {
 namespace {
-float DensityFactor(float screenDpi) { return screenDpi > 0.0f ? kReferenceDpi / screenDpi : 1.0f; }
+float DensityFactor(float screenDpi) {
+    return screenDpi > 0.0f ? kReferenceDpi / screenDpi : 1.0f;
+}
 }  // namespace
 
 int Read(std::string_view key, int low, int high, int fallback) {
@@ -33,9 +35,15 @@ LookSettings Look(float screenDpi) {
     return look;
 }
 
-float LookLeapPixels(float screenDpi) { return 100.0f / DensityFactor(screenDpi); }
+float LookLeapPixels(float screenDpi) {
+    return 100.0f / DensityFactor(screenDpi);
+}
 
-bool AnalyticsConsented() { return engine::Prefs::GetInt(kAnalyticsConsent, 0) == 1; }
-bool AnalyticsAsked() { return engine::Prefs::HasKey(kAnalyticsConsent); }
+bool AnalyticsConsented() {
+    return engine::Prefs::GetInt(kAnalyticsConsent, 0) == 1;
+}
+bool AnalyticsAsked() {
+    return engine::Prefs::HasKey(kAnalyticsConsent);
+}
 
 }  // namespace game::settings

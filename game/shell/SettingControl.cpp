@@ -31,13 +31,16 @@ const engine::FieldTable& SettingControl::Fields() {
 void SettingControl::OnCreate() {
     if (auto* bar = slider.Get()) {
         bar->onValue.AddListener([this](float fraction) {
-            Store(minValue + static_cast<int>(std::lround(fraction * static_cast<float>(maxValue - minValue))));
+            Store(minValue +
+                  static_cast<int>(std::lround(fraction * static_cast<float>(maxValue - minValue))));
         });
     }
     Show();
 }
 
-void SettingControl::OnEnable() { Show(); }
+void SettingControl::OnEnable() {
+    Show();
+}
 
 void SettingControl::Toggle() {
     if (kind == Kind::Switch) Store(value == 1 ? 0 : 1);

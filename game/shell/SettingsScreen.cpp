@@ -15,7 +15,9 @@ const engine::FieldTable& SettingsScreen::Fields() {
     return table;
 }
 
-void SettingsScreen::Open() { GetNode().SetActive(true); }
+void SettingsScreen::Open() {
+    GetNode().SetActive(true);
+}
 
 void SettingsScreen::Close() {
     GetNode().SetActive(false);
