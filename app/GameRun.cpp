@@ -33,6 +33,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/ui/UiOverlay.h"
 #include "game/services/LocalAnalytics.h"
+#include "game/shell/GameSettings.h"
 
 namespace app {
 namespace {
@@ -120,6 +121,7 @@ bool GameSession::Start() {
     }
     profile.Mark("content folder");
     engine::Prefs::Open(engine::Paths::DataDir());
+    game::settings::ApplySound();
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     profile.Mark("settings");
     RegisterAllComponents();

@@ -15,6 +15,7 @@ namespace {
 struct State {
     std::unique_ptr<audio_detail::AlDevice> device;  // the open device, if any
     float masterVolume = 1.0f;                       // kept across devices
+    bool muted = false;                              // all sound silenced for now, master volume kept
     int generation = 0;                              // device openings
     bool failed = false;                             // not even the null device opened; not tried again
 };
@@ -41,7 +42,7 @@ bool Audio::Open(DeviceKind kind) {
         return false;
     }
     ++s.generation;
-    s.device->SetMasterGain(s.masterVolume);
+    s.device->SetMasterGain(s.muted ? 0.0f : s.masterVolume);
     return true;
 }
 
@@ -98,7 +99,17 @@ int Audio::DeviceGeneration() {
 void Audio::SetMasterVolume(float volume) {
     State& s = Global();
     s.masterVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (s.device) s.device->SetMasterGain(s.masterVolume);
+    if (s.device) s.device->SetMasterGain(s.muted ? 0.0f : s.masterVolume);
+}
+
+void Audio::SetMuted(bool muted) {
+    State& s = Global();
+    s.muted = muted;
+    if (s.device) s.device->SetMasterGain(s.muted ? 0.0f : s.masterVolume);
+}
+
+bool Audio::IsMuted() {
+    return Global().muted;
 }
 
 float Audio::MasterVolume() {

@@ -38,6 +38,10 @@ public:
     // The listener's gain over all sound, 0..1 (1 at start). Kept across scenes and devices.
     static void SetMasterVolume(float volume);
     static float MasterVolume();
+    // Silences all sound while the game is out of the player's sight (the window lost focus, the app went to
+    // the background), without touching the master volume the settings chose.
+    static void SetMuted(bool muted);
+    static bool IsMuted();
 
     // Plays `clip` once at `position` in the world at `volume`, from a node of its own ("One shot audio")
     // that goes when the clip ends; it keeps its full level up to the clip's own minimum distance. Returns

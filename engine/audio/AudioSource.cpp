@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Assets.h"
@@ -55,9 +57,18 @@ std::uint32_t AudioSource::Voice() {
 }
 
 float AudioSource::HeardVolume() const {
-    if (bus != Bus::Music) return volume;
+    const float level = volume * BusVolume(bus);
+    if (bus != Bus::Music) return level;
     const auto* system = GetScene().FindSystem<AudioSystem>();
-    return system ? volume * system->MusicGain() : volume;
+    return system ? level * system->MusicGain() : level;
+}
+
+void AudioSource::SetBusVolume(Bus bus, float level) {
+    _busVolume[static_cast<int>(bus)] = std::clamp(level, 0.0f, 1.0f);
+}
+
+float AudioSource::BusVolume(Bus bus) {
+    return _busVolume[static_cast<int>(bus)];
 }
 
 audio_detail::VoiceSettings AudioSource::Settings() const {

@@ -53,8 +53,14 @@ public:
     void SetTime(float seconds);
     // How many times Play() started the clip (tests count sounds with it).
     int PlayCount() const { return _playCount; }
-    // The level it plays at now: its volume, lowered while the music gives way if it is music.
+    // The level it plays at now: its volume times its bus's volume, lowered while the music gives way if it
+    // is music.
     float HeardVolume() const;
+
+    // The level of every source on `bus`, 0..1 (1 at start): the player's music and effects volumes. Kept
+    // across scenes; sources take a change in the next Audio step.
+    static void SetBusVolume(Bus bus, float level);
+    static float BusVolume(Bus bus);
 
     // Pushes changed fields and the node's position to the sound device (the audio system, each frame).
     void Sync();
@@ -74,6 +80,8 @@ private:
     audio_detail::VoiceSettings _applied;   // what the device has
     bool _appliedValid = false;             // _applied is the device's state
     int _playCount = 0;                     // Play() calls
+
+    static inline float _busVolume[2] = {1.0f, 1.0f};  // by Bus
 };
 
 }  // namespace engine

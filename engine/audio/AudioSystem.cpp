@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/core/Input.h"
+
 #include <algorithm>
 #include <glm/geometric.hpp>
 
@@ -54,11 +56,12 @@ float AudioSystem::MusicGain() const {
 }
 
 float AudioSystem::HeardGain(const AudioSource& source) const {
-    if (source.spatialBlend != AudioSource::SpatialBlend::ThreeD) return source.volume;
+    const float level = source.volume * AudioSource::BusVolume(source.bus);
+    if (source.spatialBlend != AudioSource::SpatialBlend::ThreeD) return level;
     const AudioListener* listener = Listener();
     const Vec3 ears = listener ? listener->GetTransform().Position() : Vec3{0.0f};
     const float distance = glm::distance(ears, source.GetTransform().Position());
-    return source.volume * mix::DistanceGain(source.minDistance, source.maxDistance, distance);
+    return level * mix::DistanceGain(source.minDistance, source.maxDistance, distance);
 }
 
 void AudioSystem::Duck(float seconds) {
@@ -77,6 +80,8 @@ void AudioSystem::Duck(float seconds) {
 void AudioSystem::OnFrameStep(FrameStep /*step*/) {
     audio_detail::AlDevice* device = Audio::Device();
     if (!device) return;
+    // Out of the player's sight (the window without focus, the app in the background) the game is silent.
+    if (const bool away = !Input::Current().HasFocus(); away != Audio::IsMuted()) Audio::SetMuted(away);
     if (const AudioListener* listener = Listener()) {
         const Transform& t = listener->GetTransform();
         device->SetListener(t.Position(), t.Forward(), t.Up());

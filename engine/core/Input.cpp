@@ -28,6 +28,8 @@ void Input::BeginFrame() {
     _pointerReleased = false;
     _pointerCancelled = false;
     _pointerDelta = Vec2{0.0f};
+    _focusLost = false;
+    _focusGained = false;
     _keysDown.clear();
     _keysUp.clear();
 
@@ -97,22 +99,36 @@ void Input::BeginFrame() {
                     _buttons.erase(event.id);
                 }
                 break;
+            case InputEvent::Kind::Focus:
+                if (event.down != _hasFocus) (event.down ? _focusGained : _focusLost) = true;
+                _hasFocus = event.down;
+                break;
         }
     }
     _pending = std::move(deferred);
 }
 
-void Input::Reset() { *this = Input{}; }
+void Input::Reset() {
+    *this = Input{};
+}
 
-bool Input::GetKey(std::string_view name) const { return _keysHeld.contains(std::string(name)); }
-bool Input::GetKeyDown(std::string_view name) const { return _keysDown.contains(std::string(name)); }
-bool Input::GetKeyUp(std::string_view name) const { return _keysUp.contains(std::string(name)); }
+bool Input::GetKey(std::string_view name) const {
+    return _keysHeld.contains(std::string(name));
+}
+bool Input::GetKeyDown(std::string_view name) const {
+    return _keysDown.contains(std::string(name));
+}
+bool Input::GetKeyUp(std::string_view name) const {
+    return _keysUp.contains(std::string(name));
+}
 
 float Input::GamepadAxis(int axis) const {
     const auto it = _axes.find(axis);
     return it == _axes.end() ? 0.0f : it->second;
 }
 
-bool Input::GamepadButton(int button) const { return _buttons.contains(button); }
+bool Input::GamepadButton(int button) const {
+    return _buttons.contains(button);
+}
 
 }  // namespace engine

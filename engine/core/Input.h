@@ -40,14 +40,15 @@ struct InputEvent {
         PointerDelta,
         Key,
         GamepadAxis,
-        GamepadButton
+        GamepadButton,
+        Focus  // the window gained (down) or lost the player's attention: focus, or the app in front
     };
     Kind kind = Kind::Touch;
     TouchPhase touchPhase = TouchPhase::Began;  // Touch: Began, Moved, Ended or Cancelled
     int id = 0;                                 // Touch: finger id; Gamepad: axis or button index
     Vec2 position{0.0f};                        // pixels, origin bottom-left; PointerDelta: the motion, y up
     std::string key;                            // Key: the SDL key name ("W", "Left Shift", "Space")
-    bool down = false;                          // Key and GamepadButton
+    bool down = false;                          // Key, GamepadButton; Focus: true when it came back
     float value = 0.0f;                         // GamepadAxis: -1..1 (sticks: +y is up)
 };
 
@@ -107,12 +108,21 @@ public:
     bool GetKeyDown(std::string_view name) const;  // pressed this frame
     bool GetKeyUp(std::string_view name) const;    // released this frame
 
+    // The game lost the player's attention this frame (the window lost focus, the phone sent the app to the
+    // background) or got it back; HasFocus says which holds now (true at start).
+    bool FocusLostThisFrame() const { return _focusLost; }
+    bool FocusGainedThisFrame() const { return _focusGained; }
+    bool HasFocus() const { return _hasFocus; }
+
     float GamepadAxis(int axis) const;
     bool GamepadButton(int button) const;
 
     // Screen size in pixels, set by the platform or --size.
     Vec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(Vec2 size) { _screenSize = size; }
+    // Pixels per inch of the screen, set by the platform; 0 when it does not know.
+    float ScreenDpi() const { return _screenDpi; }
+    void SetScreenDpi(float dpi) { _screenDpi = dpi > 0.0f ? dpi : 0.0f; }
 
 private:
     std::vector<InputEvent> _pending;
@@ -124,12 +134,16 @@ private:
     Vec2 _pointerPosition{0.0f};
     Vec2 _pointerDelta{0.0f};
     bool _pointerLock = false;
+    bool _focusLost = false;
+    bool _focusGained = false;
+    bool _hasFocus = true;
     std::unordered_set<std::string> _keysHeld;
     std::unordered_set<std::string> _keysDown;
     std::unordered_set<std::string> _keysUp;
     std::unordered_map<int, float> _axes;
     std::unordered_set<int> _buttons;
     Vec2 _screenSize{1280.0f, 720.0f};
+    float _screenDpi = 0.0f;
 };
 
 }  // namespace engine

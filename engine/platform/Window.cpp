@@ -90,6 +90,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     window->_impl->lastCounter = SDL_GetPerformanceCounter();
     Input::Current().SetScreenSize(window->DrawableSize());
+    window->TakeScreenDpi();
     return window;
 }
 
@@ -118,16 +119,23 @@ bool Window::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.SetScreenSize(DrawableSize());
+                if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) TakeScreenDpi();
                 // A window that loses focus loses every held touch and its pointer lock.
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     CancelHeldTouches();
                     input.SetPointerLock(false);
                     SetRelativeMouse(false);
+                    QueueFocus(false);
                 }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) QueueFocus(true);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 // The phone took the screen (a call, the home button): the fingers are no longer the game's.
                 CancelHeldTouches();
+                QueueFocus(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                QueueFocus(true);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -307,6 +315,27 @@ void Window::ReleaseGamepad() {
         e.id = button;
         Input::Current().Queue(e);
     }
+}
+
+void Window::TakeScreenDpi() {
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(_impl->window);
+    // A display that reports no density (a virtual screen) leaves it unknown.
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) diagonal = 0.0f;
+    // SDL measures in window points; the game's pixels are the drawable's.
+    int w = 0;
+    int pw = 0;
+    SDL_GetWindowSize(_impl->window, &w, nullptr);
+    SDL_GL_GetDrawableSize(_impl->window, &pw, nullptr);
+    const float scale = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    Input::Current().SetScreenDpi(diagonal * scale);
+}
+
+void Window::QueueFocus(bool hasFocus) {
+    InputEvent focus;
+    focus.kind = InputEvent::Kind::Focus;
+    focus.down = hasFocus;
+    Input::Current().Queue(focus);
 }
 
 void Window::SwapBuffers() {

@@ -53,6 +53,11 @@ private:
     // The system took every held touch (focus lost, the game sent to the background): each finger and the
     // mouse are cancelled where they were last, and the primary pointer lets go without a release.
     void CancelHeldTouches();
+    // Tells the game the player's attention went (the window lost focus, the app went to the background) or
+    // came back.
+    static void QueueFocus(bool hasFocus);
+    // Tells the input the screen's density (pixels per inch of the drawable), when the display reports it.
+    void TakeScreenDpi();
     // Lets go of every stick and button of a removed gamepad.
     void ReleaseGamepad();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -47,6 +48,9 @@ void Engine::RunOwnWork(FrameStep step, double seconds) {
             // What the platform (or a script) queued since the last frame becomes this frame's state.
             if (_feeder) _feeder(Time::FrameCount() + 1, Time::NowAfter(seconds));
             Input::Current().BeginFrame();
+            // The system may end a game that lost the player's attention without a word: what the player
+            // set is written now (a refused disk is logged by the store).
+            if (Input::Current().FocusLostThisFrame() && !Prefs::File().empty()) Prefs::Flush();
             break;
         case FrameStep::Time:
             Time::Advance(seconds);

@@ -9,6 +9,7 @@
 #include "engine/ui/TouchZone.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Add<OnScreenStick>("OnScreenStick");
     ComponentRegistry::Add<OnScreenButton>("OnScreenButton");
     ComponentRegistry::Add<TouchZone>("TouchZone");
+    ComponentRegistry::Add<UiSlider>("UiSlider");
     ComponentRegistry::Add<DesktopPlayInput>("DesktopPlayInput");
 }
 

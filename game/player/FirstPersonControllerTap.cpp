@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiInput.h"
 #include "game/player/FirstPersonController.h"
+#include "game/shell/PauseMenu.h"
 
 namespace game {
 
@@ -22,6 +23,11 @@ ActionObject* FirstPersonController::TapRay(engine::Vec2 screenPoint) {
 
 void FirstPersonController::CheckForAction() {
     const engine::Input& input = engine::Input::Current();
+    // Nothing in the room is tapped while play is paused, nor by a press begun before.
+    if (PauseMenu::IsPaused()) {
+        raycastedObj = nullptr;
+        return;
+    }
     // A press the system took back (focus lost, the pointer locked) is no tap, whatever comes up later.
     if (input.PointerCancelledThisFrame()) raycastedObj = nullptr;
     // A press on a panel over the screen (the mischief list, a sheet) is the panel's; the room behind it is

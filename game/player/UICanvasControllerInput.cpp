@@ -4,15 +4,23 @@
 #include "engine/core/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiInput.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/PauseMenu.h"
 
 namespace game {
 
 namespace {
-const engine::Touch& TouchAt(int k) { return engine::Input::Current().Touches()[static_cast<std::size_t>(k)]; }
-bool Began(int k) { return TouchAt(k).phase == engine::TouchPhase::Began; }
+const engine::Touch& TouchAt(int k) {
+    return engine::Input::Current().Touches()[static_cast<std::size_t>(k)];
+}
+bool Began(int k) {
+    return TouchAt(k).phase == engine::TouchPhase::Began;
+}
 // The finger is gone: lifted, or taken by the system (focus lost, the pointer locked mid-drag). Either ends
 // the look.
-bool Over(int k) { return TouchAt(k).IsOver(); }
+bool Over(int k) {
+    return TouchAt(k).IsOver();
+}
 }  // namespace
 
 const engine::FieldTable& UICanvasControllerInput::Fields() {
@@ -38,7 +46,9 @@ const engine::FieldTable& UICanvasControllerInput::Fields() {
     return table;
 }
 
-void UICanvasControllerInput::OnStart() { m_EventSystem = &GetScene().System<engine::UiInput>(); }
+void UICanvasControllerInput::OnStart() {
+    m_EventSystem = &GetScene().System<engine::UiInput>();
+}
 
 void UICanvasControllerInput::VirtualMoveInput(engine::Vec2 virtualMoveDirection) {
     tovrinInputs->MoveInput(virtualMoveDirection);
@@ -46,11 +56,15 @@ void UICanvasControllerInput::VirtualMoveInput(engine::Vec2 virtualMoveDirection
 void UICanvasControllerInput::VirtualLookInput(engine::Vec2 virtualLookDirection) {
     tovrinInputs->LookInput(virtualLookDirection);
 }
-void UICanvasControllerInput::VirtualJumpInput(bool virtualJumpState) { tovrinInputs->JumpInput(virtualJumpState); }
+void UICanvasControllerInput::VirtualJumpInput(bool virtualJumpState) {
+    tovrinInputs->JumpInput(virtualJumpState);
+}
 void UICanvasControllerInput::VirtualSprintInput(bool virtualSprintState) {
     tovrinInputs->SprintInput(virtualSprintState);
 }
-void UICanvasControllerInput::DesktopLookInput(engine::Vec2 motion) { desktopLook = motion; }
+void UICanvasControllerInput::DesktopLookInput(engine::Vec2 motion) {
+    desktopLook = motion;
+}
 
 void UICanvasControllerInput::CandidateTest(int k) {
     const engine::Vec2 position = TouchAt(k).position;
@@ -67,13 +81,19 @@ void UICanvasControllerInput::CandidateTest(int k) {
 void UICanvasControllerInput::LookStep(int k) {
     const engine::Vec2 p = TouchAt(k).position;
     engine::Vec2 delta = p - prevMousePos;
+    const float dpi = engine::Input::Current().ScreenDpi();
     // A leap this long is a finger put down elsewhere, not a drag.
-    if (glm::length(delta) > 100.0f) delta = engine::Vec2{0.0f};
+    if (glm::length(delta) > settings::LookLeapPixels(dpi)) delta = engine::Vec2{0.0f};
     prevMousePos = p;
-    look = engine::Vec2{delta.x * sensitivity, -delta.y * sensitivity};
+    // The player's sensitivity over the screen's density: a centimetre of swipe turns alike on every phone.
+    const settings::LookSettings player = settings::Look(dpi);
+    const float perPixel = sensitivity * player.scale;
+    look = engine::Vec2{delta.x * perPixel * player.signX, -delta.y * perPixel * player.signY};
 }
 
-void UICanvasControllerInput::ReBase(int k) { prevMousePos = TouchAt(k).position; }
+void UICanvasControllerInput::ReBase(int k) {
+    prevMousePos = TouchAt(k).position;
+}
 
 void UICanvasControllerInput::Reset() {
     look = engine::Vec2{0.0f};
@@ -117,6 +137,12 @@ void UICanvasControllerInput::TwoTouches() {
 }
 
 void UICanvasControllerInput::CameraRotation() {
+    // A paused game does not turn; a look finger held over the pause starts afresh.
+    if (PauseMenu::IsPaused()) {
+        Reset();
+        tovrinInputs->LookDistanceInput(look);
+        return;
+    }
     const int count = engine::Input::Current().TouchCount();
     if (count == 1) {
         OneTouch();
@@ -125,9 +151,16 @@ void UICanvasControllerInput::CameraRotation() {
     }
     // The desktop's look stands in while no finger looks, in the same unit as a finger's drag. Both are this
     // frame's movement, a distance: the controller turns by it whatever the frame time.
+    // The mouse and the gamepad take the player's sensitivity and inversion, not the screen's density.
     const bool desktop = lookInput == -1 && desktopLook != engine::Vec2{0.0f};
+    if (!desktop) {
+        tovrinInputs->LookDistanceInput(look);
+        return;
+    }
+    const settings::LookSettings player = settings::Look(0.0f);
+    const float perPixel = sensitivity * player.scale;
     tovrinInputs->LookDistanceInput(
-        desktop ? engine::Vec2{desktopLook.x * sensitivity, -desktopLook.y * sensitivity} : look);
+        engine::Vec2{desktopLook.x * perPixel * player.signX, -desktopLook.y * perPixel * player.signY});
 }
 
 }  // namespace game

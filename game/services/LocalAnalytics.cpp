@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/shell/GameSettings.h"
 
 namespace game {
 namespace {
@@ -27,7 +28,11 @@ nlohmann::json Stamp(const std::string& type) {
 }  // namespace
 
 void LocalPrimaryAnalytics::Append(const std::string& line) {
-    if (_started) AppendLines(_file, {line});
+    if (_started && settings::AnalyticsConsented()) AppendLines(_file, {line});
+}
+
+void LocalSecondaryAnalytics::Hold(std::string line) {
+    if (settings::AnalyticsConsented()) _buffer.push_back(std::move(line));
 }
 
 void LocalPrimaryAnalytics::CustomEvent(const std::string& name) {
@@ -36,7 +41,8 @@ void LocalPrimaryAnalytics::CustomEvent(const std::string& name) {
     Append(j.dump());
 }
 
-void LocalPrimaryAnalytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void LocalPrimaryAnalytics::CustomEvent(const std::string& name,
+                                        const std::map<std::string, std::string>& parameters) {
     nlohmann::json j = Stamp("custom");
     j["name"] = name;
     j["parameters"] = parameters;
@@ -58,14 +64,15 @@ LocalSecondaryAnalytics::~LocalSecondaryAnalytics() = default;
 void LocalSecondaryAnalytics::Event(const std::string& name) {
     nlohmann::json j = Stamp("event");
     j["name"] = name;
-    _buffer.push_back(j.dump());
+    Hold(j.dump());
 }
 
-void LocalSecondaryAnalytics::Event(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void LocalSecondaryAnalytics::Event(const std::string& name,
+                                    const std::map<std::string, std::string>& parameters) {
     nlohmann::json j = Stamp("event");
     j["name"] = name;
     j["parameters"] = parameters;
-    _buffer.push_back(j.dump());
+    Hold(j.dump());
 }
 
 void LocalSecondaryAnalytics::AdRevenue(const AdRevenueReport& report) {
@@ -79,12 +86,13 @@ void LocalSecondaryAnalytics::AdRevenue(const AdRevenueReport& report) {
     j["placement"] = report.placement;
     j["precision"] = report.precision;
     j["payload"] = report.payload;
-    _buffer.push_back(j.dump());
+    Hold(j.dump());
 }
 
 void LocalSecondaryAnalytics::SendBuffered() {
     if (_buffer.empty()) return;
-    AppendLines(_file, _buffer);
+    // Consent taken back while events waited: they are dropped, not sent.
+    if (settings::AnalyticsConsented()) AppendLines(_file, _buffer);
     _buffer.clear();
 }
 

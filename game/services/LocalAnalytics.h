@@ -11,6 +11,8 @@ namespace game {
 // Local stand-ins for the two analytics services: each writes its events as JSON lines to a file in the
 // player's data folder ("analytics-primary.jsonl", "analytics-secondary.jsonl"). The first records only once
 // started; the second holds its events in a buffer until asked to send them. Nothing leaves the device.
+// Both record nothing, and write nothing, unless the player agreed to analytics ("analytics_consent" 1):
+// what happens before is dropped, not kept for later.
 class LocalPrimaryAnalytics final : public PrimaryAnalytics {
 public:
     explicit LocalPrimaryAnalytics(std::filesystem::path file) : _file(std::move(file)) {}
@@ -38,8 +40,11 @@ public:
     std::size_t Buffered() const { return _buffer.size(); }
 
 private:
-    std::filesystem::path _file;        // where sent lines go
-    std::vector<std::string> _buffer;   // events waiting to be sent
+    // Keeps a line for the next send, if the player agreed.
+    void Hold(std::string line);
+
+    std::filesystem::path _file;       // where sent lines go
+    std::vector<std::string> _buffer;  // events waiting to be sent
 };
 
 // Whether analytics are on: off with --no-analytics, or with GINGERPAW_ANALYTICS=off in the environment.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/ComponentRegistry.h"
 #include "game/services/AdManager.h"
+#include "game/services/ConsentDialog.h"
 #include "game/services/ReviewRequestManager.h"
 #include "game/services/ReviewSheet.h"
 
@@ -10,5 +11,6 @@ void RegisterServicesComponents() {
     engine::ComponentRegistry::Add<BannerActivator>("BannerActivator");
     engine::ComponentRegistry::Add<ReviewRequestManager>("ReviewRequestManager");
     engine::ComponentRegistry::Add<ReviewSheet>("ReviewSheet");
+    engine::ComponentRegistry::Add<ConsentDialog>("ConsentDialog");
 }
 }  // namespace game

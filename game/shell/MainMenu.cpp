@@ -43,8 +43,12 @@ void MainMenu::ChangeGameMode(GameMode mode) {
 
 void MainMenu::ChangeGameMode() {
     switch (gameMode) {
-        case GameMode::Story: ChangeGameMode(GameMode::Sandbox); break;
-        case GameMode::Sandbox: ChangeGameMode(GameMode::Story); break;
+        case GameMode::Story:
+            ChangeGameMode(GameMode::Sandbox);
+            break;
+        case GameMode::Sandbox:
+            ChangeGameMode(GameMode::Story);
+            break;
     }
 }
 

@@ -25,12 +25,12 @@ class MainMenu final : public engine::Component {
 public:
     static inline MainMenu* Instance = nullptr;  // the menu the mode button reaches, set at creation
 
-    GameMode gameMode = GameMode::Story;               // the mode the play button will start
-    engine::Ref<engine::UiImage> bgImage;              // the menu's background picture
-    engine::Ref<engine::Node> storySprite;             // background shown while Story is chosen
-    engine::Ref<engine::Node> sandboxSprite;           // background shown while Sandbox is chosen
-    engine::Ref<engine::UiText> modeText;              // shows the chosen mode's name
-    engine::Ref<SceneTransition> sceneTransition;      // the play button's transition, whose target is set here
+    GameMode gameMode = GameMode::Story;           // the mode the play button will start
+    engine::Ref<engine::UiImage> bgImage;          // the menu's background picture
+    engine::Ref<engine::Node> storySprite;         // background shown while Story is chosen
+    engine::Ref<engine::Node> sandboxSprite;       // background shown while Sandbox is chosen
+    engine::Ref<engine::UiText> modeText;          // shows the chosen mode's name
+    engine::Ref<SceneTransition> sceneTransition;  // the play button's transition, whose target is set here
 
     // Shows `mode` and makes it the play button's target; any other value changes nothing.
     void ChangeGameMode(GameMode mode);

@@ -20,7 +20,8 @@ const engine::FieldTable& SceneFade::Fields() {
     return table;
 }
 
-SceneFade& SceneFade::Begin(engine::Scene& scene, const std::string& sceneName, float duration, engine::Color color) {
+SceneFade& SceneFade::Begin(engine::Scene& scene, const std::string& sceneName, float duration,
+                            engine::Color color) {
     engine::Node& root = scene.CreateNode("SceneFade");
     root.MarkPersistent();
     auto& canvas = root.AddComponent<engine::Canvas>();

@@ -32,7 +32,8 @@ public:
     engine::Ref<engine::UiImage> overlay;         // the full-screen image
 
     // Puts up the overlay at opacity 0 on a canvas of its own and starts the fade to `sceneName`.
-    static SceneFade& Begin(engine::Scene& scene, const std::string& sceneName, float duration, engine::Color color);
+    static SceneFade& Begin(engine::Scene& scene, const std::string& sceneName, float duration,
+                            engine::Color color);
 
     static const engine::FieldTable& Fields();
 

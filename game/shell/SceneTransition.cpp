@@ -8,12 +8,13 @@
 namespace game {
 
 const engine::FieldTable& SceneTransition::Fields() {
-    static const engine::FieldTable table = engine::FieldTable::Of<SceneTransition>()
-                                                .Config("scene", &SceneTransition::scene)
-                                                .Config("duration", &SceneTransition::duration)
-                                                .Config("color", &SceneTransition::color)
-                                                .Operation("PerformTransition", &SceneTransition::PerformTransition)
-                                                .Build();
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<SceneTransition>()
+            .Config("scene", &SceneTransition::scene)
+            .Config("duration", &SceneTransition::duration)
+            .Config("color", &SceneTransition::color)
+            .Operation("PerformTransition", &SceneTransition::PerformTransition)
+            .Build();
     return table;
 }
 
@@ -31,6 +32,8 @@ void SceneTransition::PerformTransition() {
     Analytics::Report("StartStoryScene");
 }
 
-void SceneTransition::FadeTo() const { SceneFade::Begin(GetScene(), scene, duration, color); }
+void SceneTransition::FadeTo() const {
+    SceneFade::Begin(GetScene(), scene, duration, color);
+}
 
 }  // namespace game

@@ -16,8 +16,8 @@ namespace game {
 // of the whole fade, half in and half out (1), color colour of the overlay (opaque black).
 class SceneTransition final : public engine::Component {
 public:
-    std::string scene = "<Insert scene name>";  // the scene to start
-    float duration = 1.0f;                       // the whole fade, seconds
+    std::string scene = "<Insert scene name>";    // the scene to start
+    float duration = 1.0f;                        // the whole fade, seconds
     engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};  // the overlay's colour
 
     // Starts the chosen mode (bound to the play button).

@@ -3,6 +3,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Prefs.h"
+#include "game/shell/GameSettings.h"
 
 namespace game {
 
@@ -43,6 +44,8 @@ void SettingSwitch::Apply() {
     ShowState();
     if (auto* source = music.Get()) source->volume = static_cast<float>(value);
     if (master) engine::Audio::SetMasterVolume(static_cast<float>(value));
+    // The music's level is the switch times the player's music volume.
+    if (key == settings::kMusicOn) settings::ApplySound();
 }
 
 }  // namespace game

@@ -22,15 +22,15 @@ namespace game {
 // Run-time state: value.
 class SettingSwitch final : public engine::Component {
 public:
-    std::string key = "music_on";                 // the stored setting it writes
-    engine::Ref<engine::UiImage> image;           // the switch's picture
-    engine::Color onColor{1.0f};                  // the picture's colour while on
+    std::string key = "music_on";                      // the stored setting it writes
+    engine::Ref<engine::UiImage> image;                // the switch's picture
+    engine::Color onColor{1.0f};                       // the picture's colour while on
     engine::Color offColor{0.75f, 0.72f, 0.7f, 1.0f};  // the picture's colour while off
-    engine::Ref<engine::Node> offMark;            // shown while off
-    engine::Ref<engine::AudioSource> music;       // a source whose volume follows the setting
-    bool master = false;                          // all sound follows the setting
+    engine::Ref<engine::Node> offMark;                 // shown while off
+    engine::Ref<engine::AudioSource> music;            // a source whose volume follows the setting
+    bool master = false;                               // all sound follows the setting
 
-    int value = 1;                                // the stored value, 1 on or 0 off
+    int value = 1;  // the stored value, 1 on or 0 off
 
     // Flips the setting and stores it (bound to the switch's button).
     void Toggle();

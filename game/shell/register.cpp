@@ -3,10 +3,13 @@
 #include "game/shell/ChangeGameMode.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/MenuMusic.h"
+#include "game/shell/PauseMenu.h"
 #include "game/shell/SceneFade.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/SceneTransition.h"
+#include "game/shell/SettingControl.h"
 #include "game/shell/SettingSwitch.h"
+#include "game/shell/SettingsScreen.h"
 #include "game/shell/SoundStarter.h"
 
 namespace game {
@@ -19,5 +22,9 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Add<MenuMusic>("MenuMusic");
     engine::ComponentRegistry::Add<SoundStarter>("SoundStarter");
     engine::ComponentRegistry::Add<SettingSwitch>("SettingSwitch");
+    engine::ComponentRegistry::Add<PauseMenu>("PauseMenu");
+    engine::ComponentRegistry::Add<PauseButton>("PauseButton");
+    engine::ComponentRegistry::Add<SettingsScreen>("SettingsScreen");
+    engine::ComponentRegistry::Add<SettingControl>("SettingControl");
 }
 }  // namespace game

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/ScopedSettings.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +49,8 @@ GameRun PlaySandbox(const std::string& script, int frames, const std::string& du
     testing_support::TempDir dir;
     const fs::path dump = dir.Path() / "out.json";
     const fs::path log = dir.Path() / "log.txt";
+    // A player who already answered the analytics question: the menu's play button is uncovered.
+    testing_support::StoreSettings(dir.Path() / "data", {{"analytics_consent", 1}});
     const std::string command =
         std::string(GP_GINGERPAW_EXE) + " --headless --mute --frames " + std::to_string(frames) +
         " --dump-at " + dumpAt + " --input " + GP_GRANNY_SCRIPTS + "/" + script + " --dump " + dump.string() +

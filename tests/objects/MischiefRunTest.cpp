@@ -11,6 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ScopedSettings.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,8 @@ TEST(MischiefRun, TheScriptedActsKnockTheLivingRoomDownAndEachIsReported) {
     testing_support::TempDir dir;
     const fs::path dump = dir.Path() / "out.json";
     const fs::path data = dir.Path() / "data";
+    // A player who agreed to analytics: the run's reports are written.
+    testing_support::StoreSettings(data, {{"analytics_consent", 1}});
     const std::string command = std::string(GP_GINGERPAW_EXE) +
                                 " --headless --scene SandboxScene --frames 420 --dump-at 25,420 --input " +
                                 GP_MISCHIEF_SCRIPT + " --dump " + dump.string() + " --data-dir " +

@@ -7,6 +7,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/LocalAnalytics.h"
 #include "tests/support/RecordingAnalytics.h"
+#include "tests/support/ScopedSettings.h"
 #include "tests/support/TempDir.h"
 
 using game::Analytics;
@@ -16,10 +17,10 @@ TEST(Analytics, AReportGoesToTheFirstServiceThenTheSecondThenASend) {
     RecordingAnalytics analytics;
     Analytics::Report("StartStoryScene");
     Analytics::ReportObject("FlowerPot");
-    EXPECT_EQ(analytics.lines, (std::vector<std::string>{
-                                   "1 custom StartStoryScene", "2 event StartStoryScene", "2 send",
-                                   "1 custom ActionObject FlowerPot=FlowerPot",
-                                   "2 event ActionObject FlowerPot=FlowerPot", "2 send"}));
+    EXPECT_EQ(analytics.lines,
+              (std::vector<std::string>{"1 custom StartStoryScene", "2 event StartStoryScene", "2 send",
+                                        "1 custom ActionObject FlowerPot=FlowerPot",
+                                        "2 event ActionObject FlowerPot=FlowerPot", "2 send"}));
 }
 
 TEST(Analytics, WithNoServicesInstalledReportsGoNowhere) {
@@ -30,6 +31,8 @@ TEST(Analytics, WithNoServicesInstalledReportsGoNowhere) {
 
 TEST(LocalAnalytics, WritesJsonLinesTheSecondServiceOnlyWhenSent) {
     testing_support::TempDir dir;
+    const testing_support::ScopedSettings agreed(dir.Path());
+    engine::Prefs::SetInt("analytics_consent", 1);
     game::InstallLocalAnalytics(dir.Path(), true);
     // Before its start the first service records nothing.
     Analytics::Report("Early");

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/ScopedSettings.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,8 @@ GameRun PlayStory(const std::string& script, int frames, const std::string& dump
     const fs::path dump = dir.Path() / "out.json";
     const fs::path log = dir.Path() / "log.txt";
     const fs::path data = dir.Path() / "data";
+    // A player who agreed to analytics: the run's reports are written.
+    testing_support::StoreSettings(data, {{"analytics_consent", 1}});
     const std::string command = std::string(GP_GINGERPAW_EXE) + " --headless --mute --frames " +
                                 std::to_string(frames) + " --dump-at " + dumpAt + " --input " +
                                 GP_STORY_SCRIPTS + "/" + script + " --dump " + dump.string() +

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
@@ -33,5 +35,15 @@ private:
     TempDir _dir;
     std::filesystem::path _path;
 };
+
+// Leaves `values` in the settings store kept in `dir`, as an earlier run of the game on that device would
+// (a player who already answered the analytics question, for runs of the built game).
+inline void StoreSettings(const std::filesystem::path& dir,
+                          std::initializer_list<std::pair<const char*, int>> values) {
+    engine::Prefs::Open(dir);
+    for (const auto& [key, value] : values) engine::Prefs::SetInt(key, value);
+    engine::Prefs::Flush();
+    engine::Prefs::Shutdown();
+}
 
 }  // namespace testing_support

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string_view>
+
+namespace game {
+
+// The player's settings beyond the menu's two switches, kept in the same settings store as whole numbers,
+// and what they do to the game. The switches' "music_on" and "sound_on" stay as they are and still decide:
+// music plays at "music_on" times the music volume, and all sound at "sound_on" (the master volume).
+//
+//   key                 values                          absent
+//   "music_volume"      0..100, percent of full          100
+//   "effects_volume"    0..100, percent of full          100
+//   "look_sensitivity"  25..300, percent of the default  100
+//   "invert_look_x"     1 inverted, 0 not                0
+//   "invert_look_y"     1 inverted, 0 not                0
+//   "analytics_consent" 1 yes, 0 no; absent: not asked   (not asked: no analytics)
+namespace settings {
+
+inline constexpr std::string_view kMusicOn = "music_on";
+inline constexpr std::string_view kSoundOn = "sound_on";
+inline constexpr std::string_view kMusicVolume = "music_volume";
+inline constexpr std::string_view kEffectsVolume = "effects_volume";
+inline constexpr std::string_view kLookSensitivity = "look_sensitivity";
+inline constexpr std::string_view kInvertLookX = "invert_look_x";
+inline constexpr std::string_view kInvertLookY = "invert_look_y";
+inline constexpr std::string_view kAnalyticsConsent = "analytics_consent";
+
+// The screen density the touch look's sensitivity was tuned at (a desktop monitor); a screen of unknown
+// density counts as this.
+inline constexpr float kReferenceDpi = 96.0f;
+
+// A stored setting read within its range: an absent key reads as `fallback`, a stored value outside
+// [low, high] (never written by the game) is brought into it.
+int Read(std::string_view key, int low, int high, int fallback);
+
+// Sets the music and effects levels and the master volume from what is stored. Called at start and by
+// every control that changes one of them.
+void ApplySound();
+
+// How a finger's movement becomes a look: the factor on the scene's sensitivity (the player's sensitivity
+// over the screen's density, so that one centimetre of swipe turns alike on every phone), and the signs.
+struct LookSettings {
+    float scale = 1.0f;  // look units per pixel, as a factor of the scene's sensitivity
+    float signX = 1.0f;  // -1: inverted
+    float signY = 1.0f;
+};
+// `screenDpi`: pixels per inch of the screen, 0 when the platform does not know.
+LookSettings Look(float screenDpi);
+// How far the look finger may move in one frame before the move counts as a leap (a finger put down
+// elsewhere) and is dropped: 100 pixels at the reference density, the same length on every screen.
+float LookLeapPixels(float screenDpi);
+
+// Whether the player agreed to analytics in the first-run question (or the switch).
+bool AnalyticsConsented();
+bool AnalyticsAsked();
+
+}  // namespace settings
+}  // namespace game

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "game/shell/SettingControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Prefs.h"
+#include "game/shell/GameSettings.h"
+
+namespace game {
+
+const engine::FieldTable& SettingControl::Fields() {
+    static const engine::FieldTable table = engine::FieldTable::Of<SettingControl>()
+                                                .Config("key", &SettingControl::key)
+                                                .Enum("kind", &SettingControl::kind, {"Level", "Switch"})
+                                                .Config("minValue", &SettingControl::minValue)
+                                                .Config("maxValue", &SettingControl::maxValue)
+                                                .Config("defaultValue", &SettingControl::defaultValue)
+                                                .Config("slider", &SettingControl::slider)
+                                                .Config("switchImage", &SettingControl::switchImage)
+                                                .Config("switchKnob", &SettingControl::switchKnob)
+                                                .Config("valueText", &SettingControl::valueText)
+                                                .Config("onColor", &SettingControl::onColor)
+                                                .Config("offColor", &SettingControl::offColor)
+                                                .State("value", &SettingControl::value)
+                                                .Operation("Toggle", &SettingControl::Toggle)
+                                                .Build();
+    return table;
+}
+
+void SettingControl::OnCreate() {
+    if (auto* bar = slider.Get()) {
+        bar->onValue.AddListener([this](float fraction) {
+            Store(minValue +
+                  static_cast<int>(std::lround(fraction * static_cast<float>(maxValue - minValue))));
+        });
+    }
+    Show();
+}
+
+void SettingControl::OnEnable() {
+    Show();
+}
+
+void SettingControl::Toggle() {
+    if (kind == Kind::Switch) Store(value == 1 ? 0 : 1);
+}
+
+void SettingControl::Store(int next) {
+    const int low = kind == Kind::Switch ? 0 : std::min(minValue, maxValue);
+    const int high = kind == Kind::Switch ? 1 : std::max(minValue, maxValue);
+    value = std::clamp(next, low, high);
+    engine::Prefs::SetInt(key, value);
+    settings::ApplySound();
+    Show();
+}
+
+void SettingControl::Show() {
+    if (kind == Kind::Switch) {
+        value = settings::Read(key, 0, 1, defaultValue == 1 ? 1 : 0);
+        if (auto* body = switchImage.Get()) body->color = value == 1 ? onColor : offColor;
+        if (auto* knob = switchKnob.Get()) {
+            const float side = value == 1 ? 1.0f : 0.0f;
+            knob->anchorMin.x = side;
+            knob->anchorMax.x = side;
+            knob->pivot.x = side;
+        }
+        if (auto* text = valueText.Get()) text->text = value == 1 ? "On" : "Off";
+        return;
+    }
+    const int low = std::min(minValue, maxValue);
+    const int high = std::max(minValue, maxValue);
+    value = settings::Read(key, low, high, defaultValue);
+    if (auto* bar = slider.Get()) {
+        const float span = static_cast<float>(maxValue - minValue);
+        bar->SetValue(span != 0.0f ? static_cast<float>(value - minValue) / span : 0.0f);
+    }
+    if (auto* text = valueText.Get()) text->text = std::to_string(value) + "%";
+}
+
+}  // namespace game

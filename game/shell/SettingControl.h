@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+
+namespace game {
+
+// One line of the settings screen, tied to one stored setting: a level (a slider from minValue to
+// maxValue, shown as its percentage) or an on/off switch (1 on, 0 off). It shows what is stored each time
+// it comes on screen, writes every change at once and applies it (the sound levels follow as the finger
+// drags). A switch tells its state by its words ("On", "Off") and the knob's side as well as its colour.
+//
+// Scene keys: key string, kind "Level" or "Switch" ("Level"), minValue int (0), maxValue int (100),
+// defaultValue int (100; a switch: 0), slider node (UiSlider, a level), switchImage node (UiImage, a
+// switch), switchKnob node (UiRect, a switch), valueText node (UiText), onColor, offColor colours.
+// Run-time state: value.
+class SettingControl final : public engine::Component {
+public:
+    enum class Kind { Level, Switch };
+
+    std::string key;                                    // the stored setting
+    Kind kind = Kind::Level;                            // a slider or a switch
+    int minValue = 0;                                   // the slider's left end
+    int maxValue = 100;                                 // the slider's right end
+    int defaultValue = 100;                             // what an absent key means
+    engine::Ref<engine::UiSlider> slider;               // a level's slider
+    engine::Ref<engine::UiImage> switchImage;           // a switch's body
+    engine::Ref<engine::UiRect> switchKnob;             // a switch's knob: right while on
+    engine::Ref<engine::UiText> valueText;              // "80%", "On", "Off"
+    engine::Color onColor{1.0f, 0.54f, 0.24f, 1.0f};    // a switch's body while on
+    engine::Color offColor{0.85f, 0.81f, 0.77f, 1.0f};  // a switch's body while off
+
+    int value = 0;  // the stored value, within its range
+
+    static const engine::FieldTable& Fields();
+
+    // Flips a switch and stores it.
+    void Toggle();
+    // Stores `next` (brought into range) and applies it.
+    void Store(int next);
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+
+private:
+    void Show();
+};
+
+}  // namespace game
