@@ -8,8 +8,10 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/granny/Granny.h"
 #include "game/player/FirstPersonController.h"
 
 namespace app {
@@ -39,10 +41,43 @@ EMSCRIPTEN_KEEPALIVE const char* gp_web_state() {
             state["cat"] = {{"x", position.x}, {"y", position.y}, {"z", position.z}, {"yaw", angles.y}};
         }
     }
+    if (scene) {
+        if (const auto* granny = scene->FindFirst<game::Granny>()) {
+            const engine::Vec3 position = granny->GetNode().GetTransform().Position();
+            state["granny"] = {{"x", position.x}, {"y", position.y}, {"z", position.z}};
+        }
+        const auto& nav = const_cast<engine::Scene*>(scene)->System<engine::NavMeshSystem>();
+        state["navPolygons"] = nav.PolygonCount();
+    }
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : engine::Prefs::All()) prefs[key] = value;
     state["prefs"] = prefs;
     Reply() = state.dump();
+    return Reply().c_str();
+}
+
+// The navigation path between two nodes of the scene (their paths, such as "/House/RoutinePoints/Window"),
+// as JSON: its status and corners; an "error" when a node is missing.
+EMSCRIPTEN_KEEPALIVE const char* gp_web_nav_path(const char* from, const char* to) {
+    nlohmann::json reply;
+    auto* scene = const_cast<engine::Scene*>(app::WebScene());
+    const engine::Node* a = scene ? scene->Find(from) : nullptr;
+    const engine::Node* b = scene ? scene->Find(to) : nullptr;
+    if (!a || !b) {
+        reply["error"] = std::string("no node at ") + (a ? to : from);
+    } else {
+        engine::NavPath path;
+        const auto status = scene->System<engine::NavMeshSystem>().FindPath(
+            a->GetTransform().Position(), b->GetTransform().Position(), path);
+        reply["status"] = status == engine::NavPathStatus::Complete  ? "complete"
+                          : status == engine::NavPathStatus::Partial ? "partial"
+                                                                     : "invalid";
+        reply["length"] = path.Length();
+        nlohmann::json corners = nlohmann::json::array();
+        for (const engine::Vec3& c : path.corners) corners.push_back({c.x, c.y, c.z});
+        reply["corners"] = corners;
+    }
+    Reply() = reply.dump();
     return Reply().c_str();
 }
 

@@ -2,6 +2,7 @@
 // The browser build in a real browser: headless chromium on its software GL, driven over DevTools.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
 import { colourCount, decodePng, drag, launch, openGame, serve, state, uiScale, waitForFrames } from "./harness.mjs";
 
 let server;
@@ -90,6 +91,43 @@ describe("settings in the browser's storage", () => {
     assert.ok(files.includes("prefs.json.damaged-1"), `the damaged file is kept aside: ${files.join(", ")}`);
     const kept = await page.evaluate(() => window.Module.FS.readFile("/data/prefs.json.damaged-1", { encoding: "utf8" }));
     assert.equal(kept, "{ not json");
+    await page.close();
+  });
+});
+
+describe("navigation in the browser", () => {
+  test("the granny walks her routine in the sandbox, and her routine's paths are the desktop's", async () => {
+    const { page, errors } = await openGame(browser, server.url, "?scene=SandboxScene");
+    const start = await state(page);
+    assert.ok(start.navPolygons > 0, "the sandbox has a navigation mesh");
+    assert.ok(start.granny, "the sandbox has a granny");
+    // She heads for her first routine point at once: some frames later she has walked, on the floor.
+    const seen = [start.granny];
+    for (let i = 0; i < 4; ++i) {
+      await waitForFrames(page, 40);
+      seen.push((await state(page)).granny);
+    }
+    const walked = Math.hypot(seen.at(-1).x - start.granny.x, seen.at(-1).z - start.granny.z);
+    assert.ok(walked > 0.5, `the granny walked ${walked.toFixed(3)} units`);
+    for (const at of seen) assert.ok(Math.abs(at.y) < 0.1, `the granny stands on the floor (y ${at.y})`);
+
+    // The paths between her routine's points, against the desktop's recorded ones.
+    const recorded = JSON.parse(await readFile(new URL("./routine_paths.json", import.meta.url), "utf8"));
+    const tolerance = recorded.toleranceUnits;
+    for (const expected of recorded.paths) {
+      // The granny has left her start by now: that path is the desktop test's alone.
+      if (expected.from === "/Cast/Granny") continue;
+      const from = expected.from;
+      const path = await page.evaluate((a, b) => window.gingerpaw.navPath(a, b), from, expected.to);
+      const what = `${from} -> ${expected.to}`;
+      assert.equal(path.status, "complete", what);
+      assert.equal(path.corners.length, expected.corners.length, `${what}: ${JSON.stringify(path.corners)}`);
+      path.corners.forEach((corner, i) => {
+        const off = Math.hypot(...corner.map((v, k) => v - expected.corners[i][k]));
+        assert.ok(off < tolerance, `${what}, corner ${i} is ${off.toFixed(3)} units from the desktop's`);
+      });
+    }
+    assert.deepEqual(errors, []);
     await page.close();
   });
 });
