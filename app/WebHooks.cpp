@@ -9,9 +9,11 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/granny/Granny.h"
+#include "game/objects/ActionObject.h"
 #include "game/player/FirstPersonController.h"
 
 namespace app {
@@ -49,6 +51,13 @@ EMSCRIPTEN_KEEPALIVE const char* gp_web_state() {
         const auto& nav = const_cast<engine::Scene*>(scene)->System<engine::NavMeshSystem>();
         state["navPolygons"] = nav.PolygonCount();
     }
+    if (scene) {
+        // The action objects no longer on offer: those the cat has acted on.
+        nlohmann::json acted = nlohmann::json::array();
+        for (const auto* object : scene->FindAll<game::ActionObject>())
+            if (object->activated) acted.push_back(object->GetNode().Name());
+        state["acted"] = acted;
+    }
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : engine::Prefs::All()) prefs[key] = value;
     state["prefs"] = prefs;
@@ -76,6 +85,33 @@ EMSCRIPTEN_KEEPALIVE const char* gp_web_nav_path(const char* from, const char* t
         nlohmann::json corners = nlohmann::json::array();
         for (const engine::Vec3& c : path.corners) corners.push_back({c.x, c.y, c.z});
         reply["corners"] = corners;
+    }
+    Reply() = reply.dump();
+    return Reply().c_str();
+}
+
+// Puts the cat at (x, y, z) facing `yaw` degrees about the vertical, its view level: a fixed spot to act
+// from.
+EMSCRIPTEN_KEEPALIVE int gp_web_place_cat(float x, float y, float z, float yaw) {
+    const engine::Scene* scene = app::WebScene();
+    auto* cat = scene ? scene->FindFirst<game::FirstPersonController>() : nullptr;
+    if (!cat) return 0;
+    cat->GetNode().GetTransform().SetPositionAndRotation(engine::Vec3{x, y, z},
+                                                         engine::EulerDegrees(0.0f, yaw, 0.0f));
+    return 1;
+}
+
+// Where a node of the scene shows on the screen, in pixels from the bottom-left corner, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* gp_web_screen_point(const char* path) {
+    nlohmann::json reply;
+    const engine::Scene* scene = app::WebScene();
+    const engine::Node* node = scene ? scene->Find(path) : nullptr;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!node || !camera) {
+        reply["error"] = node ? "no camera" : std::string("no node at ") + path;
+    } else {
+        const engine::Vec3 p = camera->WorldToScreenPoint(node->GetTransform().Position());
+        reply = {{"x", p.x}, {"y", p.y}, {"depth", p.z}};
     }
     Reply() = reply.dump();
     return Reply().c_str();

@@ -118,6 +118,8 @@
   window.gingerpaw = {
     state: () => JSON.parse(Module.UTF8ToString(Module._gp_web_state())),
     navPath: (from, to) => JSON.parse(Module.UTF8ToString(Module.ccall("gp_web_nav_path", "number", ["string", "string"], [from, to]))),
+    placeCat: (x, y, z, yaw) => Module.ccall("gp_web_place_cat", "number", ["number", "number", "number", "number"], [x, y, z, yaw]) === 1,
+    screenPoint: (path) => JSON.parse(Module.UTF8ToString(Module.ccall("gp_web_screen_point", "number", ["string"], [path]))),
     setPref: (key, value) => Module.ccall("gp_web_set_pref", "number", ["string", "number"], [key, value]) === 1,
     storage: storage,
   };

@@ -131,3 +131,27 @@ describe("navigation in the browser", () => {
     await page.close();
   });
 });
+
+describe("tap to act", () => {
+  test("a tap on the TV acts on it within the cat's reach, and not from across the room", async () => {
+    const { page, errors } = await openGame(browser, server.url, "?scene=SandboxScene");
+    await waitForFrames(page, 30);
+    const { height } = await uiScale(page);
+    const tv = "/House/LivingRoom/TV";
+    // In front of the TV, facing it: first too far for a paw (1.5 units), then close.
+    for (const { x, acts } of [{ x: 2.3, acts: false }, { x: 1.5, acts: true }]) {
+      assert.ok(await page.evaluate((x) => window.gingerpaw.placeCat(x, 0, -0.6, -90), x), "the sandbox has a cat");
+      await waitForFrames(page, 5);
+      const seen = await page.evaluate((path) => window.gingerpaw.screenPoint(path), tv);
+      assert.ok(seen.depth > 0, `the TV is in view from x ${x}`);
+      // A little above the TV's base, in CSS pixels from the top (the game counts from the bottom).
+      const at = { x: seen.x, y: height - seen.y - 20 };
+      await drag(page, at, at, { steps: 1, holdFrames: 3, id: 3 });
+      await waitForFrames(page, 5);
+      const acted = (await state(page)).acted;
+      assert.equal(acted.includes("TV"), acts, `from x ${x} the tap acted on ${JSON.stringify(acted)}`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
