@@ -97,7 +97,9 @@ describe("settings in the browser's storage", () => {
 
 describe("navigation in the browser", () => {
   test("the granny walks her routine in the sandbox, and her routine's paths are the desktop's", async () => {
-    const { page, errors } = await openGame(browser, server.url, "?scene=SandboxScene");
+    // A fresh profile: the storage tests leave a damaged store behind in the shared one.
+    const context = await browser.createBrowserContext();
+    const { page, errors } = await openGame(context, server.url, "?scene=SandboxScene");
     const start = await state(page);
     assert.ok(start.navPolygons > 0, "the sandbox has a navigation mesh");
     assert.ok(start.granny, "the sandbox has a granny");
@@ -128,13 +130,15 @@ describe("navigation in the browser", () => {
       });
     }
     assert.deepEqual(errors, []);
-    await page.close();
+    await context.close();
   });
 });
 
 describe("tap to act", () => {
   test("a tap on the TV acts on it within the cat's reach, and not from across the room", async () => {
-    const { page, errors } = await openGame(browser, server.url, "?scene=SandboxScene");
+    // A fresh profile: the storage tests leave a damaged store behind in the shared one.
+    const context = await browser.createBrowserContext();
+    const { page, errors } = await openGame(context, server.url, "?scene=SandboxScene");
     await waitForFrames(page, 30);
     const { height } = await uiScale(page);
     const tv = "/House/LivingRoom/TV";
@@ -152,6 +156,6 @@ describe("tap to act", () => {
       assert.equal(acted.includes("TV"), acts, `from x ${x} the tap acted on ${JSON.stringify(acted)}`);
     }
     assert.deepEqual(errors, []);
-    await page.close();
+    await context.close();
   });
 });
