@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/DebugDraw.h"
@@ -108,4 +110,43 @@ TEST(HouseNavigation, TheMeshStaysInsideTheRooms) {
     const auto under = nav.SamplePosition(Vec3{2.3f, 2.0f, -0.6f}, 2.5f);
     ASSERT_TRUE(under.has_value());
     EXPECT_NEAR(under->y, 0.0f, 0.15f);
+}
+
+// The browser build's navigation is held to the same recorded paths (web/tests/routine_paths.json), so the
+// two platforms walk the granny's routine the same way within the tolerance the file states.
+TEST(HouseNavigation, TheRoutinePathsAreTheRecordedOnes) {
+    std::ifstream file(GP_ROUTINE_PATHS);
+    ASSERT_TRUE(file) << GP_ROUTINE_PATHS;
+    const nlohmann::json recorded = nlohmann::json::parse(file);
+    const float tolerance = recorded.at("toleranceUnits").get<float>();
+    HouseScene scene("SandboxScene");
+    ASSERT_TRUE(scene.loaded);
+    auto& nav = scene.GetScene().System<engine::NavMeshSystem>();
+    for (const auto& expected : recorded.at("paths")) {
+        const std::string what =
+            expected.at("from").get<std::string>() + " -> " + expected.at("to").get<std::string>();
+        engine::NavPath path;
+        EXPECT_EQ(nav.FindPath(At(scene, expected.at("from")), At(scene, expected.at("to")), path),
+                  engine::NavPathStatus::Complete)
+            << what;
+        nlohmann::json actual = nlohmann::json::array();
+        for (const Vec3& c : path.corners)
+            actual.push_back({std::round(c.x * 1000.0f) / 1000.0f, std::round(c.y * 1000.0f) / 1000.0f,
+                              std::round(c.z * 1000.0f) / 1000.0f});
+        const auto& corners = expected.at("corners");
+        ASSERT_EQ(path.corners.size(), corners.size()) << what << ": the desktop walks " << actual.dump();
+        float length = 0.0f;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const Vec3 want{corners[i][0].get<float>(), corners[i][1].get<float>(),
+                            corners[i][2].get<float>()};
+            EXPECT_LT(glm::distance(path.corners[i], want), tolerance)
+                << what << ", corner " << i << ": " << actual.dump();
+            if (i > 0) {
+                const Vec3 before{corners[i - 1][0].get<float>(), corners[i - 1][1].get<float>(),
+                                  corners[i - 1][2].get<float>()};
+                length += glm::distance(before, want);
+            }
+        }
+        EXPECT_NEAR(path.Length(), length, tolerance) << what;
+    }
 }

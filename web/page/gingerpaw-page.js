@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The page around the game: it sizes the canvas to the screen, mounts the player's storage before the game
-// starts, asks for full screen and landscape on the first tap, wakes the audio on the first touch, pauses
+// starts, loads the navigation library, asks for full screen and landscape on the first tap, wakes the audio on the first touch, pauses
 // when the tab is hidden, and passes "?scene=NAME" on to the game.
 "use strict";
 (function () {
@@ -36,6 +36,13 @@
     printErr: (text) => (/\b(error|failed)\b/i.test(text) ? console.error(text) : console.log(text)),
     locateFile: (path) => path,
     preRun: [function () {
+      // Recast/Detour (their own WebAssembly) are ready before the game builds its first scene's mesh.
+      Module.addRunDependency("gingerpaw-navigation");
+      import("./gingerpaw-nav.js")
+        .then((nav) => nav.load())
+        .then((bridge) => { Module.gpNav = bridge; })
+        .catch((error) => console.error("nav: cannot load Recast/Detour: " + error))
+        .finally(() => Module.removeRunDependency("gingerpaw-navigation"));
       // The settings folder is the browser's IndexedDB, read in before the game opens its store.
       Module.FS.mkdir("/data");
       Module.FS.mount(Module.IDBFS, {}, "/data");
@@ -110,6 +117,9 @@
   // What the tests read: the game's state, and setting a stored value.
   window.gingerpaw = {
     state: () => JSON.parse(Module.UTF8ToString(Module._gp_web_state())),
+    navPath: (from, to) => JSON.parse(Module.UTF8ToString(Module.ccall("gp_web_nav_path", "number", ["string", "string"], [from, to]))),
+    placeCat: (x, y, z, yaw) => Module.ccall("gp_web_place_cat", "number", ["number", "number", "number", "number"], [x, y, z, yaw]) === 1,
+    screenPoint: (path) => JSON.parse(Module.UTF8ToString(Module.ccall("gp_web_screen_point", "number", ["string"], [path]))),
     setPref: (key, value) => Module.ccall("gp_web_set_pref", "number", ["string", "number"], [key, value]) === 1,
     storage: storage,
   };

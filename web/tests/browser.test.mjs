@@ -2,6 +2,7 @@
 // The browser build in a real browser: headless chromium on its software GL, driven over DevTools.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
 import { colourCount, decodePng, drag, launch, openGame, serve, state, uiScale, waitForFrames } from "./harness.mjs";
 
 let server;
@@ -91,5 +92,70 @@ describe("settings in the browser's storage", () => {
     const kept = await page.evaluate(() => window.Module.FS.readFile("/data/prefs.json.damaged-1", { encoding: "utf8" }));
     assert.equal(kept, "{ not json");
     await page.close();
+  });
+});
+
+describe("navigation in the browser", () => {
+  test("the granny walks her routine in the sandbox, and her routine's paths are the desktop's", async () => {
+    // A fresh profile: the storage tests leave a damaged store behind in the shared one.
+    const context = await browser.createBrowserContext();
+    const { page, errors } = await openGame(context, server.url, "?scene=SandboxScene");
+    const start = await state(page);
+    assert.ok(start.navPolygons > 0, "the sandbox has a navigation mesh");
+    assert.ok(start.granny, "the sandbox has a granny");
+    // She heads for her first routine point at once: some frames later she has walked, on the floor.
+    const seen = [start.granny];
+    for (let i = 0; i < 4; ++i) {
+      await waitForFrames(page, 40);
+      seen.push((await state(page)).granny);
+    }
+    const walked = Math.hypot(seen.at(-1).x - start.granny.x, seen.at(-1).z - start.granny.z);
+    assert.ok(walked > 0.5, `the granny walked ${walked.toFixed(3)} units`);
+    for (const at of seen) assert.ok(Math.abs(at.y) < 0.1, `the granny stands on the floor (y ${at.y})`);
+
+    // The paths between her routine's points, against the desktop's recorded ones.
+    const recorded = JSON.parse(await readFile(new URL("./routine_paths.json", import.meta.url), "utf8"));
+    const tolerance = recorded.toleranceUnits;
+    for (const expected of recorded.paths) {
+      // The granny has left her start by now: that path is the desktop test's alone.
+      if (expected.from === "/Cast/Granny") continue;
+      const from = expected.from;
+      const path = await page.evaluate((a, b) => window.gingerpaw.navPath(a, b), from, expected.to);
+      const what = `${from} -> ${expected.to}`;
+      assert.equal(path.status, "complete", what);
+      assert.equal(path.corners.length, expected.corners.length, `${what}: ${JSON.stringify(path.corners)}`);
+      path.corners.forEach((corner, i) => {
+        const off = Math.hypot(...corner.map((v, k) => v - expected.corners[i][k]));
+        assert.ok(off < tolerance, `${what}, corner ${i} is ${off.toFixed(3)} units from the desktop's`);
+      });
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe("tap to act", () => {
+  test("a tap on the TV acts on it within the cat's reach, and not from across the room", async () => {
+    // A fresh profile: the storage tests leave a damaged store behind in the shared one.
+    const context = await browser.createBrowserContext();
+    const { page, errors } = await openGame(context, server.url, "?scene=SandboxScene");
+    await waitForFrames(page, 30);
+    const { height } = await uiScale(page);
+    const tv = "/House/LivingRoom/TV";
+    // In front of the TV, facing it: first too far for a paw (1.5 units), then close.
+    for (const { x, acts } of [{ x: 2.3, acts: false }, { x: 1.5, acts: true }]) {
+      assert.ok(await page.evaluate((x) => window.gingerpaw.placeCat(x, 0, -0.6, -90), x), "the sandbox has a cat");
+      await waitForFrames(page, 5);
+      const seen = await page.evaluate((path) => window.gingerpaw.screenPoint(path), tv);
+      assert.ok(seen.depth > 0, `the TV is in view from x ${x}`);
+      // A little above the TV's base, in CSS pixels from the top (the game counts from the bottom).
+      const at = { x: seen.x, y: height - seen.y - 20 };
+      await drag(page, at, at, { steps: 1, holdFrames: 3, id: 3 });
+      await waitForFrames(page, 5);
+      const acted = (await state(page)).acted;
+      assert.equal(acted.includes("TV"), acts, `from x ${x} the tap acted on ${JSON.stringify(acted)}`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
   });
 });

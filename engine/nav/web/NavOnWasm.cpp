@@ -1,0 +1,555 @@
+// SPDX-License-Identifier: MIT
+// The browser build's navigation: the same components and system as on desktop, with Recast/Detour running
+// as the npm build for WebAssembly beside the game (web/page/gingerpaw-nav.js, loaded by the page before the
+// game starts). The game computes the build's configuration exactly as on desktop and hands the scene's
+// triangles over; the mesh, the queries and the crowd live on the other side, named by a handle.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+// clang-format off
+EM_JS(int, gp_nav_ready, (), { return Module.gpNav ? 1 : 0; });
+EM_JS(int, gp_nav_build, (const float* vertices, int vertexCount, const int* indices, int indexCount,
+                          const float* config, int* counts),
+      { return Module.gpNav.build(Module, vertices, vertexCount, indices, indexCount, config, counts); });
+EM_JS(void, gp_nav_release, (int mesh), { if (Module.gpNav) Module.gpNav.release(mesh); });
+EM_JS(int, gp_nav_nearest, (int mesh, float x, float y, float z, float* out),
+      { return Module.gpNav.nearestPoint(Module, mesh, x, y, z, out); });
+EM_JS(int, gp_nav_find_path, (int mesh, float fx, float fy, float fz, float tx, float ty, float tz, float* out,
+                              int maxCorners),
+      { return Module.gpNav.findPath(Module, mesh, fx, fy, fz, tx, ty, tz, out, maxCorners); });
+EM_JS(int, gp_nav_raycast, (int mesh, float fx, float fy, float fz, float tx, float ty, float tz, float* out),
+      { return Module.gpNav.raycast(Module, mesh, fx, fy, fz, tx, ty, tz, out); });
+EM_JS(int, gp_nav_add_agent, (int mesh, float x, float y, float z, const float* params, float* out),
+      { return Module.gpNav.addAgent(Module, mesh, x, y, z, params, out); });
+EM_JS(void, gp_nav_update_agent, (int mesh, int index, const float* params),
+      { Module.gpNav.updateAgent(Module, mesh, index, params); });
+EM_JS(void, gp_nav_remove_agent, (int mesh, int index), { Module.gpNav.removeAgent(mesh, index); });
+EM_JS(int, gp_nav_request_target, (int mesh, int index, float x, float y, float z, float* out),
+      { return Module.gpNav.requestTarget(Module, mesh, index, x, y, z, out); });
+EM_JS(void, gp_nav_hold_still, (int mesh, int index), { Module.gpNav.holdStill(mesh, index); });
+EM_JS(void, gp_nav_reset_target, (int mesh, int index), { Module.gpNav.resetTarget(mesh, index); });
+EM_JS(void, gp_nav_update, (int mesh, float dt), { Module.gpNav.update(mesh, dt); });
+EM_JS(void, gp_nav_read_agent, (int mesh, int index, float* out), { Module.gpNav.readAgent(Module, mesh, index, out); });
+EM_JS(int, gp_nav_place, (int mesh, int index, float x, float y, float z, float* out),
+      { return Module.gpNav.place(Module, mesh, index, x, y, z, out); });
+EM_JS(int, gp_nav_move_agent, (int mesh, int index, float dx, float dy, float dz, float* out),
+      { return Module.gpNav.moveAgent(Module, mesh, index, dx, dy, dz, out); });
+EM_JS(float, gp_nav_remaining, (int mesh, int index, float x, float y, float z),
+      { return Module.gpNav.remaining(mesh, index, x, y, z); });
+EM_JS(int, gp_nav_target_state, (int which), {
+    const s = Module.gpNav.targetStates;
+    return [s.requesting, s.waitingForQueue, s.waitingForPath, s.valid][which];
+});
+// clang-format on
+
+namespace engine {
+namespace detail {
+
+// The browser's side of one scene's navigation: the handle of the mesh, query and crowd beside the game.
+struct NavState {
+    static constexpr int kMaxCorners = 128;  // corners a straight path may have
+
+    int mesh = 0;  // 0: none built
+    int polygons = 0;
+    int vertices = 0;
+    int detailVertices = 0;
+    int detailTriangles = 0;
+    double buildMilliseconds = 0.0;
+
+    ~NavState() { Release(); }
+    void Release() {
+        if (mesh) gp_nav_release(mesh);
+        mesh = 0;
+    }
+    // The mesh point nearest `point`, as on desktop: false when no polygon lies within the extents.
+    bool Nearest(Vec3 point, Vec3& onMesh) const {
+        if (!mesh) return false;
+        float out[3];
+        if (!gp_nav_nearest(mesh, point.x, point.y, point.z, out)) return false;
+        onMesh = Vec3{out[0], out[1], out[2]};
+        return true;
+    }
+};
+
+}  // namespace detail
+
+namespace {
+
+// What the crowd reports of an agent after a step.
+struct AgentReport {
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};
+    int targetState = 0;
+};
+
+AgentReport Read(int mesh, int index) {
+    float out[7];
+    gp_nav_read_agent(mesh, index, out);
+    return AgentReport{Vec3{out[0], out[1], out[2]}, Vec3{out[3], out[4], out[5]}, static_cast<int>(out[6])};
+}
+
+enum TargetState { kRequesting, kWaitingForQueue, kWaitingForPath, kValid };
+
+int StateCode(TargetState which) {
+    static const int codes[4] = {gp_nav_target_state(kRequesting), gp_nav_target_state(kWaitingForQueue),
+                                 gp_nav_target_state(kWaitingForPath), gp_nav_target_state(kValid)};
+    return codes[which];
+}
+
+}  // namespace
+
+NavAgent::NavAgent() = default;
+NavAgent::~NavAgent() = default;
+
+const FieldTable& NavAgent::Fields() {
+    static const FieldTable table =
+        FieldTable::Of<NavAgent>()
+            .Config("speed", &NavAgent::speed)
+            .Config("angularSpeed", &NavAgent::angularSpeed)
+            .Config("acceleration", &NavAgent::acceleration)
+            .Config("stoppingDistance", &NavAgent::stoppingDistance)
+            .Config("radius", &NavAgent::radius)
+            .Config("height", &NavAgent::height)
+            .Config("baseOffset", &NavAgent::baseOffset)
+            .Config("updateRotation", &NavAgent::updateRotation)
+            .Config("isStopped", &NavAgent::isStopped)
+            .Property<Vec3>(
+                "destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
+            .Property<bool>(
+                "pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
+            .Property<bool>(
+                "hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
+            .Property<float>(
+                "remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
+            .Property<Vec3>(
+                "velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr);
+    return table;
+}
+
+void NavAgent::OnEnable() {
+    GetScene().System<NavMeshSystem>().Add(*this);
+}
+
+void NavAgent::OnDisable() {
+    if (_system) _system->Remove(*this);
+    // Turning the agent off drops its path and lifts its stop, as turning it on again starts afresh.
+    isStopped = false;
+    _appliedStopped = false;
+    _velocity = Vec3{0.0f};
+    _hasDestination = false;
+    _requestPending = false;
+    _arrived = false;
+    _remainingDistance = 0.0f;
+}
+
+bool NavAgent::SetDestination(Vec3 target) {
+    Vec3 onMesh = target;
+    if (_system && _system->IsBuilt()) {
+        if (!_system->State().Nearest(target, onMesh)) return false;
+    }
+    _destination = onMesh;
+    _hasDestination = true;
+    _requestPending = true;
+    _arrived = false;
+    _remainingDistance = glm::distance(GetTransform().Position(), onMesh);
+    return true;
+}
+
+void NavAgent::ResetPath() {
+    _hasDestination = false;
+    _requestPending = false;
+    _arrived = false;
+    _remainingDistance = 0.0f;
+    if (_system && _crowdIndex >= 0) gp_nav_reset_target(_system->State().mesh, _crowdIndex);
+}
+
+bool NavAgent::Warp(Vec3 position) {
+    if (!_system || !_system->IsBuilt()) {
+        GetTransform().SetPosition(position);
+        return false;
+    }
+    Vec3 onMesh;
+    if (!_system->State().Nearest(position, onMesh)) return false;
+    GetTransform().SetPosition(onMesh + Vec3{0.0f, baseOffset, 0.0f});
+    // The crowd has no teleport: the agent leaves it and joins again where it now stands.
+    NavMeshSystem& system = *_system;
+    system.Remove(*this);
+    system.Add(*this);
+    return true;
+}
+
+void NavAgent::Move(Vec3 offset) {
+    if (_system) {
+        _system->MoveAgent(*this, offset);
+    } else {
+        GetTransform().SetPosition(GetTransform().Position() + offset);
+    }
+}
+
+bool NavAgent::PathPending() const {
+    if (!_hasDestination) return false;
+    if (_requestPending) return true;
+    if (!_system || _crowdIndex < 0) return false;
+    const int state = Read(_system->State().mesh, _crowdIndex).targetState;
+    return state == StateCode(kRequesting) || state == StateCode(kWaitingForQueue) ||
+           state == StateCode(kWaitingForPath);
+}
+
+NavMeshSystem::NavMeshSystem(Scene& scene) : _scene(&scene), _state(std::make_unique<detail::NavState>()) {}
+
+NavMeshSystem::~NavMeshSystem() {
+    for (NavAgent* agent : std::vector<NavAgent*>(_agents)) Remove(*agent);
+}
+
+void NavMeshSystem::OnSceneLoaded() {
+    Build();
+}
+
+void NavMeshSystem::OnFrameStep(FrameStep /*step*/) {
+    UpdateAgents(Time::DeltaTime());
+}
+
+bool NavMeshSystem::Build() {
+    NavMeshBuildSettings settings;
+    if (const NavMeshSettings* own = _scene->FindFirst<NavMeshSettings>()) {
+        settings.agentRadius = own->agentRadius;
+        settings.agentHeight = own->agentHeight;
+        settings.agentClimb = own->agentClimb;
+        settings.agentSlope = own->agentSlope;
+        settings.cellSize = own->cellSize;
+        settings.cellHeight = own->cellHeight;
+        settings.minRegionArea = own->minRegionArea;
+        settings.mergeRegionArea = own->mergeRegionArea;
+        settings.volumeCenter = own->volumeCenter;
+        settings.volumeSize = own->volumeSize;
+    }
+    // Static geometry: solid, enabled colliders that no rigid body carries; movers are characters, not level.
+    Physics::World(*_scene).Refresh();
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    for (Collider* collider : _scene->FindAll<Collider>()) {
+        if (!collider->IsLive() || collider->isTrigger || collider->IsMover() ||
+            collider->AttachedRigidBody())
+            continue;
+        collider->AppendTriangles(vertices, indices);
+    }
+    return Build(vertices, indices, settings);
+}
+
+bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                          const NavMeshBuildSettings& settings) {
+    const auto started = std::chrono::steady_clock::now();
+    _settings = settings;
+    for (NavAgent* agent : _agents) agent->_crowdIndex = -1;
+    _state->Release();
+    _state->polygons = 0;
+    _state->vertices = 0;
+    _state->detailVertices = 0;
+    _state->detailTriangles = 0;
+    if (vertices.empty() || indices.size() < 3) {
+        Log::Warning("nav: no static geometry to build a navigation mesh from; agents will not move");
+        return false;
+    }
+    if (!gp_nav_ready()) {
+        Log::Error("nav: the page did not load Recast/Detour (gingerpaw-nav.js); agents will not move");
+        return false;
+    }
+
+    // The configuration is the desktop's, step for step.
+    const float cs =
+        settings.cellSize > 0.0f ? settings.cellSize : std::max(0.05f, settings.agentRadius / 3.0f);
+    const float ch = settings.cellHeight > 0.0f ? settings.cellHeight : cs * 0.5f;
+    Vec3 low = vertices[0];
+    Vec3 high = vertices[0];
+    for (const Vec3& v : vertices) {
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    if (settings.HasVolume()) {
+        // Recast clips what it rasterizes to the field's bounds: the volume is the field.
+        low = glm::max(low, settings.volumeCenter - settings.volumeSize * 0.5f);
+        high = glm::min(high, settings.volumeCenter + settings.volumeSize * 0.5f);
+        if (low.x >= high.x || low.y >= high.y || low.z >= high.z) {
+            Log::Warning(
+                "nav: the navigation volume holds none of the static geometry; agents will not move");
+            return false;
+        }
+    }
+    const float config[25] = {
+        cs,
+        ch,
+        settings.agentSlope,
+        std::ceil(settings.agentHeight / ch),
+        std::floor(settings.agentClimb / ch),
+        std::ceil(settings.agentRadius / cs),
+        static_cast<float>(static_cast<int>(12.0f / cs)),
+        1.3f,
+        // Areas in cells, rounded: 0.64 square units of 0.1 cells is 64 cells, not 63.
+        static_cast<float>(std::lround(settings.minRegionArea / (cs * cs))),
+        static_cast<float>(std::lround(settings.mergeRegionArea / (cs * cs))),
+        6.0f,
+        cs * 6.0f,
+        ch,
+        low.x,
+        low.y,
+        low.z,
+        high.x,
+        high.y,
+        high.z,
+        static_cast<float>(static_cast<int>((high.x - low.x) / cs + 0.5f)),
+        static_cast<float>(static_cast<int>((high.z - low.z) / cs + 0.5f)),
+        settings.agentHeight,
+        settings.agentRadius,
+        settings.agentClimb,
+        static_cast<float>(kMaxAgents),
+    };
+    int counts[4] = {0, 0, 0, 0};
+    const int mesh = gp_nav_build(&vertices[0].x, static_cast<int>(vertices.size()), indices.data(),
+                                  static_cast<int>(indices.size()), config, counts);
+    if (mesh == -1) {
+        Log::Warning("nav: the static geometry has no walkable surface for agents of radius " +
+                     std::to_string(settings.agentRadius) + " and height " +
+                     std::to_string(settings.agentHeight));
+        return false;
+    }
+    if (mesh <= 0) return false;
+    _state->mesh = mesh;
+    _state->polygons = counts[0];
+    _state->vertices = counts[1];
+    _state->detailVertices = counts[2];
+    _state->detailTriangles = counts[3];
+    const auto elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    _state->buildMilliseconds = elapsed;
+    Log::Info("nav: built a navigation mesh of " + std::to_string(counts[0]) + " polygons from " +
+              std::to_string(indices.size() / 3) + " triangles in " +
+              std::to_string(static_cast<int>(elapsed)) + " ms");
+    ReaddAgents();
+    return true;
+}
+
+bool NavMeshSystem::IsBuilt() const {
+    return _state->mesh != 0;
+}
+int NavMeshSystem::PolygonCount() const {
+    return _state->polygons;
+}
+int NavMeshSystem::VertexCount() const {
+    return _state->vertices;
+}
+int NavMeshSystem::DetailVertexCount() const {
+    return _state->detailVertices;
+}
+int NavMeshSystem::DetailTriangleCount() const {
+    return _state->detailTriangles;
+}
+double NavMeshSystem::BuildMilliseconds() const {
+    return _state->buildMilliseconds;
+}
+
+NavPathStatus NavMeshSystem::FindPath(Vec3 from, Vec3 to, NavPath& path) const {
+    path.corners.clear();
+    path.status = NavPathStatus::Invalid;
+    if (!IsBuilt()) return path.status;
+    float corners[detail::NavState::kMaxCorners * 3];
+    const int count = gp_nav_find_path(_state->mesh, from.x, from.y, from.z, to.x, to.y, to.z, corners,
+                                       detail::NavState::kMaxCorners);
+    if (count == 0) return path.status;
+    const int n = std::abs(count);
+    path.corners.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        path.corners.push_back(Vec3{corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+    path.status = count < 0 ? NavPathStatus::Partial : NavPathStatus::Complete;
+    return path.status;
+}
+
+std::optional<Vec3> NavMeshSystem::SamplePosition(Vec3 point, float maxDistance) const {
+    Vec3 onMesh;
+    if (!_state->Nearest(point, onMesh)) return std::nullopt;
+    if (glm::distance(point, onMesh) > maxDistance) return std::nullopt;
+    return onMesh;
+}
+
+std::optional<NavRaycastHit> NavMeshSystem::Raycast(Vec3 from, Vec3 to) const {
+    if (!IsBuilt()) return std::nullopt;
+    float out[6];
+    if (!gp_nav_raycast(_state->mesh, from.x, from.y, from.z, to.x, to.y, to.z, out)) return std::nullopt;
+    Vec3 start;
+    _state->Nearest(from, start);
+    NavRaycastHit hit;
+    hit.point = Vec3{out[0], out[1], out[2]};
+    hit.normal = Vec3{out[3], out[4], out[5]};
+    hit.distance = glm::distance(start, hit.point);
+    return hit;
+}
+
+// The browser build draws no navigation overlay: the mesh's polygons stay beside the game.
+void NavMeshSystem::DebugDraw(DebugDrawList& /*out*/) const {}
+
+namespace {
+void ParamsOf(const NavAgent& agent, float out[4]) {
+    out[0] = agent.radius;
+    out[1] = agent.height;
+    out[2] = agent.acceleration;
+    out[3] = agent.speed;
+}
+}  // namespace
+
+void NavMeshSystem::Add(NavAgent& agent) {
+    agent._system = this;
+    agent._crowdIndex = -1;
+    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) _agents.push_back(&agent);
+    if (agent._hasDestination) agent._requestPending = true;
+    if (!IsBuilt()) return;
+    const Vec3 at = agent.GetTransform().Position();
+    float params[4];
+    ParamsOf(agent, params);
+    float onMesh[3];
+    const int index = gp_nav_add_agent(_state->mesh, at.x, at.y, at.z, params, onMesh);
+    if (index == -2) {
+        Log::Warning("nav: NavAgent on " + agent.GetNode().Path() +
+                     " is not near the navigation mesh; it will not move");
+        return;
+    }
+    if (index < 0) {
+        Log::Warning("nav: the crowd is full (" + std::to_string(kMaxAgents) + " agents); NavAgent on " +
+                     agent.GetNode().Path() + " will not move");
+        return;
+    }
+    agent._crowdIndex = index;
+    agent._appliedParams[0] = agent.speed;
+    agent._appliedParams[1] = agent.acceleration;
+    agent._appliedParams[2] = agent.radius;
+    agent._appliedParams[3] = agent.height;
+    agent._appliedStopped = false;
+    agent._pinned = Vec3{onMesh[0], onMesh[1], onMesh[2]};
+    agent.GetTransform().SetPosition(agent._pinned + Vec3{0.0f, agent.baseOffset, 0.0f});
+    agent._syncedPosition = agent.GetTransform().Position();
+}
+
+void NavMeshSystem::Remove(NavAgent& agent) {
+    if (agent._crowdIndex >= 0 && IsBuilt()) gp_nav_remove_agent(_state->mesh, agent._crowdIndex);
+    agent._crowdIndex = -1;
+    agent._system = nullptr;
+    std::erase(_agents, &agent);
+}
+
+void NavMeshSystem::ReaddAgents() {
+    for (NavAgent* agent : std::vector<NavAgent*>(_agents)) Add(*agent);
+}
+
+void NavMeshSystem::FollowNode(NavAgent& agent) {
+    const Vec3 at = agent.GetTransform().Position();
+    float onMesh[3];
+    if (!gp_nav_place(_state->mesh, agent._crowdIndex, at.x, at.y, at.z, onMesh)) return;
+    agent._pinned = Vec3{onMesh[0], onMesh[1], onMesh[2]};
+    if (agent._hasDestination) agent._requestPending = true;
+}
+
+void NavMeshSystem::MoveAgent(NavAgent& agent, Vec3 offset) {
+    Transform& transform = agent.GetTransform();
+    if (!IsBuilt() || agent._crowdIndex < 0) {
+        transform.SetPosition(transform.Position() + offset);
+        return;
+    }
+    if (transform.Position() != agent._syncedPosition) FollowNode(agent);
+    // Detour's move along the surface from where the agent stands; the crowd then heads on from there to the
+    // destination it keeps.
+    float reached[3];
+    if (!gp_nav_move_agent(_state->mesh, agent._crowdIndex, offset.x, offset.y, offset.z, reached)) return;
+    agent._pinned = Vec3{reached[0], reached[1], reached[2]};
+    if (agent._hasDestination && !agent._arrived) agent._requestPending = true;
+    transform.SetPosition(agent._pinned + Vec3{0.0f, agent.baseOffset, 0.0f});
+    agent._syncedPosition = transform.Position();
+}
+
+void NavMeshSystem::UpdateAgents(float dt) {
+    if (!IsBuilt() || _agents.empty() || dt <= 0.0f) return;
+    const int mesh = _state->mesh;
+
+    for (NavAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0) continue;
+        const int index = agent->_crowdIndex;
+        if (agent->GetTransform().Position() != agent->_syncedPosition) FollowNode(*agent);
+        const float wanted[4] = {agent->speed, agent->acceleration, agent->radius, agent->height};
+        if (!std::equal(wanted, wanted + 4, agent->_appliedParams)) {
+            float params[4];
+            ParamsOf(*agent, params);
+            gp_nav_update_agent(mesh, index, params);
+            std::copy(wanted, wanted + 4, agent->_appliedParams);
+        }
+        if (agent->isStopped != agent->_appliedStopped) {
+            agent->_appliedStopped = agent->isStopped;
+            agent->_pinned = Read(mesh, index).position;
+            if (!agent->isStopped && agent->_hasDestination && !agent->_arrived)
+                agent->_requestPending = true;
+        }
+        if (agent->isStopped) {
+            gp_nav_hold_still(mesh, index);
+        } else if (agent->_requestPending) {
+            float onMesh[3];
+            if (gp_nav_request_target(mesh, index, agent->_destination.x, agent->_destination.y,
+                                      agent->_destination.z, onMesh))
+                agent->_destination = Vec3{onMesh[0], onMesh[1], onMesh[2]};
+            agent->_requestPending = false;
+        }
+    }
+
+    gp_nav_update(mesh, dt);
+
+    for (NavAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0) continue;
+        const int index = agent->_crowdIndex;
+        if (agent->isStopped) {
+            // Held where it stopped, whatever the others' pushing: they walk around it.
+            float held[3];
+            gp_nav_place(mesh, index, agent->_pinned.x, agent->_pinned.y, agent->_pinned.z, held);
+            agent->_velocity = Vec3{0.0f};
+            continue;
+        }
+        const AgentReport report = Read(mesh, index);
+        if (agent->_hasDestination && !agent->_arrived && report.targetState == StateCode(kValid)) {
+            const float left = gp_nav_remaining(mesh, index, agent->_destination.x, agent->_destination.y,
+                                                agent->_destination.z);
+            agent->_remainingDistance =
+                left >= 0.0f ? left : glm::distance(report.position, agent->_destination);
+            if (agent->_remainingDistance <= std::max(agent->stoppingDistance, 0.01f)) {
+                agent->_arrived = true;
+                gp_nav_reset_target(mesh, index);
+                float stood[3];
+                gp_nav_place(mesh, index, report.position.x, report.position.y, report.position.z, stood);
+            }
+        } else if (agent->_arrived) {
+            agent->_remainingDistance = glm::distance(report.position, agent->_destination);
+        }
+
+        Transform& transform = agent->GetTransform();
+        const Vec3 position = report.position + Vec3{0.0f, agent->baseOffset, 0.0f};
+        agent->_velocity = agent->_arrived ? Vec3{0.0f} : report.velocity;
+        const Vec3 flat{agent->_velocity.x, 0.0f, agent->_velocity.z};
+        if (agent->updateRotation && glm::length(flat) > 0.05f) {
+            const Quat turned =
+                RotateTowards(transform.Rotation(), LookRotation(flat), agent->angularSpeed * dt);
+            transform.SetPositionAndRotation(position, turned);
+        } else if (position != transform.Position()) {
+            transform.SetPosition(position);
+        }
+        agent->_syncedPosition = transform.Position();
+    }
+}
+
+}  // namespace engine
