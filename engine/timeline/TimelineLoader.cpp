@@ -125,8 +125,12 @@ bool ReadKey(ContentReader& reader, const json& entry, const std::string& at, Ki
             return true;
         case Kind::Signal:
             reader.KnownKeys(entry, at, {"time", "node", "call"});
-            return reader.Text(entry, at, "node", key.node, true) &
-                   reader.Text(entry, at, "call", key.call, true);
+            {
+                // Both are read, so a key missing both names both.
+                const bool node = reader.Text(entry, at, "node", key.node, true);
+                const bool call = reader.Text(entry, at, "call", key.call, true);
+                return node && call;
+            }
     }
     return false;
 }
