@@ -7,13 +7,15 @@ const engine::FieldTable& SkipCutSceneButton::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<SkipCutSceneButton>()
                                                 .Config("rightArrows", &SkipCutSceneButton::rightArrows)
                                                 .Config("sceneLoader", &SkipCutSceneButton::sceneLoader)
+                                                .Config("timeline", &SkipCutSceneButton::timeline)
                                                 .Operation("SkipCutScene", &SkipCutSceneButton::SkipCutScene)
                                                 .Operation("ShowArrows", &SkipCutSceneButton::ShowArrows)
                                                 .Build();
     return table;
 }
 
-void SkipCutSceneButton::OnStart() {
+void SkipCutSceneButton::OnEnable() {
+    CancelInvoke("ShowArrows");
     for (const auto& arrow : rightArrows) arrow->SetEnabled(false);
     Invoke(
         "ShowArrows", [this] { ShowArrows(); }, kArrowsDelay);
@@ -24,6 +26,10 @@ void SkipCutSceneButton::ShowArrows() {
 }
 
 void SkipCutSceneButton::SkipCutScene() {
+    if (timeline) {
+        timeline->SkipToEnd();
+        return;
+    }
     sceneLoader->LoadScene();
 }
 

@@ -5,22 +5,27 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldTable.h"
+#include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/UiImage.h"
 #include "game/shell/SceneLoader.h"
 
 namespace game {
 
-// The skip button of a cut-scene scene: pressed, it performs the scene's scene change. Its arrows stay
-// hidden for the first tenth of a second, so a finger still down from the scene before does not seem to skip.
+// The skip button of a film: pressed, it ends the film. A cut-scene scene's button performs the scene's scene
+// change; an in-house film's button runs the film's timeline to its end. Each time the button comes on, its
+// arrows stay hidden for the first tenth of a second, so a finger still down from the play before does not
+// seem to skip.
 //
 // Scene keys: "rightArrows" (list of UiImage paths: the arrows on the button), "sceneLoader" (SceneLoader
-// path: the change that skipping performs). Operations bound by name: "SkipCutScene", "ShowArrows".
+// path: the change that skipping performs) or "timeline" (TimelinePlayer path: the film that skipping ends).
+// Operations bound by name: "SkipCutScene", "ShowArrows".
 class SkipCutSceneButton final : public engine::Component {
 public:
     static constexpr float kArrowsDelay = 0.1f;  // seconds before the arrows show
 
     std::vector<engine::Ref<engine::UiImage>> rightArrows;  // the arrows on the button
-    engine::Ref<SceneLoader> sceneLoader;                   // what skipping does
+    engine::Ref<SceneLoader> sceneLoader;                   // what skipping does in a cut-scene scene
+    engine::Ref<engine::TimelinePlayer> timeline;           // the in-house film that skipping ends
 
     void SkipCutScene();
     void ShowArrows();
@@ -28,7 +33,7 @@ public:
     static const engine::FieldTable& Fields();
 
 protected:
-    void OnStart() override;
+    void OnEnable() override;
 };
 
 }  // namespace game

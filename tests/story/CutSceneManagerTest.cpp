@@ -10,6 +10,7 @@
 #include "engine/timeline/TimelinePlayer.h"
 #include "game/objects/Radio.h"
 #include "game/services/AdManager.h"
+#include "game/story/SkipCutSceneButton.h"
 #include "tests/support/StoryHouse.h"
 
 namespace story_test {
@@ -129,6 +130,44 @@ TEST(CutSceneManager, SkippingTheFilmBringsPlayBackAtOnce) {
     EXPECT_EQ(PlayShown(house), std::vector<bool>(5, true));
     EXPECT_EQ(house.Granny().grannyMood, game::GrannyMood::Normal);
     EXPECT_EQ(house.Tally().badCountBlackCat, 1);
+}
+
+struct SkipArrowsCase {
+    const char* name;
+    void (*catchCat)(StoryHouse&);
+    const char* film;
+};
+
+// Each time a caught cat's film comes on, its skip button's arrows stay hidden for the first tenth of a
+// second (a finger still down from play must not seem to skip), and the button ends that film.
+TEST(CutSceneManager, TheFilmsSkipArrowsShowOnlyAfterATenthOfASecondEachTime) {
+    const SkipArrowsCase cases[] = {{"player cat", CatchThePlayerCat, "PlayerCatFilm"},
+                                    {"rival", CatchTheRival, "EnemyCatFilm"}};
+    for (const SkipArrowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoryHouse house({.rival = true});
+        ASSERT_TRUE(house.loaded);
+        engine::Node& film = Film(house, c.film);
+        engine::Node& button = *house.Find(std::string("/Films/") + c.film + "/FilmCanvas/SkipButton");
+        auto* skip = button.GetComponent<game::SkipCutSceneButton>();
+        ASSERT_NE(skip, nullptr);
+        ASSERT_EQ(skip->rightArrows.size(), 1u);
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            c.catchCat(house);
+            ASSERT_TRUE(house.FramesUntil([&] { return film.IsActiveSelf(); },
+                                          game::CutSceneManager::kDarkenTime + 0.6f));
+            EXPECT_FALSE(skip->rightArrows[0]->IsEnabled());
+            house.Seconds(0.05f);
+            EXPECT_FALSE(skip->rightArrows[0]->IsEnabled());
+            house.Seconds(0.1f);
+            EXPECT_TRUE(skip->rightArrows[0]->IsEnabled());
+            skip->SkipCutScene();
+            house.Step(2);
+            EXPECT_FALSE(film.IsActiveSelf()) << "the button ends the film";
+            EXPECT_EQ(house.SceneName(), "StoryScene");
+        }
+    }
 }
 
 // The third catch of the player cat ends the story at once: no dark, the black cat's win reported, and
