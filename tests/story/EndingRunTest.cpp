@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScopedSettings.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +80,8 @@ TEST_P(EndingRun, FromTheMenuToTheEndingAndBack) {
     const fs::path dump = dir.Path() / "out.json";
     const fs::path log = dir.Path() / "log.txt";
     const fs::path data = dir.Path() / "data";
+    // A player who agreed to analytics: the menu asks nothing, and the run's reports are written.
+    testing_support::StoreSettings(data, {{"analytics_consent", 1}});
     const std::string command = std::string(GP_GINGERPAW_EXE) + " --headless --mute --frames " +
                                 std::to_string(c.frames) + " --dump-at " + dumpAt + " --input " +
                                 GP_STORY_SCRIPTS + "/" + c.script + " --dump " + dump.string() +
