@@ -27,8 +27,9 @@ struct Leap {
     float side;   // degrees round her from straight in front
     float apart;  // metres from her feet the cat starts
     bool sprint;
-    float lookUp;  // the look input held before the run, tilting the view up
-    bool chased;   // she comes at the cat with her pan while it jumps at her
+    float
+        lookUp;   // degrees a second of look held for a third of a second before the run, tilting the view up
+    bool chased;  // she comes at the cat with her pan while it jumps at her
 };
 
 void PrintTo(const Leap& leap, std::ostream* out) {
@@ -36,10 +37,10 @@ void PrintTo(const Leap& leap, std::ostream* out) {
 }
 
 const Leap kLeaps[] = {
-    {"front_walk", 0.0f, 1.2f, false, 0.0f, false},    {"front_sprint", 0.0f, 1.6f, true, 0.0f, false},
-    {"front_look_up", 0.0f, 1.0f, false, 0.6f, false}, {"side", 90.0f, 1.2f, true, 0.3f, false},
-    {"behind", 180.0f, 1.2f, true, 0.3f, false},       {"shoulder", 40.0f, 0.9f, false, 0.6f, false},
-    {"chased_front", 0.0f, 2.0f, false, 0.3f, true},   {"chased_sprint", 0.0f, 2.5f, true, 0.6f, true},
+    {"front_walk", 0.0f, 1.2f, false, 0.0f, false},     {"front_sprint", 0.0f, 1.6f, true, 0.0f, false},
+    {"front_look_up", 0.0f, 1.0f, false, 60.0f, false}, {"side", 90.0f, 1.2f, true, 30.0f, false},
+    {"behind", 180.0f, 1.2f, true, 30.0f, false},       {"shoulder", 40.0f, 0.9f, false, 60.0f, false},
+    {"chased_front", 0.0f, 2.0f, false, 30.0f, true},   {"chased_sprint", 0.0f, 2.5f, true, 60.0f, true},
 };
 
 class CameraAgainstGranny : public ::testing::TestWithParam<Leap> {};
