@@ -54,6 +54,19 @@ const View kViews[] = {
          s.Find("/Cast/Granny/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Pan")->SetActive(true);
          s.Find<engine::Animator>("/Cast/Granny")->SetTrigger("fistthreat");
      }},
+    // Her angry face as a cat on the floor sees it from about 3 m, through the game's own field of view.
+    {"granny_angry_3m",
+     "SandboxScene",
+     {-3.7f, 0.39f, 2.8f},
+     {-0.8f, 1.2f, 2.8f},
+     70.0f,
+     [](HouseScene& s) {
+         // She stands facing the cat instead of walking her round.
+         s.Find<game::GrannySandbox>("/Cast/Granny")->SetEnabled(false);
+         s.Find("/Cast/Granny")->GetTransform().SetRotation(engine::EulerDegrees(0.0f, -90.0f, 0.0f));
+         FaceOf(s, "Face")->SetBlendShapeWeight(1, 100.0f);
+         FaceOf(s, "Brows")->SetBlendShapeWeight(0, 100.0f);
+     }},
     {"house_rival", "StoryScene", {-0.9f, 0.32f, -0.9f}, {-2.6f, 0.24f, -1.8f}, 50.0f, nullptr},
     // The rival close up and from the side as it walks its round, and its hiss and its suspense played
     // where it walks (after its first frame, which sets it walking).
