@@ -5,9 +5,12 @@
 #include <functional>
 #include <set>
 
+#include <glm/geometric.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/granny/GrannySandbox.h"
 #include "tests/house/HouseScene.h"
 #include "tests/support/ShotRig.h"
 
@@ -50,6 +53,19 @@ const View kViews[] = {
          FaceOf(s, "Brows")->SetBlendShapeWeight(0, 100.0f);
          s.Find("/Cast/Granny/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Pan")->SetActive(true);
          s.Find<engine::Animator>("/Cast/Granny")->SetTrigger("fistthreat");
+     }},
+    // Her angry face as a cat on the floor sees it from about 3 m, through the game's own field of view.
+    {"granny_angry_3m",
+     "SandboxScene",
+     {-3.7f, 0.39f, 2.8f},
+     {-0.8f, 1.2f, 2.8f},
+     70.0f,
+     [](HouseScene& s) {
+         // She stands facing the cat instead of walking her round.
+         s.Find<game::GrannySandbox>("/Cast/Granny")->SetEnabled(false);
+         s.Find("/Cast/Granny")->GetTransform().SetRotation(engine::EulerDegrees(0.0f, -90.0f, 0.0f));
+         FaceOf(s, "Face")->SetBlendShapeWeight(1, 100.0f);
+         FaceOf(s, "Brows")->SetBlendShapeWeight(0, 100.0f);
      }},
     {"house_rival", "StoryScene", {-0.9f, 0.32f, -0.9f}, {-2.6f, 0.24f, -1.8f}, 50.0f, nullptr},
     // The rival close up and from the side as it walks its round, and its hiss and its suspense played
@@ -122,3 +138,54 @@ INSTANTIATE_TEST_SUITE_P(House, HouseViews, ::testing::ValuesIn(kViews),
                          [](const ::testing::TestParamInfo<View>& param) {
                              return std::string(param.param.name);
                          });
+
+// The spotted moment from the cat's eyes, 0.39 above the floor, a few metres in front of her: she sees the
+// cat on her own as she comes to a noise by it, the "!" rises over her head and her face turns angry. The
+// picture changes where she stands.
+TEST(HouseViews, TheSpottedMomentIsSeenFromTheCat) {
+    testing_support::ShotRig rig;
+    std::string skip;
+    if (!rig.Open(skip)) GTEST_SKIP() << skip;
+
+    HouseScene scene("SandboxScene", false, rig.ViewportSize());
+    ASSERT_TRUE(scene.loaded);
+    auto* granny = scene.Find<game::GrannySandbox>("/Cast/Granny");
+    ASSERT_NE(granny, nullptr);
+    const engine::Transform& her = scene.Find("/Cast/Granny")->GetTransform();
+    Vec3 ahead = her.Forward();
+    ahead.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    const Vec3 eye = her.Position() + ahead * 2.6f + Vec3{0.0f, 0.39f, 0.0f};
+    rig.Watch(*scene.engine, eye, her.Position() + Vec3{0.0f, 1.25f, 0.0f}, 60.0f);
+    scene.Find("/Player/PlayCanvas")->SetActive(false);
+    engine::Node& cat = *scene.Find("/Player/PlayerCat");
+    scene.Find("/Player/PlayerCat/Legs")->SetActive(false);
+    scene.Find("/Player/PlayerCat/CameraTarget/Paws")->SetActive(false);
+    // Out of her sight first, for the picture before.
+    cat.GetTransform().SetPosition(her.Position() - ahead * 6.0f + Vec3{0.0f, 0.05f, 0.0f});
+    scene.Step(2);
+    const std::vector<std::uint8_t> before = rig.GetRenderer().ReadPixels();
+    ASSERT_FALSE(granny->catSpotted);
+
+    cat.GetTransform().SetPosition({eye.x, eye.y - 0.36f, eye.z});
+    granny->CallGranny(cat.GetTransform().Position());  // a crash next to the cat calls her
+    int frames = 0;
+    while (!granny->alarmRaised && frames < 60) {
+        scene.Step();
+        ++frames;
+    }
+    ASSERT_TRUE(granny->alarmRaised) << "she never saw the cat 2.6 m in front of her";
+    scene.Step(18);  // the mark at its full size
+    const std::vector<std::uint8_t> after = rig.GetRenderer().ReadPixels();
+    rig.SaveIfAsked("granny_spotted");
+
+    ASSERT_EQ(before.size(), after.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i + 3 < before.size(); i += 4) {
+        const int d = std::abs(before[i] - after[i]) + std::abs(before[i + 1] - after[i + 1]) +
+                      std::abs(before[i + 2] - after[i + 2]);
+        changed += d > 40;
+    }
+    EXPECT_GT(changed, before.size() / 4 / 200)
+        << "the spotted moment changed less than half a percent of the view";
+}

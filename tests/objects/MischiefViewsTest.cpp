@@ -30,14 +30,14 @@ void PrintTo(const View& view, std::ostream* out) {
 
 // The cat's eyes are 0.39 above the floor (0.36 over its feet); on the counter, 0.36 over its top.
 const View kViews[] = {
-    {"mischief_pot", {3.95f, 0.39f, 1.75f}, {4.4f, 0.5f, 3.3f}, {"/House/LivingRoom/FlowerPot"}, 3.0f},
+    {"mischief_pot", {3.3f, 0.39f, 2.6f}, {4.72f, 0.7f, 3.2f}, {"/House/LivingRoom/FlowerPot"}, 3.0f},
     {"mischief_tv", {1.85f, 0.39f, -0.55f}, {0.4f, 0.45f, -1.25f}, {"/House/LivingRoom/TV"}, 3.0f},
     {"mischief_chandelier",
      {3.7f, 0.39f, 1.1f},
      {2.3f, 1.05f, -0.6f},
      {"/House/LivingRoom/Chandelier/Body"},
      3.0f},
-    {"mischief_lamp", {2.3f, 0.39f, -0.6f}, {4.2f, 0.7f, 1.2f}, {"/House/LivingRoom/FloorLamp"}, 3.0f},
+    {"mischief_lamp", {3.4f, 0.39f, 0.2f}, {4.5f, 0.8f, 1.5f}, {"/House/LivingRoom/FloorLamp"}, 3.0f},
     // Up on the counter: the gas lit, a fish from the aquarium fried golden in the pan.
     {"mischief_pan",
      {-3.98f, 1.22f, 3.3f},
@@ -62,11 +62,12 @@ TEST_P(MischiefViews, BeforeAndAfterLookDifferent) {
     rig.Watch(*house.engine, view.eye, view.target, 70.0f);
     house.Find("/Player/PlayCanvas")->SetActive(false);
     // The cat stands where its eyes are, so each push goes away from the view as it goes away from the cat;
-    // its body is not drawn over the picture.
+    // its body and paws are not drawn over the picture.
     engine::Node& cat = *house.Find("/Player/PlayerCat");
     cat.GetTransform().SetPosition({view.eye.x, view.eye.y - 0.36f, view.eye.z});
     cat.GetComponent<engine::CharacterMover>()->SetEnabled(false);
     house.Find("/Player/PlayerCat/Legs")->SetActive(false);
+    house.Find("/Player/PlayerCat/CameraTarget/Paws")->SetActive(false);
 
     auto shoot = [&](const std::string& suffix) {
         std::vector<std::uint8_t> pixels = rig.GetRenderer().ReadPixels();
