@@ -65,22 +65,22 @@ void TouchIslandWorld::internalSingleStepSimulation(btScalar timeStep) {
 }
 
 void TouchIslandWorld::SleepRestingClusters() {
-    // The island tags of this step index the simulated bodies; -1 marks static and kinematic ones.
-    const int count = m_islandManager->getUnionFind().getNumElements();
-    if (count == 0) return;
+    // Simulated bodies are numbered by their companion id while the clusters are found (the solver is done
+    // with it for this step, and every step sets it afresh).
     btCollisionObjectArray& objects = getCollisionObjectArray();
-    _clusters.reset(count);
-    std::vector<btCollisionObject*> byIndex(static_cast<std::size_t>(count), nullptr);
+    std::vector<btCollisionObject*>& byIndex = _byIndex;
+    byIndex.clear();
     bool anyResting = false;
-    int index = 0;
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* object = objects[i];
         if (object->isStaticOrKinematicObject()) continue;
-        byIndex[static_cast<std::size_t>(index)] = object;
-        object->setCompanionId(index++);
         anyResting = anyResting || object->getActivationState() == WANTS_DEACTIVATION;
+        byIndex.push_back(object);
     }
     if (!anyResting) return;
+    const int count = static_cast<int>(byIndex.size());
+    for (int i = 0; i < count; ++i) byIndex[static_cast<std::size_t>(i)]->setCompanionId(i);
+    _clusters.reset(count);
     // Joints hold their bodies in one cluster as well as contacts.
     for (int i = 0; i < getNumConstraints(); ++i) {
         const btTypedConstraint* joint = getConstraint(i);
@@ -101,7 +101,8 @@ void TouchIslandWorld::SleepRestingClusters() {
         }
     }
     // A cluster sleeps when each of its bodies wants to; one awake body (or one kept awake) keeps it up.
-    std::vector<char> restless(static_cast<std::size_t>(count), 0);
+    std::vector<char>& restless = _restless;
+    restless.assign(static_cast<std::size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         const int state = byIndex[static_cast<std::size_t>(i)]->getActivationState();
         if (state != WANTS_DEACTIVATION && state != ISLAND_SLEEPING)

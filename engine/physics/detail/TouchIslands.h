@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace engine::detail {
 
 // Bullet puts two bodies in one island as soon as their bounding boxes overlap, and an island falls asleep
@@ -31,6 +33,8 @@ private:
     void SleepRestingClusters();
 
     btUnionFind _clusters;
+    std::vector<btCollisionObject*> _byIndex;  // simulated bodies by cluster index (kept between steps)
+    std::vector<char> _restless;               // per cluster root: a body in it may not sleep yet
 };
 
 }  // namespace engine::detail
