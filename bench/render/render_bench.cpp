@@ -200,12 +200,12 @@ void BM_RenderHouse_720p(benchmark::State& state) {
     const double mean = frameMs.empty() ? 0.0 : sum / static_cast<double>(frameMs.size());
     const int drawCalls = gl.renderer->LastStats().drawCalls;
     const nlohmann::ordered_json line = {{"scenario", "render_house"},
-                                 {"frames", frameMs.size()},
-                                 {"p50_ms", bench_support::NearestRank(frameMs, 50.0)},
-                                 {"p95_ms", bench_support::NearestRank(frameMs, 95.0)},
-                                 {"p99_ms", bench_support::NearestRank(frameMs, 99.0)},
-                                 {"mean_ms", mean},
-                                 {"draw_calls", drawCalls}};
+                                         {"frames", frameMs.size()},
+                                         {"p50_ms", bench_support::NearestRank(frameMs, 50.0)},
+                                         {"p95_ms", bench_support::NearestRank(frameMs, 95.0)},
+                                         {"p99_ms", bench_support::NearestRank(frameMs, 99.0)},
+                                         {"mean_ms", mean},
+                                         {"draw_calls", drawCalls}};
     std::cout << line.dump() << std::endl;
     // GP_RENDER_HOUSE_PNG=FILE keeps the last frame, to look at.
     if (const char* png = std::getenv("GP_RENDER_HOUSE_PNG")) {
