@@ -6,8 +6,14 @@
 #include <filesystem>
 #include <memory>
 
+#include <iostream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "bench/render/RenderHouse.h"
 #include "bench/support/BenchSupport.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Paths.h"
@@ -151,6 +157,68 @@ void BM_SandboxReload_720p(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
+
+// The house level drawn, as another engine draws the very same scene: 120 frames of warm-up, then 600 timed
+// while the camera walks the middle room's square. A frame is the wall time from one frame's start to the
+// next (the engine's frame, drawing, the swap). Prints the level's JSON line, frame times to the nearest rank
+// (run it as docs/PERFORMANCE.md says: LP_NUM_THREADS=2 on two pinned cores under Xvfb).
+void BM_RenderHouse_720p(benchmark::State& state) {
+    app::RegisterAllComponents();
+    bench_support::GlWindow gl;
+    if (!gl.Open(1280, 720)) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    engine::CodeSceneSource source;
+    source.Add(bench_render::RenderHouse::kName, bench_render::RenderHouse::Build);
+    engine::Engine runner(source, gl.Config());
+    gl.DrawFrom(runner);
+    if (!runner.Scenes().LoadNow(bench_render::RenderHouse::kName)) {
+        state.SkipWithError("the house level does not load");
+        return;
+    }
+    bench_render::HouseWalk walk(*runner.GetScene().Find("/MainCamera"));
+    const auto frame = [&] {
+        walk.Step(1.0f / 60.0f);
+        runner.Frame();
+        gl.window->SwapBuffers();
+        gl.renderer->Finish();
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    std::vector<double> frameMs;
+    auto last = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        frame();
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1e3);
+    }
+    double sum = 0.0;
+    for (double ms : frameMs) sum += ms;
+    const double mean = frameMs.empty() ? 0.0 : sum / static_cast<double>(frameMs.size());
+    const int drawCalls = gl.renderer->LastStats().drawCalls;
+    const nlohmann::ordered_json line = {{"scenario", "render_house"},
+                                         {"frames", frameMs.size()},
+                                         {"p50_ms", bench_support::NearestRank(frameMs, 50.0)},
+                                         {"p95_ms", bench_support::NearestRank(frameMs, 95.0)},
+                                         {"p99_ms", bench_support::NearestRank(frameMs, 99.0)},
+                                         {"mean_ms", mean},
+                                         {"draw_calls", drawCalls}};
+    std::cout << line.dump() << std::endl;
+    // GP_RENDER_HOUSE_PNG=FILE keeps the last frame, to look at.
+    if (const char* png = std::getenv("GP_RENDER_HOUSE_PNG")) {
+        std::string error;
+        if (!gl.renderer->WriteScreenshot(png, error)) state.SkipWithError(error.c_str());
+    }
+    state.counters["p50Ms"] = line["p50_ms"].get<double>();
+    state.counters["p95Ms"] = line["p95_ms"].get<double>();
+    state.counters["p99Ms"] = line["p99_ms"].get<double>();
+    state.counters["drawCalls"] = drawCalls;
+    state.counters["shadowDrawCalls"] = gl.renderer->LastStats().shadowDrawCalls;
+}
+BENCHMARK(BM_RenderHouse_720p)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
 
 BENCHMARK(BM_RenderFrame_720p)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->MinTime(2.0);
 BENCHMARK(BM_RenderFrame_720p_Walking)

@@ -53,7 +53,8 @@ const std::vector<Vec3>& SquareSamples() {
             const Vec3 a = square[i];
             const Vec3 b = square[(i + 1) % square.size()];
             const int steps = static_cast<int>(std::lround(glm::distance(a, b) / 0.1f));
-            for (int s = 0; s <= steps; ++s) out.push_back(a + (b - a) * (static_cast<float>(s) / static_cast<float>(steps)));
+            for (int s = 0; s <= steps; ++s)
+                out.push_back(a + (b - a) * (static_cast<float>(s) / static_cast<float>(steps)));
         }
         return out;
     }();
@@ -76,8 +77,11 @@ bool Rejected(float cx, float cz, float sx, float sz) {
 }  // namespace
 
 const std::vector<Vec3>& HouseLayout::Waypoints() {
-    static const std::vector<Vec3> waypoints = {
-        {-6.5f, 0.0f, 3.0f}, {0.0f, 0.0f, 3.0f}, {6.5f, 0.0f, 3.0f}, {5.0f, 0.0f, -3.0f}, {-5.0f, 0.0f, -3.0f}};
+    static const std::vector<Vec3> waypoints = {{-6.5f, 0.0f, 3.0f},
+                                                {0.0f, 0.0f, 3.0f},
+                                                {6.5f, 0.0f, 3.0f},
+                                                {5.0f, 0.0f, -3.0f},
+                                                {-5.0f, 0.0f, -3.0f}};
     return waypoints;
 }
 
@@ -87,8 +91,9 @@ const std::vector<Vec3>& HouseLayout::Square() {
     return square;
 }
 
-void HouseLayout::Build(engine::Scene& scene) {
-    AddStaticBox(scene, "Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 12.0f});
+HouseLayout::Plan HouseLayout::MakePlan() {
+    Plan plan;
+    plan.floor = {{0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 12.0f}};
 
     const std::vector<WallLine> lines = {
         {true, 6.0f, -10.1f, 10.1f, {-3.0f, 3.0f}, {}},
@@ -100,7 +105,6 @@ void HouseLayout::Build(engine::Scene& scene) {
         {false, 3.0f, 0.0f, 6.0f, {}, {3.0f}},
         {false, 0.0f, -6.0f, 0.0f, {}, {-3.0f}},
     };
-    walls = 0;
     for (const WallLine& line : lines) {
         // Cut points in order: junctions split, doorways leave a gap.
         std::vector<std::pair<float, float>> pieces = {{line.from, line.to}};
@@ -137,16 +141,17 @@ void HouseLayout::Build(engine::Scene& scene) {
                                             : Vec3{line.at, kWallHeight * 0.5f, middle};
             const Vec3 size = line.alongX ? Vec3{length, kWallHeight, kWallThickness}
                                           : Vec3{kWallThickness, kWallHeight, length};
-            AddStaticBox(scene, "Wall" + std::to_string(walls++), centre, size);
+            plan.walls.push_back({centre, size});
         }
     }
 
     // Rooms A, B, C, D, E; per attempt the sizes x, z, y, then the centre x, z.
-    const Room rooms[] = {{-10.0f, -3.0f, 0.0f, 6.0f}, {-3.0f, 3.0f, 0.0f, 6.0f}, {3.0f, 10.0f, 0.0f, 6.0f},
-                          {-10.0f, 0.0f, -6.0f, 0.0f}, {0.0f, 10.0f, -6.0f, 0.0f}};
+    const Room rooms[] = {{-10.0f, -3.0f, 0.0f, 6.0f},
+                          {-3.0f, 3.0f, 0.0f, 6.0f},
+                          {3.0f, 10.0f, 0.0f, 6.0f},
+                          {-10.0f, 0.0f, -6.0f, 0.0f},
+                          {0.0f, 10.0f, -6.0f, 0.0f}};
     Lcg lcg(777u);
-    propCentres.clear();
-    propSizes.clear();
     for (const Room& room : rooms) {
         int accepted = 0;
         while (accepted < kPropsPerRoom) {
@@ -158,18 +163,35 @@ void HouseLayout::Build(engine::Scene& scene) {
             if (Rejected(cx, cz, sx, sz)) continue;
             const Vec3 centre{cx, sy * 0.5f, cz};
             const Vec3 size{sx, sy, sz};
-            AddStaticBox(scene, "Prop" + std::to_string(propCentres.size()), centre, size);
-            propCentres.push_back(centre);
-            propSizes.push_back(size);
+            plan.props.push_back({centre, size});
             ++accepted;
         }
     }
 
-    cubes.clear();
     for (std::size_t k = 0; k < 30; ++k) {
-        const Vec3 prop = propCentres[5 * k];
-        const float top = propSizes[5 * k].y;
-        cubes.push_back(&AddDynamicCube(scene, "Cube" + std::to_string(k), {prop.x, top + 0.13f, prop.z}, kCubeEdge, true));
+        const Box& prop = plan.props[5 * k];
+        plan.cubes.push_back({{prop.centre.x, prop.size.y + 0.13f, prop.centre.z}, Vec3{kCubeEdge}});
+    }
+    return plan;
+}
+
+void HouseLayout::Build(engine::Scene& scene) {
+    const Plan plan = MakePlan();
+    AddStaticBox(scene, "Floor", plan.floor.centre, plan.floor.size);
+    walls = 0;
+    for (const Box& wall : plan.walls)
+        AddStaticBox(scene, "Wall" + std::to_string(walls++), wall.centre, wall.size);
+    propCentres.clear();
+    propSizes.clear();
+    for (const Box& prop : plan.props) {
+        AddStaticBox(scene, "Prop" + std::to_string(propCentres.size()), prop.centre, prop.size);
+        propCentres.push_back(prop.centre);
+        propSizes.push_back(prop.size);
+    }
+    cubes.clear();
+    for (const Box& cube : plan.cubes) {
+        cubes.push_back(
+            &AddDynamicCube(scene, "Cube" + std::to_string(cubes.size()), cube.centre, kCubeEdge, true));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Contact.h"
 #include "engine/physics/detail/PhysicsObject.h"
+#include "engine/physics/detail/TouchIslands.h"
 
 namespace engine {
 class Collider;
@@ -45,7 +46,7 @@ struct WorldState {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    TouchIslandWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<RigidBody*> bodies;     // live rigid bodies (built or waiting)
     std::vector<Collider*> standalone;  // colliders with an object of their own: static, triggers, movers

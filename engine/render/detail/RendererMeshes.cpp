@@ -119,6 +119,10 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
         shadowBatchVersion = batch.Version();
         glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
         glClear(GL_DEPTH_BUFFER_BIT);
+        // The outermost texels stay at the far depth: a lookup outside the map clamps onto them and finds
+        // no shadow, so the lit shader needs no test of its own for it.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(1, 1, shadowSize - 2, shadowSize - 2);
         depth.Set("uModel", Mat4(1.0f));
         for (const StaticBatch::Group& group : batch.Groups()) {
             if (!group.castShadows ||
@@ -129,6 +133,7 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
             ++stats.shadowDrawCalls;
             ++stats.staticShadowDrawCalls;
         }
+        glDisable(GL_SCISSOR_TEST);
     }
     // The moving casters over a copy of the static depths.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
@@ -136,12 +141,15 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadowSize - 2, shadowSize - 2);
     for (const DrawItem& item : items) {
         if (!item.caster) continue;
         depth.Set("uModel", item.model);
         item.mesh->Draw();
         ++stats.shadowDrawCalls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -97,10 +97,10 @@ uniform float uShadowTexel;
 uniform lowp sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 outColor;
 
+// One filtered tap: it compares a 2x2 block, so the edge fades over a texel. Outside the map the lookup
+// clamps onto its border, kept at the far depth: no shadow there. Past the far plane the depth compared is
+// clamped to it, so what lies below every caster is shadowed by what stands over it.
 float SunShadow() {
-    if (any(greaterThan(abs(vShadow.xy - 0.5), vec2(0.5))) || vShadow.z >= 1.0) return 1.0;
-    // Two filtered taps a texel and a half apart: each compares a 2x2 block, so the edge fades over about
-    // three texels.
     return texture(uShadowMap, vShadow);
 }
 

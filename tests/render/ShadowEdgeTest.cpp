@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/Register.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/CodeSceneSource.h"
+#include "engine/scene/Scene.h"
+
+using engine::Vec3;
+
+namespace {
+
+void AddBox(engine::Scene& scene, const std::string& name, Vec3 centre, Vec3 size) {
+    engine::ModelPart part;
+    part.primitive.size = size;
+    part.color = engine::Color{0.8f, 0.8f, 0.8f, 1.0f};
+    std::string error;
+    auto model = engine::Model::Build({part}, {}, error);
+    ASSERT_TRUE(model) << error;
+    engine::Node& node = scene.CreateNode(name);
+    node.GetTransform().SetPosition(centre);
+    auto& renderer = node.AddComponent<engine::MeshRenderer>();
+    renderer.model = model;
+    renderer.isStatic = true;
+}
+
+// A long wall on a wide floor, the sun casting the wall's shadow a little way toward -z, and a shadow map
+// reaching only 10 m around the view: the wall runs on far past the map's edge.
+void LongWall(engine::Scene& scene) {
+    engine::Node& world = scene.CreateNode("World");
+    auto& settings = world.AddComponent<engine::RenderSettings>();
+    settings.fogEnd = 0.0f;
+    settings.shadowDistance = 10.0f;
+    settings.shadowStrength = 1.0f;
+    engine::Node& sun = scene.CreateNode("Sun");
+    sun.GetTransform().SetRotation(engine::LookRotation(engine::SafeNormalize(Vec3{0.0f, -1.0f, -0.6f})));
+    sun.AddComponent<engine::Light>();
+    AddBox(scene, "Floor", {0.0f, -0.5f, 0.0f}, {80.0f, 1.0f, 80.0f});
+    AddBox(scene, "Wall", {0.0f, 0.5f, 0.0f}, {80.0f, 1.0f, 0.2f});
+    engine::Node& eye = scene.CreateNode("MainCamera");
+    eye.SetTag("MainCamera");
+    const Vec3 from{-2.0f, 2.5f, -5.0f};
+    eye.GetTransform().SetPositionAndRotation(from, engine::LookRotation(Vec3{8.0f, 0.0f, -0.3f} - from));
+    eye.AddComponent<engine::Camera>();
+}
+
+float Luminance(const std::vector<std::uint8_t>& pixels, engine::Vec2 size, Vec3 world) {
+    const Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
+    EXPECT_TRUE(screen.z > 0.0f && screen.x > 2 && screen.x < size.x - 2 && screen.y > 2 &&
+                screen.y < size.y - 2)
+        << "off screen";
+    const auto i = (static_cast<std::size_t>(screen.y) * static_cast<std::size_t>(size.x) +
+                    static_cast<std::size_t>(screen.x)) *
+                   4;
+    return 0.2126f * pixels[i] + 0.7152f * pixels[i + 1] + 0.0722f * pixels[i + 2];
+}
+
+}  // namespace
+
+TEST(ShadowEdge, GroundBeyondTheShadowMapIsLitAndTheShadowInsideStays) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run";
+    app::RegisterAllComponents();
+    engine::WindowConfig config;
+    config.width = 640;
+    config.height = 360;
+    config.vsync = false;
+    std::string error;
+    auto window = engine::Window::Open(config, error);
+    if (!window) GTEST_SKIP() << "no GL window: " << error;
+    auto renderer = engine::Renderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+    engine::CodeSceneSource source;
+    source.Add("LongWall", LongWall);
+    engine::EngineConfig engineConfig;
+    engineConfig.headless = false;
+    engineConfig.fixedStep = 1.0 / 60.0;
+    engineConfig.screenSize = window->DrawableSize();
+    engine::Engine runner(source, engineConfig);
+    runner.AddStepHook(engine::FrameStep::Render,
+                       [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
+    ASSERT_TRUE(runner.Scenes().LoadNow("LongWall"));
+    for (int i = 0; i < 3; ++i) runner.Frame();
+    const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+    const engine::Vec2 size = renderer->ViewportSize();
+
+    const float lit = Luminance(pixels, size, {2.0f, 0.0f, -1.5f});
+    const float shadowNear = Luminance(pixels, size, {2.0f, 0.0f, -0.35f});
+    // 30 m along, far outside the map: the wall's shadow is not drawn there, nor smeared from the map's edge.
+    const float beyond = Luminance(pixels, size, {30.0f, 0.0f, -0.35f});
+    EXPECT_LT(shadowNear, 0.8f * lit) << "the wall's shadow near the view";
+    EXPECT_GT(beyond, 0.9f * lit) << "ground outside the shadow map, lit " << lit << ", found " << beyond;
+}
