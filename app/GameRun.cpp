@@ -121,7 +121,7 @@ bool GameSession::Start() {
     }
     profile.Mark("content folder");
     engine::Prefs::Open(engine::Paths::DataDir());
-    game::settings::ApplySound();
+    game::settings::ApplyAll();
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     profile.Mark("settings");
     RegisterAllComponents();

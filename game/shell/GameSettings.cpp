@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
+#include "engine/ui/UiText.h"
 
 namespace game::settings {
 namespace {
@@ -25,6 +26,17 @@ void ApplySound() {
     engine::AudioSource::SetBusVolume(engine::AudioSource::Bus::Effects,
                                       static_cast<float>(Read(kEffectsVolume, 0, 100, 100)) / 100.0f);
     engine::Audio::SetMasterVolume(static_cast<float>(Read(kSoundOn, 0, 1, 1)));
+}
+
+void ApplyText() {
+    // 100, 125 or 150 %: a value between steps (never written by the game) goes to the step below it.
+    const int percent = Read(kTextSize, 100, 150, 100) / 25 * 25;
+    engine::UiText::SetTextScale(static_cast<float>(percent) / 100.0f);
+}
+
+void ApplyAll() {
+    ApplySound();
+    ApplyText();
 }
 
 LookSettings Look(float screenDpi) {

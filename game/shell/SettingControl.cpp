@@ -16,6 +16,7 @@ const engine::FieldTable& SettingControl::Fields() {
                                                 .Config("minValue", &SettingControl::minValue)
                                                 .Config("maxValue", &SettingControl::maxValue)
                                                 .Config("defaultValue", &SettingControl::defaultValue)
+                                                .Config("step", &SettingControl::step)
                                                 .Config("slider", &SettingControl::slider)
                                                 .Config("switchImage", &SettingControl::switchImage)
                                                 .Config("switchKnob", &SettingControl::switchKnob)
@@ -49,9 +50,15 @@ void SettingControl::Toggle() {
 void SettingControl::Store(int next) {
     const int low = kind == Kind::Switch ? 0 : std::min(minValue, maxValue);
     const int high = kind == Kind::Switch ? 1 : std::max(minValue, maxValue);
+    if (kind == Kind::Level && step > 1) {
+        // The nearest stop: minValue plus a whole number of steps, within the range.
+        next = minValue +
+               static_cast<int>(std::lround(static_cast<float>(next - minValue) / static_cast<float>(step))) *
+                   step;
+    }
     value = std::clamp(next, low, high);
     engine::Prefs::SetInt(key, value);
-    settings::ApplySound();
+    settings::ApplyAll();
     Show();
 }
 

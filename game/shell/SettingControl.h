@@ -19,9 +19,9 @@ namespace game {
 // drags). A switch tells its state by its words ("On", "Off") and the knob's side as well as its colour.
 //
 // Scene keys: key string, kind "Level" or "Switch" ("Level"), minValue int (0), maxValue int (100),
-// defaultValue int (100; a switch: 0), slider node (UiSlider, a level), switchImage node (UiImage, a
-// switch), switchKnob node (UiRect, a switch), valueText node (UiText), onColor, offColor colours.
-// Run-time state: value.
+// defaultValue int (100; a switch: 0), step int (1: a level stops at minValue plus whole steps), slider node
+// (UiSlider, a level), switchImage node (UiImage, a switch), switchKnob node (UiRect, a switch), valueText
+// node (UiText), onColor, offColor colours. Run-time state: value.
 class SettingControl final : public engine::Component {
 public:
     enum class Kind { Level, Switch };
@@ -31,6 +31,7 @@ public:
     int minValue = 0;                                   // the slider's left end
     int maxValue = 100;                                 // the slider's right end
     int defaultValue = 100;                             // what an absent key means
+    int step = 1;                                       // a level's values: minValue plus whole steps
     engine::Ref<engine::UiSlider> slider;               // a level's slider
     engine::Ref<engine::UiImage> switchImage;           // a switch's body
     engine::Ref<engine::UiRect> switchKnob;             // a switch's knob: right while on

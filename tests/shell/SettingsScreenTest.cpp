@@ -11,6 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/SettingControl.h"
 #include "tests/player/PlayScene.h"
@@ -36,9 +37,12 @@ struct Line {
     int stored;
 };
 const std::vector<Line> kLines = {
-    {"MusicVolume", 0.75f, "music_volume", 75},         {"EffectsVolume", 0.25f, "effects_volume", 25},
+    {"MusicVolume", 0.75f, "music_volume", 75},
+    {"EffectsVolume", 0.25f, "effects_volume", 25},
     {"LookSensitivity", 0.6f, "look_sensitivity", 190},  // 25 + 0.6 x 275
-    {"InvertLookX", -1.0f, "invert_look_x", 1},         {"InvertLookY", -1.0f, "invert_look_y", 1},
+    {"InvertLookX", -1.0f, "invert_look_x", 1},
+    {"InvertLookY", -1.0f, "invert_look_y", 1},
+    {"TextSize", 0.45f, "text_size", 125},  // 100 + 0.45 x 50 = 122, to the nearest step of 25
     {"Analytics", -1.0f, "analytics_consent", 1},
 };
 }  // namespace
@@ -75,6 +79,8 @@ TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
     // The sound follows as the finger sets it: music at 75 %, effects at 25 %.
     EXPECT_FLOAT_EQ(engine::AudioSource::BusVolume(engine::AudioSource::Bus::Music), 0.75f);
     EXPECT_FLOAT_EQ(engine::AudioSource::BusVolume(engine::AudioSource::Bus::Effects), 0.25f);
+    // And the labels at once, on every canvas.
+    EXPECT_FLOAT_EQ(engine::UiText::TextScale(), 1.25f);
     menu.Tap(RectOf(menu, "/UI/Settings/Card/Done").Center());
 
     // The game is killed (no saving at quit): what was closed with Done is on disk.
@@ -94,6 +100,7 @@ TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
     engine::Input::Current().Reset();
     engine::AudioSource::SetBusVolume(engine::AudioSource::Bus::Music, 1.0f);
     engine::AudioSource::SetBusVolume(engine::AudioSource::Bus::Effects, 1.0f);
+    engine::UiText::SetTextScale(1.0f);
 }
 
 TEST(SettingsScreen, StoredValuesOutOfRangeAreBroughtIntoIt) {
