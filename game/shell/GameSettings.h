@@ -16,6 +16,7 @@ namespace game {
 //   "invert_look_y"     1 inverted, 0 not                0
 //   "analytics_consent" 1 yes, 0 no; absent: not asked   (not asked: no analytics)
 //   "text_size"         100, 125 or 150, percent          100
+//   "captions"          1 captions of the key sounds, 0 none   0
 namespace settings {
 
 inline constexpr std::string_view kMusicOn = "music_on";
@@ -27,6 +28,7 @@ inline constexpr std::string_view kInvertLookX = "invert_look_x";
 inline constexpr std::string_view kInvertLookY = "invert_look_y";
 inline constexpr std::string_view kAnalyticsConsent = "analytics_consent";
 inline constexpr std::string_view kTextSize = "text_size";
+inline constexpr std::string_view kCaptions = "captions";
 
 // The screen density the touch look's sensitivity was tuned at (a desktop monitor); a screen of unknown
 // density counts as this.

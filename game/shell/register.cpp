@@ -10,6 +10,7 @@
 #include "game/shell/SettingControl.h"
 #include "game/shell/SettingSwitch.h"
 #include "game/shell/SettingsScreen.h"
+#include "game/shell/SoundCaptions.h"
 #include "game/shell/SoundStarter.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Add<SceneLoader>("SceneLoader");
     engine::ComponentRegistry::Add<MenuMusic>("MenuMusic");
     engine::ComponentRegistry::Add<SoundStarter>("SoundStarter");
+    engine::ComponentRegistry::Add<SoundCaptions>("SoundCaptions");
     engine::ComponentRegistry::Add<SettingSwitch>("SettingSwitch");
     engine::ComponentRegistry::Add<PauseMenu>("PauseMenu");
     engine::ComponentRegistry::Add<PauseButton>("PauseButton");
