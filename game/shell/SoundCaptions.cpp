@@ -83,7 +83,8 @@ void SoundCaptions::OnUpdate() {
 void SoundCaptions::Place(engine::Vec3 position, engine::Vec2& at, engine::Vec2& pointing) const {
     const engine::Audio::ListenerPose ear = engine::Audio::Listener();
     const engine::Vec3 forward = engine::SafeNormalize(ear.forward);
-    const engine::Vec3 right = engine::SafeNormalize(glm::cross(forward, ear.up));
+    const engine::Vec3 right = engine::SafeNormalize(glm::cross(ear.up, forward));
+    // Left-handed: forward +z, up +y, right +x.
     const engine::Vec3 toSound = position - ear.position;
     // Ahead is up the screen, behind is down, and the sides are the sides.
     engine::Vec2 way{glm::dot(toSound, right), glm::dot(toSound, forward)};

@@ -118,3 +118,23 @@ TEST(SettingsScreen, StoredValuesOutOfRangeAreBroughtIntoIt) {
         EXPECT_EQ(game::settings::Read(c.key, c.low, c.high, c.fallback), c.read) << c.key << " " << c.stored;
     }
 }
+
+// The settings card, every line of it, stands wholly on the screen of every phone shape, from 4:3 to 21:9.
+TEST(SettingsScreen, TheCardFitsOnEveryScreenShape) {
+    engine::Input::Current().Reset();
+    player_test::PlayScene menu("MainMenu");
+    ASSERT_TRUE(menu.loaded);
+    menu.Step(2);
+    menu.Find("/UI/Settings")->SetActive(true);
+    for (const Vec2 screen :
+         {Vec2{1280.0f, 720.0f}, Vec2{2340.0f, 1080.0f}, Vec2{1440.0f, 1080.0f}, Vec2{2520.0f, 1080.0f}}) {
+        engine::Input::Current().SetScreenSize(screen);
+        const engine::Rect card = RectOf(menu, "/UI/Settings/Card");
+        EXPECT_GE(card.min.x, 0.0f) << screen.x << "x" << screen.y;
+        EXPECT_GE(card.min.y, 0.0f) << screen.x << "x" << screen.y;
+        EXPECT_LE(card.Max().x, screen.x) << screen.x << "x" << screen.y;
+        EXPECT_LE(card.Max().y, screen.y) << screen.x << "x" << screen.y;
+    }
+    engine::Input::Current().SetScreenSize({1280.0f, 720.0f});
+    engine::Input::Current().Reset();
+}

@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiArrow.h"
@@ -33,18 +34,16 @@ struct CaptionedPlay {
     }
     // Plays `clip` from a spot `ahead` units in front of the cat and `right` units to its right.
     void Sound(const std::string& clip, float ahead, float right) {
+        // The sides as the player sees them: the view camera's own axes.
+        const engine::Transform& view = engine::Camera::Main()->GetTransform();
+        const Vec3 forward = glm::normalize(Vec3{view.Forward().x, 0.0f, view.Forward().z});
+        const Vec3 side = glm::normalize(Vec3{view.Right().x, 0.0f, view.Right().z});
         const engine::Audio::ListenerPose ear = engine::Audio::Listener();
-        const Vec3 forward = glm::normalize(ear.forward);
-        const Vec3 side = glm::normalize(glm::cross(forward, ear.up));
-        engine::Node& node = play.GetScene().CreateNode("Sound");
-        node.GetTransform().SetPosition(ear.position + forward * ahead + side * right);
-        auto& source = node.AddComponent<engine::AudioSource>();
-        source.playOnAwake = false;
-        source.spatialBlend = engine::AudioSource::SpatialBlend::ThreeD;
         std::string error;
-        source.clip = engine::Assets::Get<engine::SoundClip>(clip, error);
-        ASSERT_TRUE(source.clip) << error;
-        source.Play();
+        const auto sound = engine::Assets::Get<engine::SoundClip>(clip, error);
+        ASSERT_TRUE(sound) << error;
+        // As the game's objects play their sounds: a one-shot source at the spot.
+        engine::Audio::PlayClipAtPoint(play.GetScene(), sound, ear.position + forward * ahead + side * right);
         play.Step(1);
     }
     engine::Node* Card(int index) {
@@ -75,6 +74,7 @@ TEST(SoundCaptions, ACardStandsAtTheEdgeTheSoundCameFromWithItsArrowPointingTher
     for (const Case& c : cases) {
         CaptionedPlay game(true);
         game.Sound("sounds/flower_pot_break", c.ahead, c.right);
+        ASSERT_NE(engine::Camera::Main(), nullptr);
         ASSERT_EQ(game.CardsUp(), 1) << c.where;
         engine::Node* card = game.Card(0);
         EXPECT_EQ(card->FindChild("Label")->GetComponent<engine::UiText>()->text, "Crash!");
