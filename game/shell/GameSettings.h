@@ -17,6 +17,7 @@ namespace game {
 //   "analytics_consent" 1 yes, 0 no; absent: not asked   (not asked: no analytics)
 //   "text_size"         100, 125 or 150, percent          100
 //   "captions"          1 captions of the key sounds, 0 none   0
+//   "left_handed"       1 the controls mirrored, 0 not     0
 namespace settings {
 
 inline constexpr std::string_view kMusicOn = "music_on";
@@ -29,6 +30,7 @@ inline constexpr std::string_view kInvertLookY = "invert_look_y";
 inline constexpr std::string_view kAnalyticsConsent = "analytics_consent";
 inline constexpr std::string_view kTextSize = "text_size";
 inline constexpr std::string_view kCaptions = "captions";
+inline constexpr std::string_view kLeftHanded = "left_handed";
 
 // The screen density the touch look's sensitivity was tuned at (a desktop monitor); a screen of unknown
 // density counts as this.

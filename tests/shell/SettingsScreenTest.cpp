@@ -42,7 +42,9 @@ const std::vector<Line> kLines = {
     {"LookSensitivity", 0.6f, "look_sensitivity", 190},  // 25 + 0.6 x 275
     {"InvertLookX", -1.0f, "invert_look_x", 1},
     {"InvertLookY", -1.0f, "invert_look_y", 1},
+    {"LeftHanded", -1.0f, "left_handed", 1},
     {"TextSize", 0.45f, "text_size", 125},  // 100 + 0.45 x 50 = 122, to the nearest step of 25
+    {"Captions", -1.0f, "captions", 1},
     {"Analytics", -1.0f, "analytics_consent", 1},
 };
 }  // namespace
