@@ -51,6 +51,12 @@ float LookLeapPixels(float screenDpi) {
     return 100.0f / DensityFactor(screenDpi);
 }
 
+int FrameRateCap() {
+    const int stored = engine::Prefs::GetInt(kFrameRate, 60);
+    if (stored <= 0) return 0;
+    return stored < 45 ? 30 : 60;
+}
+
 bool AnalyticsConsented() {
     return engine::Prefs::GetInt(kAnalyticsConsent, 0) == 1;
 }

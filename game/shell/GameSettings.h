@@ -18,6 +18,7 @@ namespace game {
 //   "text_size"         100, 125 or 150, percent          100
 //   "captions"          1 captions of the key sounds, 0 none   0
 //   "left_handed"       1 the controls mirrored, 0 not     0
+//   "frame_rate"        30, 60 or 0 (unlimited), frames a second at most   60
 namespace settings {
 
 inline constexpr std::string_view kMusicOn = "music_on";
@@ -31,6 +32,7 @@ inline constexpr std::string_view kAnalyticsConsent = "analytics_consent";
 inline constexpr std::string_view kTextSize = "text_size";
 inline constexpr std::string_view kCaptions = "captions";
 inline constexpr std::string_view kLeftHanded = "left_handed";
+inline constexpr std::string_view kFrameRate = "frame_rate";
 
 // The screen density the touch look's sensitivity was tuned at (a desktop monitor); a screen of unknown
 // density counts as this.
@@ -60,6 +62,10 @@ LookSettings Look(float screenDpi);
 // How far the look finger may move in one frame before the move counts as a leap (a finger put down
 // elsewhere) and is dropped: 100 pixels at the reference density, the same length on every screen.
 float LookLeapPixels(float screenDpi);
+
+// The frame-rate cap the player chose: 30, 60, or 0 for unlimited. A stored value the game never writes
+// reads as the nearest of these (0 or less: unlimited).
+int FrameRateCap();
 
 // Whether the player agreed to analytics in the first-run question (or the switch).
 bool AnalyticsConsented();

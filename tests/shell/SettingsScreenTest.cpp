@@ -32,7 +32,7 @@ engine::Rect RectOf(player_test::PlayScene& menu, const std::string& path) {
 // A line of the screen, what the finger does on it, and what is stored then.
 struct Line {
     const char* row;
-    float at;  // a slider: the fraction of its width the finger lifts at; a switch: < 0, one tap
+    float at;  // a slider: the fraction of its width the finger lifts at; a switch or a choice: -n, n taps
     const char* key;
     int stored;
 };
@@ -45,6 +45,7 @@ const std::vector<Line> kLines = {
     {"LeftHanded", -1.0f, "left_handed", 1},
     {"TextSize", 0.45f, "text_size", 125},  // 100 + 0.45 x 50 = 122, to the nearest step of 25
     {"Captions", -1.0f, "captions", 1},
+    {"FrameRate", -2.0f, "frame_rate", 30},  // from 60, a tap to "No limit" and one round to 30
     {"Analytics", -1.0f, "analytics_consent", 1},
 };
 }  // namespace
@@ -63,7 +64,9 @@ TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
     for (const Line& line : kLines) {
         const std::string row = std::string(kRows) + line.row;
         if (line.at < 0.0f) {
-            menu.Tap(RectOf(menu, row + "/Switch").Center());
+            const std::string button = menu.Find(row + "/Switch") ? row + "/Switch" : row + "/Button";
+            for (int tap = 0; tap < static_cast<int>(-line.at); ++tap)
+                menu.Tap(RectOf(menu, button).Center());
         } else {
             // Down at the left end, dragged to the spot and lifted there.
             const engine::Rect slider = RectOf(menu, row + "/Slider");
@@ -139,4 +142,14 @@ TEST(SettingsScreen, TheCardFitsOnEveryScreenShape) {
     }
     engine::Input::Current().SetScreenSize({1280.0f, 720.0f});
     engine::Input::Current().Reset();
+}
+
+TEST(SettingsScreen, TheFrameRateCapReadsAsOneOfItsThreeChoices) {
+    testing_support::ScopedSettings store;
+    EXPECT_EQ(game::settings::FrameRateCap(), 60) << "absent";
+    for (const auto& [stored, cap] : std::vector<std::pair<int, int>>{
+             {30, 30}, {60, 60}, {0, 0}, {-3, 0}, {40, 30}, {50, 60}, {144, 60}}) {
+        Prefs::SetInt("frame_rate", stored);
+        EXPECT_EQ(game::settings::FrameRateCap(), cap) << stored;
+    }
 }
