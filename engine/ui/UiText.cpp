@@ -58,19 +58,29 @@ float UiText::DrawnSize() const {
     const float base = fontSize * std::min(std::abs(space.scale.x), std::abs(space.scale.y));
     const std::shared_ptr<const Font> font = Font::Default();
     if (gTextScale <= 1.0f || !font || text.empty()) return base;
+    const Rect box = rect->ScreenRect();
+    if (_fitted.text == text && _fitted.box == box.size && _fitted.base == base &&
+        _fitted.scale == gTextScale && _fitted.wrap == wrap) {
+        return _fitted.size;
+    }
+    const float size = FittedSize(*font, base, box);
+    _fitted = Fitted{text, box.size, base, gTextScale, wrap, size};
+    return size;
+}
+
+float UiText::FittedSize(const Font& font, float base, const Rect& box) const {
     // The largest size up to the player's that the rectangle still holds, to a twentieth of the growth
     // (found by halving: a few layouts, not twenty).
-    const Rect box = rect->ScreenRect();
     constexpr int kSteps = 20;
     auto sizeAt = [&](int step) {
         return base * (1.0f + (gTextScale - 1.0f) * static_cast<float>(step) / kSteps);
     };
-    if (Fits(*font, text, sizeAt(kSteps), box, wrap)) return sizeAt(kSteps);
+    if (Fits(font, text, sizeAt(kSteps), box, wrap)) return sizeAt(kSteps);
     int fits = 0;  // the largest step known to fit (0: the label's own size)
     int fails = kSteps;
     while (fails - fits > 1) {
         const int mid = (fits + fails) / 2;
-        (Fits(*font, text, sizeAt(mid), box, wrap) ? fits : fails) = mid;
+        (Fits(font, text, sizeAt(mid), box, wrap) ? fits : fails) = mid;
     }
     return sizeAt(fits);
 }

@@ -38,6 +38,22 @@ public:
     float DrawnSize() const;
 
     void Build(UiPrimitives& out) const override;
+
+private:
+    // The largest size up to the text size's growth of `base` that `box` holds.
+    float FittedSize(const Font& font, float base, const Rect& box) const;
+
+    // The last fitted size and what it was fitted for: a label whose words, rectangle and size stay the
+    // same is not laid out again each frame.
+    struct Fitted {
+        std::string text;
+        Vec2 box{0.0f};
+        float base = 0.0f;
+        float scale = 0.0f;
+        bool wrap = true;
+        float size = 0.0f;
+    };
+    mutable Fitted _fitted;
 };
 
 }  // namespace engine
