@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__EMSCRIPTEN__)
@@ -29,6 +30,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FramePacer.h"
 #include "engine/runtime/InputScript.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/UiOverlay.h"
@@ -104,8 +106,14 @@ struct GameSession {
     std::unique_ptr<engine::UiOverlay> ui;
     std::optional<engine::InputScript> script;
     std::optional<engine::DumpWriter> dump;
+    engine::FramePacer pacer;  // the player's frame-rate cap
+    bool paced = false;        // the cap has been applied to the window once
     bool running = true;
     bool screenshotFailed = false;
+
+private:
+    // Holds the loop to the player's frame-rate cap after a frame is shown.
+    void PaceFrame();
 };
 
 bool GameSession::Start() {
@@ -121,7 +129,7 @@ bool GameSession::Start() {
     }
     profile.Mark("content folder");
     engine::Prefs::Open(engine::Paths::DataDir());
-    game::settings::ApplySound();
+    game::settings::ApplyAll();
     game::InstallLocalAnalytics(engine::Paths::DataDir(), game::AnalyticsWanted(options.noAnalytics));
     profile.Mark("settings");
     RegisterAllComponents();
@@ -226,6 +234,7 @@ bool GameSession::Frame() {
         }
     }
     window->SwapBuffers();
+    PaceFrame();
     if (engine::Time::FrameCount() == 1) {
         profile.Mark("first frame shown");
         const auto ms =
@@ -234,6 +243,23 @@ bool GameSession::Frame() {
         LogProfile(options, profile);
     }
     return true;
+}
+
+void GameSession::PaceFrame() {
+#if !defined(__EMSCRIPTEN__)
+    // A run at a fixed step (a script, a screenshot) goes as fast as it can; play keeps the cap: the
+    // display's refresh for 60, a wait on top of it for 30, neither for unlimited.
+    if (options.fixedStep > 0.0) return;
+    const int cap = game::settings::FrameRateCap();
+    if (!paced || cap != pacer.Cap()) {
+        window->SetVsync(cap != 0);
+        pacer.SetCap(cap);
+        paced = true;
+    }
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double wait = pacer.WaitBeforeNext(now);
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
 }
 
 int GameSession::Finish() {

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiText.h"
 #include "tests/ui/PlayHud.h"
 
 namespace {
@@ -27,10 +28,12 @@ struct HudFixture {
     }
 };
 
-// Building the whole play screen's shapes for one frame: layout of every rectangle, icons and text.
+// Building the whole play screen's shapes for one frame: layout of every rectangle, icons and text, at the
+// player's text size in percent (larger text is fitted to each label's rectangle).
 void BM_BuildDrawList_PlayHud(benchmark::State& state) {
     HudFixture f;
     engine::Font::Default();
+    engine::UiText::SetTextScale(static_cast<float>(state.range(0)) / 100.0f);
     engine::UiPrimitives list;
     for (auto _ : state) {
         list.Clear();
@@ -38,8 +41,9 @@ void BM_BuildDrawList_PlayHud(benchmark::State& state) {
         benchmark::DoNotOptimize(list.Items().data());
     }
     state.counters["shapes"] = static_cast<double>(list.Items().size());
+    engine::UiText::SetTextScale(1.0f);
 }
-BENCHMARK(BM_BuildDrawList_PlayHud);
+BENCHMARK(BM_BuildDrawList_PlayHud)->Arg(100)->Arg(150);
 
 // The graphic ray cast the touch look makes for each new finger, over the play screen.
 void BM_GraphicRaycast_PlayHud(benchmark::State& state) {

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
@@ -104,6 +105,11 @@ void AudioSource::Play() {
     ++_playCount;
     Sync();
     if (_voice != 0) Audio::Device()->Play(_voice);
+    if (_playObserver) _playObserver(*this);
+}
+
+void AudioSource::SetPlayObserver(PlayObserver observer) {
+    _playObserver = std::move(observer);
 }
 
 void AudioSource::Stop() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/detail/AlDevice.h"
@@ -62,6 +63,11 @@ public:
     static void SetBusVolume(Bus bus, float level);
     static float BusVolume(Bus bus);
 
+    // Told of every source that starts its clip (Play(), and playOnAwake), after it starts: the game's
+    // captions listen here. One observer at a time; an empty one stops the telling.
+    using PlayObserver = std::function<void(const AudioSource&)>;
+    static void SetPlayObserver(PlayObserver observer);
+
     // Pushes changed fields and the node's position to the sound device (the audio system, each frame).
     void Sync();
 
@@ -82,6 +88,7 @@ private:
     int _playCount = 0;                     // Play() calls
 
     static inline float _busVolume[2] = {1.0f, 1.0f};  // by Bus
+    static inline PlayObserver _playObserver;          // told of every start
 };
 
 }  // namespace engine

@@ -338,6 +338,10 @@ void Window::QueueFocus(bool hasFocus) {
     Input::Current().Queue(focus);
 }
 
+void Window::SetVsync(bool on) {
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(_impl->window);
 }

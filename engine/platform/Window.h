@@ -31,6 +31,8 @@ public:
     // Handles the queued platform events. Returns false once the player asked to quit.
     bool PollEvents();
     void SwapBuffers();
+    // Whether a swap waits for the display's refresh (off while the frame rate is unlimited).
+    void SetVsync(bool on);
     // Drawable size in pixels (high-DPI aware).
     Vec2 DrawableSize() const;
     void ToggleFullscreen();

@@ -116,6 +116,16 @@ std::shared_ptr<const Font> Font::Load(const std::string& path, std::string& err
     font->_ascent = static_cast<float>(ascent) * font->_bakeScale;
     font->_descent = static_cast<float>(descent) * font->_bakeScale;
     font->_lineGap = static_cast<float>(lineGap) * font->_bakeScale;
+    // The height of a capital above the baseline: what the eye reads a label's size by.
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    if (stbtt_GetCodepointBox(info.get(), 'H', &x0, &y0, &x1, &y1)) {
+        font->_capHeight = static_cast<float>(y1) * font->_bakeScale;
+    } else {
+        font->_capHeight = font->_ascent * 0.7f;
+    }
 
     // The atlas takes a tenth of a second to bake: one baked from the same font file by the same code is
     // kept in the user's cache.
@@ -291,6 +301,10 @@ float Font::Width(const std::u32string& text, float scale) const {
 
 float Font::MeasureLine(std::string_view text, float size) const {
     return Width(DecodeUtf8(text), size / kBakeSize);
+}
+
+float Font::CapHeight(float size) const {
+    return _capHeight * size / kBakeSize;
 }
 
 float Font::LineHeight(float size) const {

@@ -54,6 +54,8 @@ public:
 
     // Width of one line of text at `size` pixels (no wrapping).
     float MeasureLine(std::string_view text, float size) const;
+    // Height of a capital letter at `size` pixels (the size the eye reads).
+    float CapHeight(float size) const;
     // Height of one line at `size` pixels.
     float LineHeight(float size) const;
     // Lays out `text` at `size` pixels in `box` (pixels); with `wrap` lines break between words to fit the
@@ -93,6 +95,7 @@ private:
     float _ascent = 0.0f;                         // bake pixels above the baseline
     float _descent = 0.0f;                        // bake pixels below the baseline (negative)
     float _lineGap = 0.0f;                        // bake pixels between lines
+    float _capHeight = 0.0f;                      // bake pixels of a capital above the baseline
     int _atlasWidth = 0;                          // texels
     int _atlasHeight = 0;                         // texels
     std::vector<std::uint8_t> _atlas;             // distance field, one byte per texel

@@ -7,6 +7,7 @@
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/OnScreenStick.h"
 #include "engine/ui/TouchZone.h"
+#include "engine/ui/UiArrow.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
@@ -18,6 +19,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Add<UiRect>("UiRect");
     ComponentRegistry::Add<Canvas>("Canvas");
     ComponentRegistry::Add<UiImage>("UiImage");
+    ComponentRegistry::Add<UiArrow>("UiArrow");
     ComponentRegistry::Add<UiText>("UiText");
     ComponentRegistry::Add<UiButton>("UiButton");
     ComponentRegistry::Add<OnScreenStick>("OnScreenStick");

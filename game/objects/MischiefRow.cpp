@@ -37,7 +37,7 @@ void MischiefRow::OnCreate() {
     disc.icon = icon;
     disc.iconScale = 0.78f;
 
-    engine::UiText& text = style::Text(scene, row, "Label", label, 28.0f, style::kBrown);
+    engine::UiText& text = style::Text(scene, row, "Label", label, 40.0f, style::kBrown);
     auto* textRect = text.GetRect();
     textRect->anchorMin = {0.0f, 0.0f};
     textRect->anchorMax = {1.0f, 1.0f};

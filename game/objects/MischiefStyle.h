@@ -22,7 +22,7 @@ inline constexpr engine::Color kSandDark{0.85f, 0.72f, 0.58f, 1.0f};  // an open
 inline constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Color kShadow{0.353f, 0.227f, 0.133f, 0.35f};  // #5A3A22, soft
 
-inline constexpr engine::Vec2 kRowSize{430.0f, 52.0f};  // one line of the list, canvas units
+inline constexpr engine::Vec2 kRowSize{630.0f, 60.0f};  // one line of the list, canvas units
 
 // A rectangle named `name` under `parent`, pinned at `anchor` of it (its pivot at its centre), with an image.
 inline engine::UiImage& Image(engine::Scene& scene, engine::Node& parent, const std::string& name,

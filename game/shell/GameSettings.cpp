@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
+#include "engine/ui/UiText.h"
 
 namespace game::settings {
 namespace {
@@ -27,6 +28,17 @@ void ApplySound() {
     engine::Audio::SetMasterVolume(static_cast<float>(Read(kSoundOn, 0, 1, 1)));
 }
 
+void ApplyText() {
+    // 100, 125 or 150 %: a value between steps (never written by the game) goes to the step below it.
+    const int percent = Read(kTextSize, 100, 150, 100) / 25 * 25;
+    engine::UiText::SetTextScale(static_cast<float>(percent) / 100.0f);
+}
+
+void ApplyAll() {
+    ApplySound();
+    ApplyText();
+}
+
 LookSettings Look(float screenDpi) {
     LookSettings look;
     look.scale = static_cast<float>(Read(kLookSensitivity, 25, 300, 100)) / 100.0f * DensityFactor(screenDpi);
@@ -37,6 +49,12 @@ LookSettings Look(float screenDpi) {
 
 float LookLeapPixels(float screenDpi) {
     return 100.0f / DensityFactor(screenDpi);
+}
+
+int FrameRateCap() {
+    const int stored = engine::Prefs::GetInt(kFrameRate, 60);
+    if (stored <= 0) return 0;
+    return stored < 45 ? 30 : 60;
 }
 
 bool AnalyticsConsented() {

@@ -15,6 +15,10 @@ namespace game {
 //   "invert_look_x"     1 inverted, 0 not                0
 //   "invert_look_y"     1 inverted, 0 not                0
 //   "analytics_consent" 1 yes, 0 no; absent: not asked   (not asked: no analytics)
+//   "text_size"         100, 125 or 150, percent          100
+//   "captions"          1 captions of the key sounds, 0 none   0
+//   "left_handed"       1 the controls mirrored, 0 not     0
+//   "frame_rate"        30, 60 or 0 (unlimited), frames a second at most   60
 namespace settings {
 
 inline constexpr std::string_view kMusicOn = "music_on";
@@ -25,6 +29,10 @@ inline constexpr std::string_view kLookSensitivity = "look_sensitivity";
 inline constexpr std::string_view kInvertLookX = "invert_look_x";
 inline constexpr std::string_view kInvertLookY = "invert_look_y";
 inline constexpr std::string_view kAnalyticsConsent = "analytics_consent";
+inline constexpr std::string_view kTextSize = "text_size";
+inline constexpr std::string_view kCaptions = "captions";
+inline constexpr std::string_view kLeftHanded = "left_handed";
+inline constexpr std::string_view kFrameRate = "frame_rate";
 
 // The screen density the touch look's sensitivity was tuned at (a desktop monitor); a screen of unknown
 // density counts as this.
@@ -37,6 +45,10 @@ int Read(std::string_view key, int low, int high, int fallback);
 // Sets the music and effects levels and the master volume from what is stored. Called at start and by
 // every control that changes one of them.
 void ApplySound();
+// Sets the size of every label on every canvas from what is stored.
+void ApplyText();
+// Everything stored that acts on the whole game (the sound, the text size), as the game starts.
+void ApplyAll();
 
 // How a finger's movement becomes a look: the factor on the scene's sensitivity (the player's sensitivity
 // over the screen's density, so that one centimetre of swipe turns alike on every phone), and the signs.
@@ -50,6 +62,10 @@ LookSettings Look(float screenDpi);
 // How far the look finger may move in one frame before the move counts as a leap (a finger put down
 // elsewhere) and is dropped: 100 pixels at the reference density, the same length on every screen.
 float LookLeapPixels(float screenDpi);
+
+// The frame-rate cap the player chose: 30, 60, or 0 for unlimited. A stored value the game never writes
+// reads as the nearest of these (0 or less: unlimited).
+int FrameRateCap();
 
 // Whether the player agreed to analytics in the first-run question (or the switch).
 bool AnalyticsConsented();

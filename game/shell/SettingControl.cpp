@@ -10,21 +10,25 @@
 namespace game {
 
 const engine::FieldTable& SettingControl::Fields() {
-    static const engine::FieldTable table = engine::FieldTable::Of<SettingControl>()
-                                                .Config("key", &SettingControl::key)
-                                                .Enum("kind", &SettingControl::kind, {"Level", "Switch"})
-                                                .Config("minValue", &SettingControl::minValue)
-                                                .Config("maxValue", &SettingControl::maxValue)
-                                                .Config("defaultValue", &SettingControl::defaultValue)
-                                                .Config("slider", &SettingControl::slider)
-                                                .Config("switchImage", &SettingControl::switchImage)
-                                                .Config("switchKnob", &SettingControl::switchKnob)
-                                                .Config("valueText", &SettingControl::valueText)
-                                                .Config("onColor", &SettingControl::onColor)
-                                                .Config("offColor", &SettingControl::offColor)
-                                                .State("value", &SettingControl::value)
-                                                .Operation("Toggle", &SettingControl::Toggle)
-                                                .Build();
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<SettingControl>()
+            .Config("key", &SettingControl::key)
+            .Enum("kind", &SettingControl::kind, {"Level", "Switch", "Choice"})
+            .Config("choices", &SettingControl::choices)
+            .Config("choiceLabels", &SettingControl::choiceLabels)
+            .Config("minValue", &SettingControl::minValue)
+            .Config("maxValue", &SettingControl::maxValue)
+            .Config("defaultValue", &SettingControl::defaultValue)
+            .Config("step", &SettingControl::step)
+            .Config("slider", &SettingControl::slider)
+            .Config("switchImage", &SettingControl::switchImage)
+            .Config("switchKnob", &SettingControl::switchKnob)
+            .Config("valueText", &SettingControl::valueText)
+            .Config("onColor", &SettingControl::onColor)
+            .Config("offColor", &SettingControl::offColor)
+            .State("value", &SettingControl::value)
+            .Operation("Toggle", &SettingControl::Toggle)
+            .Build();
     return table;
 }
 
@@ -44,18 +48,47 @@ void SettingControl::OnEnable() {
 
 void SettingControl::Toggle() {
     if (kind == Kind::Switch) Store(value == 1 ? 0 : 1);
+    if (kind == Kind::Choice && !choices.empty()) {
+        const auto at = std::find(choices.begin(), choices.end(), value);
+        const auto next = at == choices.end() || at + 1 == choices.end() ? choices.begin() : at + 1;
+        Store(*next);
+    }
 }
 
 void SettingControl::Store(int next) {
+    if (kind == Kind::Choice) {
+        // Only one of the choices is ever stored: another value counts as the first.
+        if (choices.empty()) return;
+        value = std::find(choices.begin(), choices.end(), next) != choices.end() ? next : choices.front();
+        engine::Prefs::SetInt(key, value);
+        settings::ApplyAll();
+        Show();
+        return;
+    }
     const int low = kind == Kind::Switch ? 0 : std::min(minValue, maxValue);
     const int high = kind == Kind::Switch ? 1 : std::max(minValue, maxValue);
+    if (kind == Kind::Level && step > 1) {
+        // The nearest stop: minValue plus a whole number of steps, within the range.
+        next = minValue +
+               static_cast<int>(std::lround(static_cast<float>(next - minValue) / static_cast<float>(step))) *
+                   step;
+    }
     value = std::clamp(next, low, high);
     engine::Prefs::SetInt(key, value);
-    settings::ApplySound();
+    settings::ApplyAll();
     Show();
 }
 
 void SettingControl::Show() {
+    if (kind == Kind::Choice) {
+        const int stored = engine::Prefs::GetInt(key, defaultValue);
+        const auto at = std::find(choices.begin(), choices.end(), stored);
+        value = at != choices.end() ? stored : (choices.empty() ? defaultValue : choices.front());
+        const std::size_t index = at != choices.end() ? static_cast<std::size_t>(at - choices.begin()) : 0;
+        if (auto* text = valueText.Get())
+            text->text = index < choiceLabels.size() ? choiceLabels[index] : std::to_string(value);
+        return;
+    }
     if (kind == Kind::Switch) {
         value = settings::Read(key, 0, 1, defaultValue == 1 ? 1 : 0);
         if (auto* body = switchImage.Get()) body->color = value == 1 ? onColor : offColor;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/scene/ComponentRegistry.h"
 #include "game/shell/ChangeGameMode.h"
+#include "game/shell/ControlsMirror.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/MenuMusic.h"
 #include "game/shell/PauseMenu.h"
@@ -10,6 +11,7 @@
 #include "game/shell/SettingControl.h"
 #include "game/shell/SettingSwitch.h"
 #include "game/shell/SettingsScreen.h"
+#include "game/shell/SoundCaptions.h"
 #include "game/shell/SoundStarter.h"
 
 namespace game {
@@ -21,6 +23,8 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Add<SceneLoader>("SceneLoader");
     engine::ComponentRegistry::Add<MenuMusic>("MenuMusic");
     engine::ComponentRegistry::Add<SoundStarter>("SoundStarter");
+    engine::ComponentRegistry::Add<SoundCaptions>("SoundCaptions");
+    engine::ComponentRegistry::Add<ControlsMirror>("ControlsMirror");
     engine::ComponentRegistry::Add<SettingSwitch>("SettingSwitch");
     engine::ComponentRegistry::Add<PauseMenu>("PauseMenu");
     engine::ComponentRegistry::Add<PauseButton>("PauseButton");

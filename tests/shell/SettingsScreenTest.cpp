@@ -11,6 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/SettingControl.h"
 #include "tests/player/PlayScene.h"
@@ -31,14 +32,20 @@ engine::Rect RectOf(player_test::PlayScene& menu, const std::string& path) {
 // A line of the screen, what the finger does on it, and what is stored then.
 struct Line {
     const char* row;
-    float at;  // a slider: the fraction of its width the finger lifts at; a switch: < 0, one tap
+    float at;  // a slider: the fraction of its width the finger lifts at; a switch or a choice: -n, n taps
     const char* key;
     int stored;
 };
 const std::vector<Line> kLines = {
-    {"MusicVolume", 0.75f, "music_volume", 75},         {"EffectsVolume", 0.25f, "effects_volume", 25},
+    {"MusicVolume", 0.75f, "music_volume", 75},
+    {"EffectsVolume", 0.25f, "effects_volume", 25},
     {"LookSensitivity", 0.6f, "look_sensitivity", 190},  // 25 + 0.6 x 275
-    {"InvertLookX", -1.0f, "invert_look_x", 1},         {"InvertLookY", -1.0f, "invert_look_y", 1},
+    {"InvertLookX", -1.0f, "invert_look_x", 1},
+    {"InvertLookY", -1.0f, "invert_look_y", 1},
+    {"LeftHanded", -1.0f, "left_handed", 1},
+    {"TextSize", 0.45f, "text_size", 125},  // 100 + 0.45 x 50 = 122, to the nearest step of 25
+    {"Captions", -1.0f, "captions", 1},
+    {"FrameRate", -2.0f, "frame_rate", 30},  // from 60, a tap to "No limit" and one round to 30
     {"Analytics", -1.0f, "analytics_consent", 1},
 };
 }  // namespace
@@ -57,7 +64,9 @@ TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
     for (const Line& line : kLines) {
         const std::string row = std::string(kRows) + line.row;
         if (line.at < 0.0f) {
-            menu.Tap(RectOf(menu, row + "/Switch").Center());
+            const std::string button = menu.Find(row + "/Switch") ? row + "/Switch" : row + "/Button";
+            for (int tap = 0; tap < static_cast<int>(-line.at); ++tap)
+                menu.Tap(RectOf(menu, button).Center());
         } else {
             // Down at the left end, dragged to the spot and lifted there.
             const engine::Rect slider = RectOf(menu, row + "/Slider");
@@ -75,6 +84,8 @@ TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
     // The sound follows as the finger sets it: music at 75 %, effects at 25 %.
     EXPECT_FLOAT_EQ(engine::AudioSource::BusVolume(engine::AudioSource::Bus::Music), 0.75f);
     EXPECT_FLOAT_EQ(engine::AudioSource::BusVolume(engine::AudioSource::Bus::Effects), 0.25f);
+    // And the labels at once, on every canvas.
+    EXPECT_FLOAT_EQ(engine::UiText::TextScale(), 1.25f);
     menu.Tap(RectOf(menu, "/UI/Settings/Card/Done").Center());
 
     // The game is killed (no saving at quit): what was closed with Done is on disk.
@@ -94,6 +105,7 @@ TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
     engine::Input::Current().Reset();
     engine::AudioSource::SetBusVolume(engine::AudioSource::Bus::Music, 1.0f);
     engine::AudioSource::SetBusVolume(engine::AudioSource::Bus::Effects, 1.0f);
+    engine::UiText::SetTextScale(1.0f);
 }
 
 TEST(SettingsScreen, StoredValuesOutOfRangeAreBroughtIntoIt) {
@@ -109,5 +121,35 @@ TEST(SettingsScreen, StoredValuesOutOfRangeAreBroughtIntoIt) {
                                            {"invert_look_x", 7, 0, 1, 0, 1}}) {
         Prefs::SetInt(c.key, c.stored);
         EXPECT_EQ(game::settings::Read(c.key, c.low, c.high, c.fallback), c.read) << c.key << " " << c.stored;
+    }
+}
+
+// The settings card, every line of it, stands wholly on the screen of every phone shape, from 4:3 to 21:9.
+TEST(SettingsScreen, TheCardFitsOnEveryScreenShape) {
+    engine::Input::Current().Reset();
+    player_test::PlayScene menu("MainMenu");
+    ASSERT_TRUE(menu.loaded);
+    menu.Step(2);
+    menu.Find("/UI/Settings")->SetActive(true);
+    for (const Vec2 screen :
+         {Vec2{1280.0f, 720.0f}, Vec2{2340.0f, 1080.0f}, Vec2{1440.0f, 1080.0f}, Vec2{2520.0f, 1080.0f}}) {
+        engine::Input::Current().SetScreenSize(screen);
+        const engine::Rect card = RectOf(menu, "/UI/Settings/Card");
+        EXPECT_GE(card.min.x, 0.0f) << screen.x << "x" << screen.y;
+        EXPECT_GE(card.min.y, 0.0f) << screen.x << "x" << screen.y;
+        EXPECT_LE(card.Max().x, screen.x) << screen.x << "x" << screen.y;
+        EXPECT_LE(card.Max().y, screen.y) << screen.x << "x" << screen.y;
+    }
+    engine::Input::Current().SetScreenSize({1280.0f, 720.0f});
+    engine::Input::Current().Reset();
+}
+
+TEST(SettingsScreen, TheFrameRateCapReadsAsOneOfItsThreeChoices) {
+    testing_support::ScopedSettings store;
+    EXPECT_EQ(game::settings::FrameRateCap(), 60) << "absent";
+    for (const auto& [stored, cap] : std::vector<std::pair<int, int>>{
+             {30, 30}, {60, 60}, {0, 0}, {-3, 0}, {40, 30}, {50, 60}, {144, 60}}) {
+        Prefs::SetInt("frame_rate", stored);
+        EXPECT_EQ(game::settings::FrameRateCap(), cap) << stored;
     }
 }
