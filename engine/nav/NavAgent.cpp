@@ -2,7 +2,6 @@
 #include "engine/nav/NavAgent.h"
 
 #include "engine/nav/NavMeshSystem.h"
-#include "engine/nav/detail/NavState.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -48,7 +47,7 @@ void NavAgent::OnDisable() {
 bool NavAgent::SetDestination(Vec3 target) {
     Vec3 onMesh = target;
     if (_system && _system->IsBuilt()) {
-        if (!_system->State().Nearest(target, onMesh)) return false;
+        if (!_system->NearestOnMesh(target, onMesh)) return false;
     }
     _destination = onMesh;
     _hasDestination = true;
@@ -63,7 +62,7 @@ void NavAgent::ResetPath() {
     _requestPending = false;
     _arrived = false;
     _remainingDistance = 0.0f;
-    if (_system && _crowdIndex >= 0) _system->State().crowd->resetMoveTarget(_crowdIndex);
+    if (_system && _crowdIndex >= 0) _system->ResetMoveTarget(_crowdIndex);
 }
 
 bool NavAgent::Warp(Vec3 position) {
@@ -72,7 +71,7 @@ bool NavAgent::Warp(Vec3 position) {
         return false;
     }
     Vec3 onMesh;
-    if (!_system->State().Nearest(position, onMesh)) return false;
+    if (!_system->NearestOnMesh(position, onMesh)) return false;
     GetTransform().SetPosition(onMesh + Vec3{0.0f, baseOffset, 0.0f});
     // The crowd has no teleport: the agent leaves it and joins again where it now stands.
     NavMeshSystem& system = *_system;
@@ -92,11 +91,7 @@ void NavAgent::Move(Vec3 offset) {
 bool NavAgent::PathPending() const {
     if (!_hasDestination) return false;
     if (_requestPending) return true;
-    if (!_system || _crowdIndex < 0) return false;
-    const dtCrowdAgent* agent = _system->State().crowd->getAgent(_crowdIndex);
-    return agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-           agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    return _system && _crowdIndex >= 0 && _system->TargetPending(_crowdIndex);
 }
 
 }  // namespace engine

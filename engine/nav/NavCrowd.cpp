@@ -191,4 +191,19 @@ void NavMeshSystem::UpdateAgents(float dt) {
     }
 }
 
+bool NavMeshSystem::NearestOnMesh(Vec3 point, Vec3& onMesh) const {
+    return _state->Nearest(point, onMesh) != 0;
+}
+
+bool NavMeshSystem::TargetPending(int crowdIndex) const {
+    const dtCrowdAgent* agent = _state->crowd->getAgent(crowdIndex);
+    return agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+void NavMeshSystem::ResetMoveTarget(int crowdIndex) {
+    _state->crowd->resetMoveTarget(crowdIndex);
+}
+
 }  // namespace engine

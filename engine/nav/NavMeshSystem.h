@@ -83,6 +83,11 @@ public:
     void Remove(NavAgent& agent);
     // For NavAgent::Move: walks the agent along the surface by `offset`.
     void MoveAgent(NavAgent& agent, Vec3 offset);
+    // For NavAgent: the nearest point of the mesh to `point` (false when there is none), whether the crowd
+    // still works out the agent's path, and dropping the agent's move target.
+    bool NearestOnMesh(Vec3 point, Vec3& onMesh) const;
+    bool TargetPending(int crowdIndex) const;
+    void ResetMoveTarget(int crowdIndex);
     detail::NavState& State() const { return *_state; }
 
 private:

@@ -112,101 +112,18 @@ int StateCode(TargetState which) {
 
 }  // namespace
 
-NavAgent::NavAgent() = default;
-NavAgent::~NavAgent() = default;
-
-const FieldTable& NavAgent::Fields() {
-    static const FieldTable table =
-        FieldTable::Of<NavAgent>()
-            .Config("speed", &NavAgent::speed)
-            .Config("angularSpeed", &NavAgent::angularSpeed)
-            .Config("acceleration", &NavAgent::acceleration)
-            .Config("stoppingDistance", &NavAgent::stoppingDistance)
-            .Config("radius", &NavAgent::radius)
-            .Config("height", &NavAgent::height)
-            .Config("baseOffset", &NavAgent::baseOffset)
-            .Config("updateRotation", &NavAgent::updateRotation)
-            .Config("isStopped", &NavAgent::isStopped)
-            .Property<Vec3>(
-                "destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
-            .Property<bool>(
-                "pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
-            .Property<bool>(
-                "hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
-            .Property<float>(
-                "remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
-            .Property<Vec3>(
-                "velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr);
-    return table;
+bool NavMeshSystem::NearestOnMesh(Vec3 point, Vec3& onMesh) const {
+    return _state->Nearest(point, onMesh);
 }
 
-void NavAgent::OnEnable() {
-    GetScene().System<NavMeshSystem>().Add(*this);
-}
-
-void NavAgent::OnDisable() {
-    if (_system) _system->Remove(*this);
-    // Turning the agent off drops its path and lifts its stop, as turning it on again starts afresh.
-    isStopped = false;
-    _appliedStopped = false;
-    _velocity = Vec3{0.0f};
-    _hasDestination = false;
-    _requestPending = false;
-    _arrived = false;
-    _remainingDistance = 0.0f;
-}
-
-bool NavAgent::SetDestination(Vec3 target) {
-    Vec3 onMesh = target;
-    if (_system && _system->IsBuilt()) {
-        if (!_system->State().Nearest(target, onMesh)) return false;
-    }
-    _destination = onMesh;
-    _hasDestination = true;
-    _requestPending = true;
-    _arrived = false;
-    _remainingDistance = glm::distance(GetTransform().Position(), onMesh);
-    return true;
-}
-
-void NavAgent::ResetPath() {
-    _hasDestination = false;
-    _requestPending = false;
-    _arrived = false;
-    _remainingDistance = 0.0f;
-    if (_system && _crowdIndex >= 0) gp_nav_reset_target(_system->State().mesh, _crowdIndex);
-}
-
-bool NavAgent::Warp(Vec3 position) {
-    if (!_system || !_system->IsBuilt()) {
-        GetTransform().SetPosition(position);
-        return false;
-    }
-    Vec3 onMesh;
-    if (!_system->State().Nearest(position, onMesh)) return false;
-    GetTransform().SetPosition(onMesh + Vec3{0.0f, baseOffset, 0.0f});
-    // The crowd has no teleport: the agent leaves it and joins again where it now stands.
-    NavMeshSystem& system = *_system;
-    system.Remove(*this);
-    system.Add(*this);
-    return true;
-}
-
-void NavAgent::Move(Vec3 offset) {
-    if (_system) {
-        _system->MoveAgent(*this, offset);
-    } else {
-        GetTransform().SetPosition(GetTransform().Position() + offset);
-    }
-}
-
-bool NavAgent::PathPending() const {
-    if (!_hasDestination) return false;
-    if (_requestPending) return true;
-    if (!_system || _crowdIndex < 0) return false;
-    const int state = Read(_system->State().mesh, _crowdIndex).targetState;
+bool NavMeshSystem::TargetPending(int crowdIndex) const {
+    const int state = Read(_state->mesh, crowdIndex).targetState;
     return state == StateCode(kRequesting) || state == StateCode(kWaitingForQueue) ||
            state == StateCode(kWaitingForPath);
+}
+
+void NavMeshSystem::ResetMoveTarget(int crowdIndex) {
+    gp_nav_reset_target(_state->mesh, crowdIndex);
 }
 
 NavMeshSystem::NavMeshSystem(Scene& scene) : _scene(&scene), _state(std::make_unique<detail::NavState>()) {}
