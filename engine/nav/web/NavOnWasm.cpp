@@ -10,12 +10,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavMeshSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -130,41 +126,6 @@ NavMeshSystem::NavMeshSystem(Scene& scene) : _scene(&scene), _state(std::make_un
 
 NavMeshSystem::~NavMeshSystem() {
     for (NavAgent* agent : std::vector<NavAgent*>(_agents)) Remove(*agent);
-}
-
-void NavMeshSystem::OnSceneLoaded() {
-    Build();
-}
-
-void NavMeshSystem::OnFrameStep(FrameStep /*step*/) {
-    UpdateAgents(Time::DeltaTime());
-}
-
-bool NavMeshSystem::Build() {
-    NavMeshBuildSettings settings;
-    if (const NavMeshSettings* own = _scene->FindFirst<NavMeshSettings>()) {
-        settings.agentRadius = own->agentRadius;
-        settings.agentHeight = own->agentHeight;
-        settings.agentClimb = own->agentClimb;
-        settings.agentSlope = own->agentSlope;
-        settings.cellSize = own->cellSize;
-        settings.cellHeight = own->cellHeight;
-        settings.minRegionArea = own->minRegionArea;
-        settings.mergeRegionArea = own->mergeRegionArea;
-        settings.volumeCenter = own->volumeCenter;
-        settings.volumeSize = own->volumeSize;
-    }
-    // Static geometry: solid, enabled colliders that no rigid body carries; movers are characters, not level.
-    Physics::World(*_scene).Refresh();
-    std::vector<Vec3> vertices;
-    std::vector<int> indices;
-    for (Collider* collider : _scene->FindAll<Collider>()) {
-        if (!collider->IsLive() || collider->isTrigger || collider->IsMover() ||
-            collider->AttachedRigidBody())
-            continue;
-        collider->AppendTriangles(vertices, indices);
-    }
-    return Build(vertices, indices, settings);
 }
 
 bool NavMeshSystem::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
