@@ -14,26 +14,17 @@
 #include <sstream>
 
 #include "tests/support/ScopedSettings.h"
+#include "tests/support/Snapshot.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::FieldsOf;
+using testing_support::NodeAt;
 
 namespace {
-json NodeAt(const json& snapshot, const std::string& path) {
-    for (const json& node : snapshot["nodes"]) {
-        if (node["path"] == path) return node;
-    }
-    return json();
-}
 float FlatDistance(const json& a, const json& b) {
     return std::hypot(a[0].get<float>() - b[0].get<float>(), a[2].get<float>() - b[2].get<float>());
-}
-json FieldsOf(const json& node, const std::string& type) {
-    for (const json& component : node["components"]) {
-        if (component["type"] == type) return component["fields"];
-    }
-    return json::object();
 }
 int Count(const std::string& text, const std::string& what) {
     int count = 0;

@@ -12,19 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/ScopedSettings.h"
+#include "tests/support/Snapshot.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::FieldsOf;
+using testing_support::NodesOf;
 
 namespace {
-
-// The dumped nodes of one snapshot, by path.
-std::map<std::string, json> NodesOf(const json& snapshot) {
-    std::map<std::string, json> nodes;
-    for (const json& node : snapshot["nodes"]) nodes[node["path"].get<std::string>()] = node;
-    return nodes;
-}
 
 glm::vec3 PositionOf(const json& node) {
     const json& p = node["position"];
@@ -35,13 +31,6 @@ glm::vec3 UpOf(const json& node) {
     const json& r = node["rotation"];
     const glm::quat q{r[3].get<float>(), r[0].get<float>(), r[1].get<float>(), r[2].get<float>()};
     return q * glm::vec3{0.0f, 1.0f, 0.0f};
-}
-
-json FieldsOf(const json& node, const std::string& type) {
-    for (const json& component : node["components"]) {
-        if (component["type"] == type) return component["fields"];
-    }
-    return json::object();
 }
 
 std::vector<json> Lines(const fs::path& file) {

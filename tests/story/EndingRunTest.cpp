@@ -17,30 +17,17 @@
 #include <vector>
 
 #include "tests/support/ScopedSettings.h"
+#include "tests/support/Snapshot.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::FieldsOf;
+using testing_support::NodeAt;
+using testing_support::ReadText;
 
 namespace {
 
-json NodeAt(const json& snapshot, const std::string& path) {
-    for (const json& node : snapshot["nodes"]) {
-        if (node["path"] == path) return node;
-    }
-    return json::object();
-}
-json FieldsOf(const json& node, const std::string& type) {
-    for (const json& component : node.value("components", json::array())) {
-        if (component["type"] == type) return component.value("fields", json::object());
-    }
-    return json::object();
-}
-std::string ReadText(const fs::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
 // The scenes the log says were loaded, in order.
 std::vector<std::string> ScenesLoaded(const std::string& log) {
     std::vector<std::string> scenes;

@@ -16,30 +16,16 @@
 #include <set>
 
 #include "tests/support/ScopedSettings.h"
+#include "tests/support/Snapshot.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::Distance;
+using testing_support::FieldsOf;
+using testing_support::NodesOf;
 
 namespace {
-
-std::map<std::string, json> NodesOf(const json& snapshot) {
-    std::map<std::string, json> nodes;
-    for (const json& node : snapshot["nodes"]) nodes[node["path"].get<std::string>()] = node;
-    return nodes;
-}
-
-json FieldsOf(const json& node, const std::string& type) {
-    for (const json& component : node["components"]) {
-        if (component["type"] == type) return component["fields"];
-    }
-    return json::object();
-}
-
-float Distance(const json& a, const json& b) {
-    return std::hypot(a[0].get<float>() - b[0].get<float>(), a[1].get<float>() - b[1].get<float>(),
-                      a[2].get<float>() - b[2].get<float>());
-}
 
 // The nodes of a snapshot whose action object has acted.
 std::set<std::string> Activated(const json& snapshot) {

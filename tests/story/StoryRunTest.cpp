@@ -15,41 +15,28 @@
 #include <sstream>
 
 #include "tests/support/ScopedSettings.h"
+#include "tests/support/Snapshot.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::Distance;
+using testing_support::FieldsOf;
+using testing_support::NodeAt;
+using testing_support::ReadText;
 
 namespace {
 
-json NodeAt(const json& snapshot, const std::string& path) {
-    for (const json& node : snapshot["nodes"]) {
-        if (node["path"] == path) return node;
-    }
-    return json::object();
-}
 json Component(const json& node, const std::string& type) {
     for (const json& component : node.value("components", json::array())) {
         if (component["type"] == type) return component;
     }
     return json::object();
 }
-json FieldsOf(const json& node, const std::string& type) {
-    return Component(node, type).value("fields", json::object());
-}
-float Distance(const json& a, const json& b) {
-    return std::hypot(a[0].get<float>() - b[0].get<float>(), a[1].get<float>() - b[1].get<float>(),
-                      a[2].get<float>() - b[2].get<float>());
-}
 int Count(const std::string& text, const std::string& what) {
     int count = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
-}
-std::string ReadText(const fs::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
 }
 
 struct GameRun {
