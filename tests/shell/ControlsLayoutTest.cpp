@@ -145,8 +145,7 @@ class StoryControlsLayout : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StoryControlsLayout, TheHintButtonKeepsClearAndTheMarksNeverTakeAControlsTouch) {
     const bool leftHanded = GetParam();
-    const std::vector<std::string> controls = {"Joystick", "Sprint", "Jump", "PauseButton",
-                                               "Help/HintButton"};
+    const std::vector<std::string> controls = {"Joystick", "Sprint", "Jump", "PauseButton", "HintButton"};
     for (const Shape& shape : kShapes) {
         engine::Input::Current().Reset();
         player_test::PlayScene play("StoryScene");
@@ -154,16 +153,17 @@ TEST_P(StoryControlsLayout, TheHintButtonKeepsClearAndTheMarksNeverTakeAControls
         engine::Input::Current().SetScreenSize(shape.screen);
         engine::Prefs::SetInt("left_handed", leftHanded ? 1 : 0);
         play.Step(3);
-        play.Find<engine::UiButton>(std::string(kCanvas) + "Help/HintButton")->Click();
+        play.Find<engine::UiButton>(std::string(kCanvas) + "HintButton")->Click();
         play.Step(1);
         std::vector<Rect> overlays;
-        for (const char* path : {"TallyBar", "Help/PotStep"}) {
-            engine::Node* node = play.Find(std::string(kCanvas) + path);
+        for (const char* path : {"/Player/PlayCanvas/TallyBar", "/Player/PlayCanvas/HelpCanvas/PotStep"}) {
+            engine::Node* node = play.Find(path);
             ASSERT_TRUE(node && node->IsActiveInHierarchy()) << path;
             overlays.push_back(node->GetComponent<engine::UiRect>()->ScreenRect());
         }
-        for (const char* path : {"Help/TutorialMark", "Help/HintMarker"})
-            ASSERT_TRUE(play.Find(std::string(kCanvas) + path)->IsActiveInHierarchy()) << path;
+        for (const char* path :
+             {"/Player/PlayCanvas/HelpCanvas/TutorialMark", "/Player/PlayCanvas/HelpCanvas/HintMarker"})
+            ASSERT_TRUE(play.Find(path)->IsActiveInHierarchy()) << path;
 
         std::vector<Rect> placed;
         for (const std::string& name : controls) {
@@ -180,8 +180,9 @@ TEST_P(StoryControlsLayout, TheHintButtonKeepsClearAndTheMarksNeverTakeAControls
             placed.push_back(rect);
         }
         // The mark and the marker moved over each control in turn: a finger on the control still gets it.
-        for (const char* floating : {"Help/TutorialMark", "Help/HintMarker"}) {
-            engine::UiRect& mark = *play.Find<engine::UiRect>(std::string(kCanvas) + floating);
+        for (const char* floating :
+             {"/Player/PlayCanvas/HelpCanvas/TutorialMark", "/Player/PlayCanvas/HelpCanvas/HintMarker"}) {
+            engine::UiRect& mark = *play.Find<engine::UiRect>(floating);
             for (const std::string& name : controls) {
                 const Rect rect = play.Find<engine::UiRect>(kCanvas + name)->ScreenRect();
                 const engine::UiSpace space = mark.Parent()->ScreenSpace();

@@ -104,7 +104,7 @@ TEST_P(EndingRun, FromTheMenuToTheEndingAndBack) {
     EXPECT_EQ(tally[c.other], 0);
     // The fresh device is taught first: the pot's instruction is up, and the store keeps the tutorial done.
     EXPECT_EQ(FieldsOf(NodeAt(marks, "/Story/Tutorial"), "Tutorial")["tutorialStage"], 0);
-    EXPECT_EQ(NodeAt(marks, "/Player/PlayCanvas/Help/PotStep")["active"], true);
+    EXPECT_EQ(NodeAt(marks, "/Player/PlayCanvas/HelpCanvas/PotStep")["active"], true);
     EXPECT_NE(ReadText(data / "prefs.json").find("\"TutorialComplete\""), std::string::npos);
 
     // From the catch to the ending: the dark shows in the house only on the way to the ginger cat's win, and

@@ -18,8 +18,8 @@
 namespace story_test {
 namespace {
 
-constexpr const char* kButton = "/Player/PlayCanvas/Help/HintButton";
-constexpr const char* kMarker = "/Player/PlayCanvas/Help/HintMarker";
+constexpr const char* kButton = "/Player/PlayCanvas/HintButton";
+constexpr const char* kMarker = "/Player/PlayCanvas/HelpCanvas/HintMarker";
 constexpr const char* kPot = "/House/LivingRoom/FlowerPot";
 constexpr const char* kLamp = "/House/LivingRoom/FloorLamp";
 

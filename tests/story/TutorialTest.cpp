@@ -22,9 +22,9 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* kPotStep = "/Player/PlayCanvas/Help/PotStep";
-constexpr const char* kBoxStep = "/Player/PlayCanvas/Help/BoxStep";
-constexpr const char* kMark = "/Player/PlayCanvas/Help/TutorialMark";
+constexpr const char* kPotStep = "/Player/PlayCanvas/HelpCanvas/PotStep";
+constexpr const char* kBoxStep = "/Player/PlayCanvas/HelpCanvas/BoxStep";
+constexpr const char* kMark = "/Player/PlayCanvas/HelpCanvas/TutorialMark";
 constexpr const char* kFence = "/Story/Tutorial/KitchenDoorFence";
 
 bool Shown(StoryHouse& house, const char* path) {
@@ -198,7 +198,7 @@ TEST(TutorialMark, KeepsToItsBoundsAndGoesRightForATargetBehind) {
             if (c.ahead < 0.0f) point = view.Position() - (point - view.Position());
             if (c.ahead == 0.0f) point = view.Position() + view.Right() * 2.0f - view.Forward() * 0.01f;
             house.Tutorial().PlaceTheMark(point);
-            const Vec2 at = mark.ScreenRect().Center();
+            const Vec2 at = mark.ScreenSpace().offset;  // where its pivot, the point it marks, is
             EXPECT_NEAR(at.x, c.mark.x * screen.x, 1.0f);
             EXPECT_NEAR(at.y, c.mark.y * screen.y, 1.0f);
         }
