@@ -17,10 +17,11 @@ namespace game {
 // once. Until then the granny stands and the rival idles. A device that finished it sees nothing of it, and
 // tutorialCollider (content that exists only while the tutorial runs) is switched off.
 //
-// The mark's anchor is the bottom-left corner of a parent that fills the screen, so its position reads as
-// screen pixels over the canvas's scale. It stays between 2 % and 69.3 % of the screen's width and between
-// 5 % and 67 % of its height (clear of the tally and the right-hand buttons), and goes to the right bound
-// when the target is beside or behind the camera; the depth of the target's screen point is not looked at.
+// The mark (a ring on its target, an arrow to the right pointing at it) hangs from the bottom-left corner of
+// a parent that fills the screen, so its position reads as screen pixels over the canvas's scale. It stays
+// between 2 % and 69.3 % of the screen's width (room for the arrow) and between 5 % and 67 % of its height
+// (clear of the tally), and goes to the right bound when the target is beside or behind the camera; the
+// depth of the target's screen point is not looked at.
 //
 // Scene keys: "hintText1", "hintText2" (node paths: the pot step's and the box step's instruction, hidden at
 // first), "hintMark" (UiRect path: the mark, hidden at first), "flowerPot" (ActionObject path), "box" (Box
