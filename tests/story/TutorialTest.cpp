@@ -14,6 +14,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/player/Box.h"
+#include "game/player/TovrinInputs.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/StoryHouse.h"
 
@@ -159,6 +160,30 @@ TEST(Tutorial, ADeviceThatFinishedItNeverSeesItAgainEvenKilledRightAfter) {
         EXPECT_EQ(again.Phase(), game::GrannyPhase::Routine);
         EXPECT_GT(glm::distance(again.GrannyNode().GetTransform().Position(), start), 0.5f) << "she walks";
         EXPECT_EQ(SeenIn(again), (Seen{false, false, false, false}));
+    }
+}
+
+// While the tutorial runs a fence across the kitchen door keeps the cat between the pot and the boxes; a
+// device that finished it walks straight through.
+TEST(Tutorial, KeepsAFirstTimeCatOutOfTheKitchenUntilItIsDone) {
+    for (const bool taught : {false, true}) {
+        SCOPED_TRACE(taught ? "taught" : "fresh");
+        StoryHouse house({.tutorial = !taught});
+        ASSERT_TRUE(house.loaded);
+        house.PlaceCat({0.9f, 0.05f, 1.95f});
+        house.Cat().GetTransform().SetRotation(
+            engine::EulerDegrees(0.0f, -90.0f, 0.0f));  // facing the kitchen
+        house.Step();
+        auto* input = house.Cat().GetComponent<game::TovrinInputs>();
+        input->move = {0.0f, 1.0f};
+        house.Seconds(1.5f);
+        input->move = {0.0f, 0.0f};
+        const float x = house.Cat().GetTransform().Position().x;
+        if (taught) {
+            EXPECT_LT(x, -0.5f) << "into the kitchen";
+        } else {
+            EXPECT_GT(x, 0.0f) << "stopped at the door";
+        }
     }
 }
 
