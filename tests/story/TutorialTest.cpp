@@ -13,6 +13,8 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiPlacement.h"
 #include "game/player/Box.h"
 #include "game/player/TovrinInputs.h"
 #include "tests/support/Snapshot.h"
@@ -184,6 +186,38 @@ TEST(Tutorial, KeepsAFirstTimeCatOutOfTheKitchenUntilItIsDone) {
         } else {
             EXPECT_GT(x, 0.0f) << "stopped at the door";
         }
+    }
+}
+
+// The box step's card stays readable: the hide button, floating over the box the cat comes at, keeps clear of
+// it, on a wide phone and a 16:9 one.
+TEST(Tutorial, TheHideButtonKeepsClearOfTheBoxStepsCard) {
+    struct Pose {
+        Vec3 at;
+        float yaw;
+    };
+    const Pose poses[] = {{{-1.19f, 0.05f, -1.80f}, 30.0f},
+                          {{-1.0f, 0.05f, -1.5f}, 20.0f},
+                          {{-0.3f, 0.05f, -1.7f}, -10.0f},
+                          {{-1.4f, 0.05f, -1.2f}, 60.0f}};
+    for (const Vec2 screen : {Vec2{2340.0f, 1080.0f}, Vec2{1280.0f, 720.0f}}) {
+        StoryHouse house({.tutorial = true, .screen = screen});
+        ASSERT_TRUE(house.loaded);
+        house.Tutorial().flowerPot->ActWithObject();
+        house.Step();
+        const engine::Rect card = house.Find<engine::UiRect>(kBoxStep)->ScreenRect();
+        int shown = 0;
+        for (const Pose& pose : poses) {
+            house.PlaceCat(pose.at);
+            house.Cat().GetTransform().SetRotation(engine::EulerDegrees(0.0f, pose.yaw, 0.0f));
+            house.Seconds(0.6f);  // the button looks for a box a few times a second
+            if (!house.Find<engine::UiImage>("/Player/PlayCanvas/HideButton")->IsEnabled()) continue;
+            ++shown;
+            EXPECT_FALSE(engine::Overlaps(
+                house.Find<engine::UiRect>("/Player/PlayCanvas/HideButton")->ScreenRect(), card))
+                << screen.x << "x" << screen.y << " from " << pose.at.x << ", " << pose.at.z;
+        }
+        EXPECT_GE(shown, 2) << "the button was offered";
     }
 }
 
