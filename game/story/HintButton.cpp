@@ -54,18 +54,18 @@ void HintButton::OnLateUpdate() {
 }
 
 void HintButton::ShowHint() {
-    bool placed = false;
-    const auto granted = [this, &placed](bool ok) {
-        if (!ok) return;
-        placed = PickTarget();
-        if (placed) hint->SetActive(true);
+    // The gate grants at once, inside the call; the report follows the marker, so a hint is counted only
+    // once it is up.
+    const auto granted = [this](bool ok) {
+        if (!ok || !PickTarget()) return;
+        hint->SetActive(true);
+        Analytics::Report("HintUsed");
     };
     if (AdManager::Instance) {
         AdManager::Instance->ShowRewarded(granted);
     } else {
         granted(true);
     }
-    if (placed) Analytics::Report("HintUsed");
 }
 
 bool HintButton::PickTarget() {

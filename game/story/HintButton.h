@@ -19,12 +19,13 @@ namespace game {
 // reports nothing: the button is on its way out.
 //
 // The marker's anchor is the centre of its parent (a rectangle over the whole screen): it keeps itself wholly
-// inside the parent, a point behind the camera has its screen point negated (so the clamp takes it to the
-// lower edge), and a target beside or behind the camera puts it at the parent's right edge.
+// inside the parent, a point behind the camera has its screen point negated (mirrored through the screen's
+// lower-left corner, before the clamp), and a target beside or behind the camera puts it at the parent's
+// right edge.
 //
-// Scene keys: "list" (ActionObject paths: what a hint may point at), "hint" (UiRect path: the marker, hidden
-// at first), "adIcon" (node path: the button's ad badge, hidden when the scene starts). Run-time state:
-// _rectTransform, actionObject.
+// Scene keys: "list" (ActionObject paths: what a hint may point at), "hint" (path of the marker's node, with
+// a UiRect; hidden at first), "adIcon" (node path: the button's ad badge, hidden when the scene starts).
+// Run-time state: _rectTransform, actionObject.
 class HintButton final : public engine::Component {
 public:
     std::vector<engine::Ref<ActionObject>> list;  // the objects a hint may point at
