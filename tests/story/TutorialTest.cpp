@@ -261,6 +261,15 @@ TEST(TutorialMark, KeepsToItsBoundsAndGoesRightForATargetBehind) {
             EXPECT_NEAR(at.x, c.mark.x * screen.x, 1.0f);
             EXPECT_NEAR(at.y, c.mark.y * screen.y, 1.0f);
         }
+        // The house's own pot, straight behind a camera turned away from it, by the tutorial's own step.
+        SCOPED_TRACE("the pot behind");
+        const Vec3 pot = house.Tutorial().flowerPot->GetTransform().Position();
+        engine::Transform& eye = camera.GetTransform();
+        eye.SetPosition(pot + Vec3{-1.5f, 0.0f, -1.5f});
+        eye.SetRotation(engine::LookRotation(glm::normalize(Vec3{-1.0f, 0.0f, -1.0f}), engine::kUp));
+        house.Tutorial().PlaceTheMark(pot);
+        EXPECT_NEAR(mark.ScreenSpace().offset.x, 0.693f * screen.x, 1.0f);
+        EXPECT_NEAR(mark.ScreenSpace().offset.y, 0.5f * screen.y, 1.0f);
     }
 }
 
