@@ -12,12 +12,18 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/DebugDraw.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 // clang-format off
-EM_JS(int, gp_nav_ready, (), { return Module.gpNav ? 1 : 0; });
+// gpViews renews the game's memory views for the page's side: a threaded game's memory may have grown on
+// another thread (the build rewrites each HEAP use here to check for that first).
+EM_JS(int, gp_nav_ready, (), {
+    Module.gpViews = () => HEAPU8.length;
+    return Module.gpNav ? 1 : 0;
+});
 EM_JS(int, gp_nav_build, (const float* vertices, int vertexCount, const int* indices, int indexCount,
                           const float* config, int* counts),
       { return Module.gpNav.build(Module, vertices, vertexCount, indices, indexCount, config, counts); });
@@ -46,6 +52,10 @@ EM_JS(int, gp_nav_move_agent, (int mesh, int index, float dx, float dy, float dz
       { return Module.gpNav.moveAgent(Module, mesh, index, dx, dy, dz, out); });
 EM_JS(float, gp_nav_remaining, (int mesh, int index, float x, float y, float z),
       { return Module.gpNav.remaining(mesh, index, x, y, z); });
+EM_JS(int, gp_nav_debug_mesh, (int mesh, float* out, int capacity),
+      { return Module.gpNav.debugMesh(Module, mesh, out, capacity); });
+EM_JS(int, gp_nav_agent_corners, (int mesh, int index, float* out, int maxCorners),
+      { return Module.gpNav.agentCorners(Module, mesh, index, out, maxCorners); });
 EM_JS(int, gp_nav_target_state, (int which), {
     const s = Module.gpNav.targetStates;
     return [s.requesting, s.waitingForQueue, s.waitingForPath, s.valid][which];
@@ -65,11 +75,13 @@ struct NavState {
     int detailVertices = 0;
     int detailTriangles = 0;
     double buildMilliseconds = 0.0;
+    mutable std::vector<float> debugMesh;  // the mesh as Detour's debug drawing draws it, read once per mesh
 
     ~NavState() { Release(); }
     void Release() {
         if (mesh) gp_nav_release(mesh);
         mesh = 0;
+        debugMesh.clear();
     }
     // The mesh point nearest `point`, as on desktop: false when no polygon lies within the extents.
     bool Nearest(Vec3 point, Vec3& onMesh) const {
@@ -275,8 +287,52 @@ std::optional<NavRaycastHit> NavMeshSystem::Raycast(Vec3 from, Vec3 to) const {
     return hit;
 }
 
-// The browser build draws no navigation overlay: the mesh's polygons stay beside the game.
-void NavMeshSystem::DebugDraw(DebugDrawList& /*out*/) const {}
+void NavMeshSystem::DebugDraw(DebugDrawList& out) const {
+    if (!IsBuilt()) return;
+    if (_state->debugMesh.empty()) {
+        const int size = gp_nav_debug_mesh(_state->mesh, nullptr, 0);
+        _state->debugMesh.resize(static_cast<std::size_t>(size));
+        gp_nav_debug_mesh(_state->mesh, _state->debugMesh.data(), size);
+    }
+    // Detour's drawing comes in groups of points, lines, triangles or quads; each of them takes the colour
+    // of its first vertex, as the desktop's drawing does.
+    const std::vector<float>& numbers = _state->debugMesh;
+    std::size_t at = 0;
+    while (at + 2 <= numbers.size()) {
+        const int kind = static_cast<int>(numbers[at]);
+        const std::size_t count = static_cast<std::size_t>(numbers[at + 1]);
+        const float* v = &numbers[at + 2];
+        at += 2 + count * 7;
+        if (at > numbers.size()) break;
+        const auto point = [v](std::size_t i) { return Vec3{v[i * 7], v[i * 7 + 1], v[i * 7 + 2]}; };
+        const auto color = [v](std::size_t i) {
+            return Color{v[i * 7 + 3], v[i * 7 + 4], v[i * 7 + 5], v[i * 7 + 6]};
+        };
+        const std::size_t each = kind == 0 ? 2 : kind == 1 ? 3 : kind == 2 ? 4 : 1;
+        for (std::size_t i = 0; i + each <= count; i += each) {
+            if (kind == 0) out.AddLine(point(i), point(i + 1), color(i));
+            if (kind == 1) out.AddTriangle(point(i), point(i + 1), point(i + 2), color(i));
+            if (kind == 2) {
+                out.AddTriangle(point(i), point(i + 1), point(i + 2), color(i));
+                out.AddTriangle(point(i), point(i + 2), point(i + 3), color(i));
+            }
+        }
+    }
+    // Each moving agent's way ahead, from where it stands through its next corners.
+    const Color pathColor{1.0f, 0.8f, 0.1f, 1.0f};
+    for (const NavAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0) continue;
+        float corners[detail::NavState::kMaxCorners * 3];
+        const int count =
+            gp_nav_agent_corners(_state->mesh, agent->_crowdIndex, corners, detail::NavState::kMaxCorners);
+        Vec3 previous = Read(_state->mesh, agent->_crowdIndex).position;
+        for (int i = 0; i < count; ++i) {
+            const Vec3 corner{corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]};
+            out.AddLine(previous, corner, pathColor);
+            previous = corner;
+        }
+    }
+}
 
 namespace {
 void ParamsOf(const NavAgent& agent, float out[4]) {
