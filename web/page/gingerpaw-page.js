@@ -26,7 +26,36 @@
   fitCanvas();
 
   // What the storage has reached: the tests and the game's log read it.
-  const storage = { mounted: false, pending: 0, persisted: 0, failed: 0, lastError: "" };
+  const storage = { mounted: false, pending: 0, persisted: 0, failed: 0, journaled: 0, replayed: 0, lastError: "" };
+  const journalKey = "gingerpaw.storage.journal";
+  const journal = { seq: 0 };
+  function dropJournal() {
+    try {
+      localStorage.removeItem(journalKey);
+    } catch (error) {
+      console.warn("storage: cannot drop the journal: " + error);
+    }
+  }
+  // Files flushed whose copy to IndexedDB had not landed when the page last closed: they are newer than what
+  // IndexedDB holds. Laid over it, then copied there.
+  function replayJournal() {
+    let entry = null;
+    try {
+      entry = JSON.parse(localStorage.getItem(journalKey) || "null");
+    } catch (error) {
+      console.warn("storage: the journal is unreadable and is dropped: " + error);
+      dropJournal();
+      return;
+    }
+    if (!entry || typeof entry.files !== "object") return;
+    for (const [path, text] of Object.entries(entry.files)) {
+      if (typeof path === "string" && path.startsWith("/data/") && typeof text === "string") {
+        Module.FS.writeFile(path, text);
+        storage.replayed += 1;
+      }
+    }
+    Module.gpPersistReplay();
+  }
 
   const Module = {
     canvas: canvas,
@@ -49,13 +78,32 @@
       Module.addRunDependency("gingerpaw-storage");
       Module.FS.syncfs(true, (error) => {
         if (error) console.warn("storage: cannot read the saved settings: " + error);
+        replayJournal();
         storage.mounted = true;
         Module.removeRunDependency("gingerpaw-storage");
       });
     }],
-    // The settings store wrote its files: copy them to IndexedDB. A flush in flight is followed by another
-    // so the last one written always reaches storage.
-    gpPersist: function () {
+    // The settings store wrote its files (`file` and its backup in `dir`). IndexedDB writes only
+    // asynchronously, so before the copy there starts, the files go into the journal in localStorage, which
+    // the browser keeps at once: the flush returns with the files stored even if the page dies the next
+    // moment. The journal is dropped once a copy that started after it has landed in IndexedDB, and laid
+    // over what IndexedDB holds when the page starts. A flush in flight is followed by another, so the last
+    // one written always reaches storage.
+    gpPersist: function (dir, file) {
+      const seq = ++journal.seq;
+      const files = {};
+      for (const name of [file, file + ".bak"]) {
+        const path = dir + "/" + name;
+        if (Module.FS.analyzePath(path).exists) files[path] = Module.FS.readFile(path, { encoding: "utf8" });
+      }
+      let journaled = false;
+      try {
+        localStorage.setItem(journalKey, JSON.stringify({ seq, files }));
+        journaled = true;
+        storage.journaled += 1;
+      } catch (error) {
+        console.warn("storage: cannot keep the settings in the journal, only IndexedDB will have them: " + error);
+      }
       storage.pending += 1;
       Module.FS.syncfs(false, (error) => {
         storage.pending -= 1;
@@ -63,8 +111,27 @@
           storage.failed += 1;
           storage.lastError = String(error);
           console.error("storage: settings not saved: " + error);
-        } else {
+          return;
+        }
+        storage.persisted += 1;
+        if (journaled && seq === journal.seq) dropJournal();
+      });
+      return journaled ? 1 : 0;
+    },
+    // The journal's files, laid over IndexedDB's at the start, are copied there; the journal stays until
+    // that has landed.
+    gpPersistReplay: function () {
+      const seq = journal.seq;
+      storage.pending += 1;
+      Module.FS.syncfs(false, (error) => {
+        storage.pending -= 1;
+        if (error) {
+          storage.failed += 1;
+          storage.lastError = String(error);
+          console.error("storage: settings not saved: " + error);
+        } else if (seq === journal.seq) {
           storage.persisted += 1;
+          dropJournal();
         }
       });
     },
