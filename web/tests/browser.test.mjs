@@ -75,6 +75,21 @@ describe("settings in the browser's storage", () => {
     await page.close();
   });
 
+  test("a setting whose flush has returned survives the page being killed at once", async () => {
+    const context = await browser.createBrowserContext();
+    const { page } = await openGame(context, server.url);
+    // The flush and the crash in one go: the page gets no turn of its event loop in between.
+    const cdp = await page.createCDPSession();
+    await page.evaluate(() => window.gingerpaw.setPref("web.killed", 11) || Promise.reject(new Error("flush failed")));
+    const crashed = new Promise((resolve) => page.once("error", resolve));
+    cdp.send("Page.crash").catch(() => {});  // answered by no one: the page is gone
+    await crashed;
+    const { page: again, errors } = await openGame(context, server.url);
+    assert.equal((await state(again)).prefs["web.killed"], 11);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("a damaged store is set aside and the backup's values are used", async () => {
     const { page } = await openGame(browser, server.url);
     // Two flushes: the second keeps the first as the backup.
