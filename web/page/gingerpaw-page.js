@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The page around the game: it sizes the canvas to the screen, mounts the player's storage before the game
 // starts, loads the navigation library, asks for full screen and landscape on the first tap, wakes the audio on the first touch, pauses
-// when the tab is hidden, and passes "?scene=NAME" on to the game.
+// when the tab is hidden, and passes "?scene=NAME" on to the game. It loads the threaded build when the page is
+// cross-origin isolated (browsers give shared memory to no other page) and that build lies beside it, and the
+// single-thread build everywhere else.
 "use strict";
 (function () {
   const canvas = document.getElementById("canvas");
@@ -181,11 +183,25 @@
     }
   });
 
+  // Which build runs: gingerpaw-builds.json (written by the build) says which lie beside the page.
+  function loadGame(build) {
+    window.gingerpaw.build = build;
+    const script = document.createElement("script");
+    script.src = build === "threads" ? "gingerpaw-mt.js" : "gingerpaw.js";
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  fetch("gingerpaw-builds.json", { cache: "no-cache" })
+    .then((response) => (response.ok ? response.json() : {}))
+    .catch(() => ({}))
+    .then((builds) => loadGame(window.crossOriginIsolated && builds.threads ? "threads" : "single"));
+
   // What the tests read: the game's state, and setting a stored value.
   window.gingerpaw = {
     state: () => JSON.parse(Module.UTF8ToString(Module._gp_web_state())),
     navPath: (from, to) => JSON.parse(Module.UTF8ToString(Module.ccall("gp_web_nav_path", "number", ["string", "string"], [from, to]))),
     placeCat: (x, y, z, yaw) => Module.ccall("gp_web_place_cat", "number", ["number", "number", "number", "number"], [x, y, z, yaw]) === 1,
+    navDebug: () => JSON.parse(Module.UTF8ToString(Module._gp_web_nav_debug())),
     screenPoint: (path) => JSON.parse(Module.UTF8ToString(Module.ccall("gp_web_screen_point", "number", ["string"], [path]))),
     setPref: (key, value) => Module.ccall("gp_web_set_pref", "number", ["string", "number"], [key, value]) === 1,
     storage: storage,
