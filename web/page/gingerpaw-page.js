@@ -31,8 +31,16 @@
   const storage = { mounted: false, pending: 0, persisted: 0, failed: 0, journaled: 0, replayed: 0, lastError: "" };
   const journalKey = "gingerpaw.storage.journal";
   const journal = { seq: 0 };
-  function dropJournal() {
+  // This page's mark on its journal entries: another tab of the game may write the journal after this one.
+  const tab = Math.random().toString(36).slice(2);
+  // Drops the journal once its files have landed in IndexedDB: only the entry `seq` of page `by`, when given,
+  // not one written since.
+  function dropJournal(by, seq) {
     try {
+      if (by !== undefined) {
+        const entry = JSON.parse(localStorage.getItem(journalKey) || "null");
+        if (!entry || entry.tab !== by || entry.seq !== seq) return;
+      }
       localStorage.removeItem(journalKey);
     } catch (error) {
       console.warn("storage: cannot drop the journal: " + error);
@@ -56,7 +64,7 @@
         storage.replayed += 1;
       }
     }
-    Module.gpPersistReplay();
+    Module.gpPersistReplay(entry);
   }
 
   const Module = {
@@ -100,7 +108,7 @@
       }
       let journaled = false;
       try {
-        localStorage.setItem(journalKey, JSON.stringify({ seq, files }));
+        localStorage.setItem(journalKey, JSON.stringify({ tab, seq, files }));
         journaled = true;
         storage.journaled += 1;
       } catch (error) {
@@ -116,13 +124,13 @@
           return;
         }
         storage.persisted += 1;
-        if (journaled && seq === journal.seq) dropJournal();
+        if (journaled && seq === journal.seq) dropJournal(tab, seq);
       });
       return journaled ? 1 : 0;
     },
     // The journal's files, laid over IndexedDB's at the start, are copied there; the journal stays until
     // that has landed.
-    gpPersistReplay: function () {
+    gpPersistReplay: function (entry) {
       const seq = journal.seq;
       storage.pending += 1;
       Module.FS.syncfs(false, (error) => {
@@ -133,7 +141,7 @@
           console.error("storage: settings not saved: " + error);
         } else if (seq === journal.seq) {
           storage.persisted += 1;
-          dropJournal();
+          dropJournal(entry.tab, entry.seq);
         }
       });
     },

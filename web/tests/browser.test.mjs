@@ -88,6 +88,10 @@ describe("settings in the browser's storage", () => {
     await crashed;
     const { page: again, errors } = await openGame(context, server.url);
     assert.equal((await state(again)).prefs["web.killed"], 11);
+    // Copied on to IndexedDB, the journal is dropped.
+    await again.waitForFunction(() => window.gingerpaw.storage.pending === 0);
+    assert.equal(await again.evaluate(() => window.gingerpaw.storage.replayed > 0), true);
+    assert.equal(await again.evaluate(() => localStorage.getItem("gingerpaw.storage.journal")), null);
     assert.deepEqual(errors, []);
     await context.close();
   });
