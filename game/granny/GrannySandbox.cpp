@@ -2,13 +2,13 @@
 #include "game/granny/GrannySandbox.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "game/objects/Radio.h"
 #include "game/player/CatPlayer.h"
 #include "game/player/SleepEyes.h"
 #include "game/shell/AdGatePass.h"
+#include "game/shell/DebugKeys.h"
 
 namespace game {
 
@@ -62,9 +62,8 @@ void GrannySandbox::OnUpdate() {
 }
 
 void GrannySandbox::DebugKeys() {
-    const engine::Input& input = engine::Input::Current();
-    if (input.GetKeyDown("R")) ChasePlayerCat();
-    if (input.GetKeyDown("N")) {
+    if (DebugKeyDown("R")) ChasePlayerCat();
+    if (DebugKeyDown("N")) {
         chasingCat = false;
         Fire("stay");
         MakeGrannyKind();
