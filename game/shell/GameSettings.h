@@ -19,6 +19,7 @@ namespace game {
 //   "captions"          1 captions of the key sounds, 0 none   0
 //   "left_handed"       1 the controls mirrored, 0 not     0
 //   "frame_rate"        30, 60 or 0 (unlimited), frames a second at most   60
+//   "floating_joystick" 1 the stick comes to the thumb, 0 it stays put   0
 namespace settings {
 
 inline constexpr std::string_view kMusicOn = "music_on";
@@ -33,6 +34,7 @@ inline constexpr std::string_view kTextSize = "text_size";
 inline constexpr std::string_view kCaptions = "captions";
 inline constexpr std::string_view kLeftHanded = "left_handed";
 inline constexpr std::string_view kFrameRate = "frame_rate";
+inline constexpr std::string_view kFloatingJoystick = "floating_joystick";
 
 // The screen density the touch look's sensitivity was tuned at (a desktop monitor); a screen of unknown
 // density counts as this.

@@ -2,6 +2,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/shell/ChangeGameMode.h"
 #include "game/shell/ControlsMirror.h"
+#include "game/shell/JoystickMode.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/MenuMusic.h"
 #include "game/shell/PauseMenu.h"
@@ -25,6 +26,7 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Add<SoundStarter>("SoundStarter");
     engine::ComponentRegistry::Add<SoundCaptions>("SoundCaptions");
     engine::ComponentRegistry::Add<ControlsMirror>("ControlsMirror");
+    engine::ComponentRegistry::Add<JoystickMode>("JoystickMode");
     engine::ComponentRegistry::Add<SettingSwitch>("SettingSwitch");
     engine::ComponentRegistry::Add<PauseMenu>("PauseMenu");
     engine::ComponentRegistry::Add<PauseButton>("PauseButton");
