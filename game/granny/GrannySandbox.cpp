@@ -9,6 +9,7 @@
 #include "game/player/SleepEyes.h"
 #include "game/shell/AdGatePass.h"
 #include "game/shell/DebugKeys.h"
+#include "game/shell/Vibration.h"
 
 namespace game {
 
@@ -161,6 +162,7 @@ void GrannySandbox::HitByPan() {
         return;
     }
     engine::Audio::PlayClipAtPoint(GetScene(), hitByPan, GetTransform().Position());
+    Vibrate(Buzz::Bump);
     if (!SleepEyes::Instance) throw engine::MissingReference("SleepEyes.Instance");
     SleepEyes::Instance->sleep = true;
     Invoke("ReloadScene", [this] { ReloadScene(); }, kReloadDelay);
