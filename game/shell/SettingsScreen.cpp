@@ -14,8 +14,10 @@ const engine::FieldTable& SettingsScreen::Fields() {
             .Config("pageButtonLabel", &SettingsScreen::pageButtonLabel)
             .Config("pageButtonTexts", &SettingsScreen::pageButtonTexts)
             .Config("onEditLayout", &SettingsScreen::onEditLayout)
+            .Config("editLayoutButton", &SettingsScreen::editLayoutButton)
             .State("page", &SettingsScreen::page)
             .Operation("Open", &SettingsScreen::Open)
+            .Operation("Show", &SettingsScreen::Show)
             .Operation("Close", &SettingsScreen::Close)
             .Operation("NextPage", &SettingsScreen::NextPage)
             .Operation("OpenLayoutEditor", &SettingsScreen::OpenLayoutEditor)
@@ -24,7 +26,12 @@ const engine::FieldTable& SettingsScreen::Fields() {
 }
 
 void SettingsScreen::OnEnable() {
+    if (engine::Node* line = editLayoutButton.Get()) line->SetActive(!onEditLayout.bindings.empty());
     ShowPage(page);
+}
+
+void SettingsScreen::Show() {
+    GetNode().SetActive(true);
 }
 
 void SettingsScreen::Open() {

@@ -18,7 +18,8 @@ namespace game {
 //
 // Scene keys: onClose list of {"node": path, "call": operation} ([]), pages list of node paths (the first
 // shown on opening), pageButtonLabel node (UiText, null), pageButtonTexts list of string (the button's
-// words on each page), onEditLayout list of bindings ([]: the layout line does nothing).
+// words on each page), onEditLayout list of bindings, editLayoutButton node (the line that opens the layout
+// editor: hidden where nothing is bound, as on the menu, which has no controls to move).
 // Run-time state: page.
 class SettingsScreen final : public engine::Component {
 public:
@@ -27,12 +28,16 @@ public:
     engine::Ref<engine::UiText> pageButtonLabel;   // the page button's words
     std::vector<std::string> pageButtonTexts;      // what it says on each page
     engine::UiEvent onEditLayout;                  // opens the layout editor
+    engine::Ref<engine::Node> editLayoutButton;    // the line that opens it
 
     int page = 0;  // the page shown
 
     static const engine::FieldTable& Fields();
 
+    // Opens on the first page.
     void Open();
+    // Shows it again on the page it was left on (back from the layout editor).
+    void Show();
     void Close();
     // Shows the next page (after the last, the first).
     void NextPage();
