@@ -133,29 +133,58 @@ bool ControlsLayoutEditor::TryEdits(const std::vector<ControlsLayout::Edit>& edi
     return true;
 }
 
-void ControlsLayoutEditor::Drag(engine::Vec2 screenDelta) {
+void ControlsLayoutEditor::Drag(engine::Vec2 screenMove) {
     if (selected < 0 || selected >= static_cast<int>(_edits.size())) return;
-    const engine::UiRect* rect = layout->RectOf(_present[static_cast<std::size_t>(selected)]);
+    const auto index = static_cast<std::size_t>(selected);
+    const engine::UiRect* rect = layout->RectOf(_present[index]);
     const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
     const float factor = canvas ? canvas->ScaleFactor() : 1.0f;
-    engine::Vec2 move = screenDelta / std::max(factor, 1e-4f);
+    engine::Vec2 move = screenMove / std::max(factor, 1e-4f);
     // The layout is kept as a right-handed player sees it: a mirrored control moves the other way in it.
-    if (LeftHanded() && layout->IsMirroredControl(_present[static_cast<std::size_t>(selected)]))
-        move.x = -move.x;
+    if (LeftHanded() && layout->IsMirroredControl(_present[index])) move.x = -move.x;
+    // Whole canvas units, as stored, so what is checked is what stands after a restart.
+    const engine::Vec2 target = glm::round(_dragStartOffset + move);
+    const engine::Vec2 now = _edits[index].offset;
     // The whole move if it is clear, else along whichever axis is: the control slides along what it meets.
-    for (const engine::Vec2 step : {move, engine::Vec2{move.x, 0.0f}, engine::Vec2{0.0f, move.y}}) {
-        if (step == engine::Vec2{0.0f}) continue;
+    for (const engine::Vec2 step : {target, engine::Vec2{target.x, now.y}, engine::Vec2{now.x, target.y}}) {
+        if (step == now) continue;
         std::vector<ControlsLayout::Edit> next = _edits;
-        next[static_cast<std::size_t>(selected)].offset += step;
+        next[index].offset = step;
         if (TryEdits(next)) return;
     }
 }
 
 void ControlsLayoutEditor::Resize(int percent) {
     if (selected < 0 || selected >= static_cast<int>(_edits.size())) return;
+    const auto index = static_cast<std::size_t>(selected);
     std::vector<ControlsLayout::Edit> next = _edits;
-    int& scale = next[static_cast<std::size_t>(selected)].scale;
+    int& scale = next[index].scale;
     scale = std::clamp(scale + percent, ControlsLayout::kMinScale, ControlsLayout::kMaxScale);
+    if (TryEdits(next)) return;
+    // Grown against the screen's edge: pushed back in by as much as it grew over it.
+    ControlsLayout& controls = *layout;
+    controls.Place(next, LeftHanded());
+    const engine::UiRect* rect = controls.RectOf(_present[index]);
+    const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!rect || !canvas) {
+        controls.Place(_edits, LeftHanded());
+        return;
+    }
+    const engine::Rect r = rect->ScreenRect();
+    const engine::Vec2 screen = engine::Canvas::ScreenSize();
+    engine::Vec2 push{0.0f};
+    for (int axis = 0; axis < 2; ++axis) {
+        // A pixel beyond the margin, so rounding never leaves it a hair outside.
+        if (r.min[axis] < kScreenMargin) push[axis] = kScreenMargin + 1.0f - r.min[axis];
+        if (r.Max()[axis] > screen[axis] - kScreenMargin)
+            push[axis] = screen[axis] - kScreenMargin - 1.0f - r.Max()[axis];
+    }
+    controls.Place(_edits, LeftHanded());
+    if (push == engine::Vec2{0.0f}) return;
+    engine::Vec2 move = push / std::max(canvas->ScaleFactor(), 1e-4f);
+    if (LeftHanded() && controls.IsMirroredControl(_present[index])) move.x = -move.x;
+    // Rounded away from the edge, to whole canvas units as stored.
+    next[index].offset += glm::sign(move) * glm::ceil(glm::abs(move));
     TryEdits(next);
 }
 
@@ -187,7 +216,8 @@ void ControlsLayoutEditor::OnInputFrame() {
             if (rect && rect->ScreenRect().Contains(touch->position)) {
                 selected = i;
                 touchId = touch->id;
-                _lastPoint = touch->position;
+                _dragStart = touch->position;
+                _dragStartOffset = _edits[static_cast<std::size_t>(i)].offset;
                 break;
             }
         }
@@ -198,9 +228,7 @@ void ControlsLayoutEditor::OnInputFrame() {
         touchId = -1;
         return;
     }
-    const engine::Vec2 delta = touch->position - _lastPoint;
-    _lastPoint = touch->position;
-    if (delta != engine::Vec2{0.0f}) Drag(delta);
+    Drag(touch->position - _dragStart);
 }
 
 void ControlsLayoutEditor::OnUpdate() {

@@ -74,7 +74,8 @@ protected:
 private:
     // Takes `edits` if clear: stores and places them. False (nothing changed) otherwise.
     bool TryEdits(const std::vector<ControlsLayout::Edit>& edits);
-    void Drag(engine::Vec2 screenDelta);
+    // The dragging finger is `screenMove` pixels from where it landed.
+    void Drag(engine::Vec2 screenMove);
     void Resize(int percent);
     void ShowFrames();
     bool LeftHanded() const;
@@ -82,7 +83,8 @@ private:
     std::vector<ControlsLayout::Edit> _edits;        // the layout being edited, by Present()
     std::vector<std::string> _present;               // the controls, by Present()
     std::vector<engine::Ref<engine::Node>> _hidden;  // controls hidden in play, shown while editing
-    engine::Vec2 _lastPoint{0.0f};                   // the dragging finger's last position
+    engine::Vec2 _dragStart{0.0f};                   // where the dragging finger landed, pixels
+    engine::Vec2 _dragStartOffset{0.0f};             // the dragged control's move then, canvas units
 };
 
 }  // namespace game
