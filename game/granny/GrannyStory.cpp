@@ -10,7 +10,7 @@
 #include "game/player/CatPlayer.h"
 #include "game/shell/DebugKeys.h"
 #include "game/story/BadsCount.h"
-#include "game/story/HouseTutorial.h"
+#include "game/story/Tutorial.h"
 
 namespace game {
 
@@ -45,14 +45,9 @@ const engine::FieldTable& GrannyStory::Fields() {
 }
 
 void GrannyStory::OnStart() {
-    _tutorialInHouse = HouseTutorial::InHouse(GetScene());
     DoRagdoll(false);
-    if (IsTutorialComplete()) Fire("walk");
+    if (Tutorial::IsComplete()) Fire("walk");
     StoreEyeRest();
-}
-
-bool GrannyStory::IsTutorialComplete() const {
-    return HouseTutorial::IsComplete(_tutorialInHouse);
 }
 
 void GrannyStory::OnUpdate() {
@@ -79,7 +74,7 @@ void GrannyStory::MoodStep() {
             Agent().speed = regularSpeed;
             MoodFace(GrannyMood::Normal);
             TheTally().MakeGrannyMoodGood();
-            if (IsTutorialComplete()) IdleWalking();
+            if (Tutorial::IsComplete()) IdleWalking();
             break;
         case GrannyMood::Angry:
             Agent().speed = chaseSpeed;
@@ -88,7 +83,7 @@ void GrannyStory::MoodStep() {
             // Before the tutorial is done her alert waits where it stands; the fist threat turns her anyway.
             if (InState("FistThreat")) {
                 FistThreatTurn();
-            } else if (IsTutorialComplete()) {
+            } else if (Tutorial::IsComplete()) {
                 ChaseCat();
             }
             break;
@@ -106,7 +101,7 @@ engine::Vec3 GrannyStory::LookAtTarget() const {
 
 GrannyPhaseInputs GrannyStory::PhaseInputs() const {
     GrannyPhaseInputs in = SharedPhaseInputs(grannyMood);
-    in.tutorialComplete = IsTutorialComplete();
+    in.tutorialComplete = Tutorial::IsComplete();
     in.catches = true;
     return in;
 }

@@ -29,7 +29,8 @@ class SoundCaptions;
 // closing writes the settings to disk. While it is open every control shows, even one hidden in play.
 //
 // Scene keys: layout (node with the ControlsLayout), captions (node with the SoundCaptions, null),
-// keepClear list of paths under the layout's node (rectangles no control may cover: the list's toast),
+// keepClear list of paths under the layout's node (rectangles no control may cover: the list's toast, the
+// tally, the tutorial's instructions; a path with no node is left out),
 // panel (the editor's panel, kept clear too), frames (node under which the frames are made),
 // frameColor, selectedColor colours, onClose bindings (called after it closes).
 // Run-time state: selected, touchId.
