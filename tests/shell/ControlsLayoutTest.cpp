@@ -401,3 +401,52 @@ TEST(ControlsLayoutEditor, TheMenusSettingsOfferNoLayoutLine) {
     EXPECT_TRUE(menu.Find("/UI/Settings/Card/MoreRows")->IsActiveInHierarchy());
     EXPECT_FALSE(menu.Find("/UI/Settings/Card/MoreRows/EditLayout")->IsActiveInHierarchy());
 }
+
+// In the story house the hint button moves too, and no edit puts a control over it, the tally or the
+// tutorial's instruction, for either hand.
+TEST(ControlsLayoutEditor, InTheStoryHouseEditedControlsKeepClearOfTheTallyAndTheInstruction) {
+    const std::vector<std::string> controls = {"Joystick", "Sprint", "Jump", "PauseButton", "HintButton"};
+    const Shape& shape = kShapes[1];  // 19.5:9
+    engine::Input::Current().Reset();
+    player_test::PlayScene play("StoryScene");
+    ASSERT_TRUE(play.loaded);
+    engine::Input::Current().SetScreenSize(shape.screen);
+    play.Step(3);
+    const Rect hintBefore = RectOf(play, "HintButton");
+    OpenEditor(play);
+    if (HasFatalFailure()) return;
+    const Rect tally = play.Find<engine::UiRect>("/Player/PlayCanvas/TallyBar")->ScreenRect();
+    const Rect step = play.Find<engine::UiRect>("/Player/PlayCanvas/HelpCanvas/PotStep")->ScreenRect();
+    // The hint down to the instruction's height, then along it towards the middle; the pause button along
+    // the top towards the tally.
+    Drag(play, "HintButton", {0.0f, step.Center().y - CentreOf(play, std::string(kCanvas) + "HintButton").y});
+    Drag(play, "HintButton", {shape.screen.x * 0.4f, 0.0f});
+    Drag(play, "PauseButton",
+         {tally.Center().x - CentreOf(play, std::string(kCanvas) + "PauseButton").x, 0.0f});
+    Drag(play, "Jump", tally.Center() - CentreOf(play, std::string(kCanvas) + "Jump"));
+    CloseEditor(play);
+    if (HasFatalFailure()) return;
+    play.Step(2);
+    EXPECT_GT(glm::distance(RectOf(play, "HintButton").Center(), hintBefore.Center()), 20.0f)
+        << "the hint moved";
+    for (const bool leftHanded : {false, true}) {
+        engine::Prefs::SetInt("left_handed", leftHanded ? 1 : 0);
+        play.Step(2);
+        std::vector<Rect> placed;
+        for (const std::string& name : controls) {
+            const std::string where = std::string(leftHanded ? "left-handed " : "") + name;
+            const Rect rect = RectOf(play, name);
+            EXPECT_GE(rect.min.x, 0.0f) << where;
+            EXPECT_GE(rect.min.y, 0.0f) << where;
+            EXPECT_LE(rect.Max().x, shape.screen.x) << where;
+            EXPECT_LE(rect.Max().y, shape.screen.y) << where;
+            EXPECT_FALSE(Overlap(rect, tally)) << where << " over the tally";
+            EXPECT_FALSE(Overlap(rect, step)) << where << " over the instruction";
+            for (const Rect& other : placed)
+                EXPECT_FALSE(Overlap(rect, other)) << where << " over another control";
+            placed.push_back(rect);
+        }
+    }
+    engine::Input::Current().Reset();
+    engine::Input::Current().SetScreenSize({1280.0f, 720.0f});
+}
