@@ -2,13 +2,14 @@
 #include "game/granny/GrannySandbox.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "game/objects/Radio.h"
 #include "game/player/CatPlayer.h"
 #include "game/player/SleepEyes.h"
 #include "game/shell/AdGatePass.h"
+#include "game/shell/DebugKeys.h"
+#include "game/shell/Vibration.h"
 
 namespace game {
 
@@ -62,9 +63,8 @@ void GrannySandbox::OnUpdate() {
 }
 
 void GrannySandbox::DebugKeys() {
-    const engine::Input& input = engine::Input::Current();
-    if (input.GetKeyDown("R")) ChasePlayerCat();
-    if (input.GetKeyDown("N")) {
+    if (DebugKeyDown("R")) ChasePlayerCat();
+    if (DebugKeyDown("N")) {
         chasingCat = false;
         Fire("stay");
         MakeGrannyKind();
@@ -162,6 +162,7 @@ void GrannySandbox::HitByPan() {
         return;
     }
     engine::Audio::PlayClipAtPoint(GetScene(), hitByPan, GetTransform().Position());
+    Vibrate(Buzz::Bump);
     if (!SleepEyes::Instance) throw engine::MissingReference("SleepEyes.Instance");
     SleepEyes::Instance->sleep = true;
     Invoke("ReloadScene", [this] { ReloadScene(); }, kReloadDelay);

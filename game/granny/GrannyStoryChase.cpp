@@ -8,6 +8,7 @@
 #include "engine/render/DebugLines.h"
 #include "game/granny/GrannyStory.h"
 #include "game/player/CatPlayer.h"
+#include "game/shell/Vibration.h"
 #include "game/story/BadsCount.h"
 #include "game/story/CutSceneManager.h"
 #include "game/story/Rival.h"
@@ -134,6 +135,7 @@ void GrannyStory::Catch() {
     aimed = true;
     Agent().SetEnabled(false);
     if (IsPlayerCat(&target)) {
+        Vibrate(Buzz::Bump);
         Fire("catchcat");
         CarryPlayerCat(target);
         TheTally().AddBadCountGinger();
