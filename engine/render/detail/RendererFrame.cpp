@@ -101,12 +101,14 @@ void RendererState::SetupLights(Scene& scene, const FrameView& view, const Rende
     }
 }
 
-void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) {
+void RendererState::Render(Scene& scene, GLuint framebuffer, Vec2 viewport, float aspect,
+                           Renderer::Stats& stats) {
     ++frame;
     static const RenderSettings kDefaults;
     const RenderSettings* found = scene.FindFirst<RenderSettings>();
     const RenderSettings& settings = found ? *found : kDefaults;
 
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     const Camera* camera = Camera::Main();
     if (!camera) {
@@ -118,7 +120,7 @@ void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) 
     FrameView view;
     view.viewport = viewport;
     view.view = camera->ViewMatrix();
-    view.projection = camera->ProjectionMatrix(viewport.x / std::max(viewport.y, 1.0f));
+    view.projection = camera->ProjectionMatrix(aspect);
     view.viewProjection = view.projection * view.view;
     const Transform& t = camera->GetTransform();
     view.position = t.Position();
@@ -136,7 +138,7 @@ void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) 
     Collect(scene, view, lights);
     if (lights.hasSun && lights.sunShadows) ShadowPass(lights, stats);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);

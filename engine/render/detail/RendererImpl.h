@@ -67,7 +67,12 @@ struct MorphEntry {
 struct RendererState {
     bool Init(std::string& error);
     bool MakeShadowTarget(GLuint& texture, GLuint& fbo, bool compare, std::string& error) const;
-    void Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats);
+    // Draws into `framebuffer` (0: the window's) at `size` pixels; the camera's projection takes the
+    // window's `aspect`, which a scaled target keeps only to the nearest pixel.
+    void Render(Scene& scene, GLuint framebuffer, Vec2 size, float aspect, Renderer::Stats& stats);
+    // The scaled scene's target, made again when its size changes. False with `error` when GL refuses it.
+    bool SceneTarget(int width, int height, std::string& error);
+    void FreeSceneTarget();
 
     void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
     const GpuMesh* MeshFor(const MeshRenderer& renderer, int slot);
@@ -96,6 +101,12 @@ struct RendererState {
     GLuint particleBuffer = 0;
     GLuint lineVao = 0;
     GLuint lineBuffer = 0;
+    // The target a render scale below 1 draws the scene into: colour and depth, `sceneSize` pixels.
+    GLuint sceneFbo = 0;
+    GLuint sceneColor = 0;
+    GLuint sceneDepth = 0;
+    int sceneWidth = 0;
+    int sceneHeight = 0;
 
     StaticBatch batch;  // merged static geometry
     // Models' GPU meshes by model, each kept alive while cached.
