@@ -73,12 +73,7 @@ void Renderer::Render(Scene& scene, Vec2 viewport) {
     if (scaled != viewport && !_impl->targetFailed) {
         state.Render(scene, state.sceneFbo, scaled, aspect, _stats);
         _stats.sceneSize = scaled;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, state.sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, static_cast<GLint>(scaled.x), static_cast<GLint>(scaled.y), 0, 0,
-                          static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        state.Present(viewport);
     } else {
         state.Render(scene, 0, viewport, aspect, _stats);
         _stats.sceneSize = viewport;

@@ -70,9 +70,12 @@ struct RendererState {
     // Draws into `framebuffer` (0: the window's) at `size` pixels; the camera's projection takes the
     // window's `aspect`, which a scaled target keeps only to the nearest pixel.
     void Render(Scene& scene, GLuint framebuffer, Vec2 size, float aspect, Renderer::Stats& stats);
-    // The scaled scene's target, made again when its size changes. False with `error` when GL refuses it.
+    // The scaled scene's target, made again when its size changes (its program the first time). False with
+    // `error` when GL refuses either.
     bool SceneTarget(int width, int height, std::string& error);
     void FreeSceneTarget();
+    // Stretches the scaled scene over the window's framebuffer, `viewport` pixels.
+    void Present(Vec2 viewport);
 
     void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
     const GpuMesh* MeshFor(const MeshRenderer& renderer, int slot);
@@ -91,6 +94,7 @@ struct RendererState {
     GlProgram sky;        // the clear gradient
     GlProgram particles;  // billboards
     GlProgram lines;      // debug lines
+    GlProgram present;    // the scaled scene stretched over the window, built on first use
     GLuint emptyVao = 0;  // for the sky's buffer-less triangle
     GLuint shadowFbo = 0;
     GLuint shadowMap = 0;
@@ -101,7 +105,8 @@ struct RendererState {
     GLuint particleBuffer = 0;
     GLuint lineVao = 0;
     GLuint lineBuffer = 0;
-    // The target a render scale below 1 draws the scene into: colour and depth, `sceneSize` pixels.
+    // The target a render scale below 1 draws the scene into: a colour texture (the present pass samples it:
+    // a software GL blits scaled far more slowly than it draws) and depth.
     GLuint sceneFbo = 0;
     GLuint sceneColor = 0;
     GLuint sceneDepth = 0;
