@@ -26,11 +26,9 @@ public:
     // What the last frame cost.
     struct Stats {
         int drawCalls = 0;        // main pass, sky and particles included
-        int shadowDrawCalls = 0;  // into the shadow maps, every kind
-        // Of those: into the static casters' map (only when the sun's box or the static set changes), and the
-        // casters drawn again this frame (what moves: the resting ones are kept in a map of their own).
-        int staticShadowDrawCalls = 0;
-        int movingShadowDrawCalls = 0;
+        int shadowDrawCalls = 0;  // into the shadow maps, both kinds
+        int staticShadowDrawCalls =
+            0;                 // of those, into the static casters' map (only when the sun's box moves)
         int triangles = 0;     // main pass
         int staticGroups = 0;  // merged static geometry: one per material and floor cell
         Vec2 sceneSize{0.0f};  // pixels the 3D scene was drawn at (the viewport's at a render scale of 1)

@@ -4,19 +4,14 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <string>
-#include <vector>
 
 #include "app/Register.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowcaseScene.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/CodeSceneSource.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -161,52 +156,4 @@ TEST_F(RenderPicture, NothingStaticIsDrawnIntoTheShadowMapWhileOnlyTheCameraMove
         runner->Frame();
         EXPECT_EQ(renderer->LastStats().staticShadowDrawCalls, 0) << "frame " << i;
     }
-}
-
-TEST_F(RenderPicture, OnlyWhatMovesIsDrawnIntoTheShadowMapAndThePictureIsAsIfAllWere) {
-    engine::Scene& scene = runner->GetScene();
-    engine::Node* yarn = scene.Find("/Room/YarnBall");
-    engine::Node* block = scene.Find("/Room/ToyBlock");
-    ASSERT_TRUE(yarn && block);
-    const int yarnMeshes = yarn->GetComponent<engine::MeshRenderer>()->MaterialCount();
-    // A fresh renderer draws every caster into its shadow map: the picture the kept maps must match.
-    const auto drawnAfresh = [&] {
-        std::string error;
-        auto fresh = engine::Renderer::Create(error);
-        EXPECT_TRUE(fresh) << error;
-        if (!fresh) return std::vector<std::uint8_t>{};
-        fresh->Render(scene, window->DrawableSize());
-        return fresh->ReadPixels();
-    };
-    const auto rollYarn = [&] {
-        yarn->GetTransform().SetPosition(yarn->GetTransform().Position() + Vec3(0.004f, 0.0f, 0.002f));
-        runner->Frame();
-    };
-
-    // The yarn ball rolls on while the teapot, the pot and the block rest: after a while only the ball's
-    // shadow is drawn each frame, over the kept house and resting props.
-    for (int i = 0; i < 40; ++i) rollYarn();
-    EXPECT_EQ(renderer->LastStats().movingShadowDrawCalls, yarnMeshes);
-    EXPECT_EQ(renderer->LastStats().staticShadowDrawCalls, 0);
-    pixels = renderer->ReadPixels();
-    EXPECT_EQ(pixels, drawnAfresh()) << "the resting props' shadows are where drawing them again puts them";
-
-    // The block, kept among the resting casters, is pushed: its shadow goes with it at once.
-    const Vec3 sun = engine::ShowcaseScene::SunDirection();
-    const Vec3 offset = sun * (engine::ShowcaseScene::kBlockSize / -sun.y);
-    const auto shadowSpot = [&](Vec3 at) {
-        const Vec3 top = at + Vec3(0.0f, engine::ShowcaseScene::kBlockSize, 0.0f) + offset;
-        return Vec3(top.x, 0.001f, top.z);
-    };
-    const Vec3 before = block->GetTransform().Position();
-    const Vec3 after = before + Vec3(0.9f, 0.0f, -0.5f);
-    const float litThere = Luminance(AtWorld(shadowSpot(after)));
-    block->GetTransform().SetPosition(after);
-    rollYarn();
-    EXPECT_EQ(renderer->LastStats().staticShadowDrawCalls, 0) << "the house's shadows are only copied";
-    pixels = renderer->ReadPixels();
-    EXPECT_LT(Luminance(AtWorld(shadowSpot(after))), 0.8f * litThere) << "the shadow went with the block";
-    EXPECT_GT(Luminance(AtWorld(shadowSpot(before))), Luminance(AtWorld(shadowSpot(after))) * 1.2f)
-        << "and left the floor where it stood";
-    EXPECT_EQ(pixels, drawnAfresh());
 }

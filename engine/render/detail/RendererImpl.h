@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,19 +55,6 @@ struct DrawItem {
     float distance = 0.0f;  // from the camera, for sorting transparent items
     bool visible = false;   // inside the camera's view
     bool caster = false;    // inside the sun's view and casting
-};
-
-// One shadow caster's pose, keyed by its renderer and mesh (a renderer with several materials casts one
-// mesh per material).
-struct CasterPose {
-    const MeshRenderer* renderer = nullptr;
-    const GpuMesh* mesh = nullptr;
-    Mat4 model{1.0f};
-    bool operator<(const CasterPose& other) const {
-        return renderer != other.renderer ? std::less<>()(renderer, other.renderer)
-                                          : std::less<>()(mesh, other.mesh);
-    }
-    bool SameKey(const CasterPose& other) const { return renderer == other.renderer && mesh == other.mesh; }
 };
 
 // A morphed renderer's own buffers.
@@ -140,15 +126,6 @@ struct RendererState {
     Mat4 shadowView{0.0f};
     std::uint64_t shadowBatchVersion = ~0ull;
     bool morphedThisFrame = false;  // a morphed mesh changed: its shadow may have too
-    // The casters at rest (the props nobody has knocked over, most of a house's) are drawn once into a map
-    // of their own, over a copy of the static one, and that map is copied under the moving casters each
-    // frame: only what moves is drawn again. Depths keep the nearest of whatever is drawn, so the map is the
-    // same as drawing every caster each frame.
-    GLuint restingShadowFbo = 0;
-    GLuint restingShadowMap = 0;
-    std::vector<CasterPose> restingCasters;  // what the resting map holds, by key
-    std::vector<CasterPose> lastCasters;     // last frame's casters, by key: the same pose twice is at rest
-    std::int64_t restingDrawnFrame = 0;      // when the resting map was last drawn
 };
 
 }  // namespace engine::render_detail

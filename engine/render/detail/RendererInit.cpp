@@ -103,11 +103,10 @@ bool RendererState::Init(std::string& error) {
 
     glGenVertexArrays(1, &emptyVao);
 
-    // The sun's map, sampled with comparison by the mesh shader; the map of the static casters alone; and
-    // that of the static and the resting casters, copied under the moving casters.
+    // The sun's map, sampled with comparison by the mesh shader, and the map of the static casters alone,
+    // which is copied under the moving casters.
     if (!MakeShadowTarget(shadowMap, shadowFbo, true, error)) return false;
     if (!MakeShadowTarget(staticShadowMap, staticShadowFbo, false, error)) return false;
-    if (!MakeShadowTarget(restingShadowMap, restingShadowFbo, false, error)) return false;
 
     // Particles: position, corner, colour; lines: position and colour at the mesh attribute slots.
     glGenVertexArrays(1, &particleVao);

@@ -89,22 +89,6 @@ void RendererState::Collect(Scene& scene, const FrameView& view, const FrameLigh
     }
 }
 
-namespace {
-// Copies one shadow map's depths into another (same size, same format).
-void CopyDepth(GLuint from, GLuint to, int size) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, to);
-}
-
-// The pose of `key` in `sorted`, or null.
-const CasterPose* Find(const std::vector<CasterPose>& sorted, const CasterPose& key) {
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), key);
-    return it != sorted.end() && it->SameKey(key) ? &*it : nullptr;
-}
-}  // namespace
-
 void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats) {
     // The sun and the casters often stand still (a look around, a pause): the map from last frame is right.
     std::vector<std::pair<const GpuMesh*, Mat4>> contents;
@@ -116,31 +100,6 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     if (!staticStale && !morphedThisFrame && contents == shadowContents) return;
     shadowContents = std::move(contents);
 
-    // This frame's casters; a morphed one never counts as resting, its shape may change from frame to frame.
-    std::vector<CasterPose> casters;
-    for (const DrawItem& item : items) {
-        if (item.caster) casters.push_back({item.renderer, item.mesh, item.model});
-    }
-    std::sort(casters.begin(), casters.end());
-    const auto resting = [&](const CasterPose& caster) {
-        const CasterPose* last = Find(lastCasters, caster);
-        return last && last->model == caster.model && !caster.renderer->IsMorphed();
-    };
-    // The resting map stays right while everything in it is still there, where it was.
-    bool restingValid = !staticStale;
-    for (const CasterPose& held : restingCasters) {
-        const CasterPose* now = Find(casters, held);
-        restingValid = restingValid && now && now->model == held.model;
-    }
-    // Props that have come to rest since are drawn each frame until there are enough of them, or they have
-    // waited long enough, to be worth drawing the resting map again.
-    int newlyResting = 0;
-    for (const CasterPose& caster : casters) {
-        if (resting(caster) && !Find(restingCasters, caster)) ++newlyResting;
-    }
-    const bool redrawResting =
-        !restingValid || newlyResting >= 8 || (newlyResting > 0 && frame - restingDrawnFrame >= 30);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -151,7 +110,6 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glViewport(0, 0, shadowSize, shadowSize);
-    glScissor(1, 1, shadowSize - 2, shadowSize - 2);
     depth.Use();
     depth.Set("uLightViewProj", lights.lightViewProjection);
     if (staticStale) {
@@ -164,6 +122,7 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
         // The outermost texels stay at the far depth: a lookup outside the map clamps onto them and finds
         // no shadow, so the lit shader needs no test of its own for it.
         glEnable(GL_SCISSOR_TEST);
+        glScissor(1, 1, shadowSize - 2, shadowSize - 2);
         depth.Set("uModel", Mat4(1.0f));
         for (const StaticBatch::Group& group : batch.Groups()) {
             if (!group.castShadows ||
@@ -176,34 +135,20 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
         }
         glDisable(GL_SCISSOR_TEST);
     }
-    // The copies take the whole map, border and all (a blit obeys the scissor); the draws keep inside it.
-    if (redrawResting) {
-        // The resting casters over a copy of the static depths.
-        restingCasters.clear();
-        for (const CasterPose& caster : casters) {
-            if (resting(caster)) restingCasters.push_back(caster);
-        }
-        restingDrawnFrame = frame;
-        CopyDepth(staticShadowFbo, restingShadowFbo, shadowSize);
-        glEnable(GL_SCISSOR_TEST);
-        for (const CasterPose& caster : restingCasters) {
-            depth.Set("uModel", caster.model);
-            caster.mesh->Draw();
-            ++stats.shadowDrawCalls;
-        }
-        glDisable(GL_SCISSOR_TEST);
-    }
-    // The moving casters over a copy of the resting depths.
-    CopyDepth(restingShadowFbo, shadowFbo, shadowSize);
+    // The moving casters over a copy of the static depths.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glEnable(GL_SCISSOR_TEST);
-    for (const CasterPose& caster : casters) {
-        if (Find(restingCasters, caster)) continue;
-        depth.Set("uModel", caster.model);
-        caster.mesh->Draw();
+    glScissor(1, 1, shadowSize - 2, shadowSize - 2);
+    for (const DrawItem& item : items) {
+        if (!item.caster) continue;
+        depth.Set("uModel", item.model);
+        item.mesh->Draw();
         ++stats.shadowDrawCalls;
-        ++stats.movingShadowDrawCalls;
     }
-    lastCasters = std::move(casters);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
