@@ -179,8 +179,13 @@ bool GameSession::Start() {
             engine::Log::Error(error);
             return false;
         }
-        engine->AddStepHook(engine::FrameStep::Render,
-                            [this] { renderer->Render(engine->GetScene(), window->DrawableSize()); });
+        engine->AddStepHook(engine::FrameStep::Render, [this] {
+            const engine::Vec2 size = window->DrawableSize();
+            // Unless asked for, a large screen draws its scene at about the pixels of 1280x720.
+            renderer->SetRenderScale(options.renderScale ? *options.renderScale
+                                                         : engine::Renderer::DefaultRenderScale(size));
+            renderer->Render(engine->GetScene(), size);
+        });
     }
     // The canvases draw over the 3D scene as the renderer's overlay; without them the game still runs.
     if (renderer) {

@@ -37,6 +37,9 @@ const char* Usage() {
            "  --dump FILE           write scene snapshots as JSON\n"
            "  --dump-at N,M,...     frames to snapshot (default: the last); one never reached fails the run\n"
            "  --screenshot FILE     write a PNG of the last frame (windowed)\n"
+           "  --render-scale S      draw the 3D scene at S (0.25 to 1) of the window's size, a side, and\n"
+           "                        stretch it over the window (default: 1 up to 1280x720's pixels, less\n"
+           "                        above, so a phone draws about as many)\n"
            "  --mute                no sound device\n"
            "  --no-analytics        the analytics stand-ins write nothing\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
@@ -139,6 +142,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--screenshot") {
             if (!value(options.screenshot)) return std::nullopt;
+        } else if (arg == "--render-scale") {
+            double s = 0.0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseSeconds(v, s) || s < 0.25 || s > 1.0) {
+                error = "--render-scale expects a number from 0.25 to 1, found \"" + v + "\"";
+                return std::nullopt;
+            }
+            options.renderScale = static_cast<float>(s);
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return std::nullopt;

@@ -20,15 +20,16 @@ struct Options {
     std::string contentDir;              // --content-dir DIR: the game's content folder
     int width = 1280;                    // --size WxH
     int height = 720;
-    std::string inputFile;          // --input FILE
-    std::string dumpFile;           // --dump FILE
-    std::set<std::int64_t> dumpAt;  // --dump-at N,M,...
-    std::string screenshot;         // --screenshot FILE (windowed, after the last frame)
-    bool mute = false;              // --mute: the null sound device
-    bool noAnalytics = false;       // --no-analytics: the analytics stand-ins write nothing
-    bool fullscreen = false;        // --fullscreen
-    bool verbose = false;           // --verbose: debug lines in the development log
-    bool startupProfile = false;    // --startup-profile: log what each piece of the start cost
+    std::string inputFile;             // --input FILE
+    std::string dumpFile;              // --dump FILE
+    std::set<std::int64_t> dumpAt;     // --dump-at N,M,...
+    std::string screenshot;            // --screenshot FILE (windowed, after the last frame)
+    std::optional<float> renderScale;  // --render-scale S: the 3D scene's share of the window, a side
+    bool mute = false;                 // --mute: the null sound device
+    bool noAnalytics = false;          // --no-analytics: the analytics stand-ins write nothing
+    bool fullscreen = false;           // --fullscreen
+    bool verbose = false;              // --verbose: debug lines in the development log
+    bool startupProfile = false;       // --startup-profile: log what each piece of the start cost
 };
 
 // Parses argv (without the program name). On failure returns nothing and sets `error`.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <iostream>
 #include <vector>
@@ -114,9 +115,13 @@ struct SandboxOnScreen {
 // A whole windowed frame of the game itself, while the cat walks and turns through the rooms (so the view,
 // the shadow map's redraws and the granny's chase all change as in play). Frames that reload the house after
 // a strike are left out of the timing.
-void SandboxFrames(benchmark::State& state, int width, int height) {
+// `scale` is the render scale (see Renderer::SetRenderScale); the game's own default for the screen when
+// not given.
+void SandboxFrames(benchmark::State& state, int width, int height, std::optional<float> scale = 1.0f) {
     const bench_support::GameSession session("gingerpaw_bench_render");
     SandboxOnScreen game;
+    const engine::Vec2 size(static_cast<float>(width), static_cast<float>(height));
+    game.gl.scale = scale ? *scale : engine::Renderer::DefaultRenderScale(size);
     if (!game.Open(state, width, height)) return;
     const engine::Vec2 drawn = game.gl.window->DrawableSize();
     if (drawn.x != static_cast<float>(width) || drawn.y != static_cast<float>(height)) {
@@ -127,13 +132,18 @@ void SandboxFrames(benchmark::State& state, int width, int height) {
     const engine::Renderer::Stats& stats = game.gl.renderer->LastStats();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
+    state.counters["renderScale"] = game.gl.renderer->RenderScale();
 }
 void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {
     SandboxFrames(state, 1280, 720);
 }
-// A phone's screen, drawn at its full size (the renderer has no render scale yet).
+// A phone's screen, the scene drawn at its full size.
 void BM_RenderFrame_Sandbox_Phone2340x1080(benchmark::State& state) {
     SandboxFrames(state, 2340, 1080);
+}
+// The same at the game's default render scale for that screen.
+void BM_RenderFrame_Sandbox_Phone2340x1080_DefaultScale(benchmark::State& state) {
+    SandboxFrames(state, 2340, 1080, std::nullopt);
 }
 
 // The house starting again after a strike, as the player waits for it behind the cat's closed eyes: from the
@@ -232,6 +242,11 @@ BENCHMARK(BM_RenderFrame_Sandbox_720p)
     ->Repetitions(5)
     ->MinTime(2.0);
 BENCHMARK(BM_RenderFrame_Sandbox_Phone2340x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_Sandbox_Phone2340x1080_DefaultScale)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(5)

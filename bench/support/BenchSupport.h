@@ -79,9 +79,12 @@ struct GlWindow {
     }
     // The renderer draws `engine`'s scene at the render step of each of its frames.
     void DrawFrom(engine::Engine& engine) {
-        engine.AddStepHook(engine::FrameStep::Render,
-                           [this, &engine] { renderer->Render(engine.GetScene(), window->DrawableSize()); });
+        engine.AddStepHook(engine::FrameStep::Render, [this, &engine] {
+            renderer->SetRenderScale(scale);
+            renderer->Render(engine.GetScene(), window->DrawableSize());
+        });
     }
+    float scale = 1.0f;  // the render scale the frames are drawn at
 };
 
 // CPU seconds the whole process (every thread, the software rasteriser's too) has used so far.

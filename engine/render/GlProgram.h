@@ -27,6 +27,7 @@ public:
     // lit").
     bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, std::string& error);
     void Use() const { glUseProgram(_program); }
+    bool Built() const { return _program != 0; }
     GLint Location(const char* uniform);
 
     void Set(const char* uniform, float value) { glUniform1f(Location(uniform), value); }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-#include <map>
 #include <stb/stb_image_write.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/detail/RendererImpl.h"
 
@@ -34,6 +36,7 @@ const Renderer::Quality& Renderer::CurrentQuality() {
 
 struct Renderer::Impl {
     render_detail::RendererState state;  // the GL side
+    bool targetFailed = false;           // the scaled target was refused once: draw at full size
 };
 
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
@@ -45,11 +48,46 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     return renderer;
 }
 
+void Renderer::SetRenderScale(float scale) {
+    _renderScale = std::isnan(scale) ? 1.0f : std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
+float Renderer::DefaultRenderScale(Vec2 viewport) {
+    constexpr float kPixels = 1280.0f * 720.0f;
+    const float pixels = std::max(viewport.x, 0.0f) * std::max(viewport.y, 0.0f);
+    if (pixels <= kPixels) return 1.0f;
+    // Whole twentieths, rounded down so the scene never costs more than the 720p frame; the small bias
+    // keeps an exact step (0.5 at four times the pixels) from falling to the one below.
+    const float steps = std::floor(std::sqrt(kPixels / pixels) * 20.0f + 1e-3f);
+    return std::max(steps / 20.0f, kMinRenderScale);
+}
+
+Vec2 Renderer::ScaledSize(Vec2 viewport, float scale) {
+    return {std::max(std::round(viewport.x * scale), 1.0f), std::max(std::round(viewport.y * scale), 1.0f)};
+}
+
 void Renderer::Render(Scene& scene, Vec2 viewport) {
     if (Input::Current().GetKeyDown("F3")) DebugLines::Toggle();
     _viewport = viewport;
     _stats = Stats{};
-    _impl->state.Render(scene, viewport, gQuality, _stats);
+    render_detail::RendererState& state = _impl->state;
+    const float aspect = viewport.x / std::max(viewport.y, 1.0f);
+    const Vec2 scaled = ScaledSize(viewport, std::max(_renderScale * gQuality.renderScale, kMinRenderScale));
+    std::string error;
+    if (scaled != viewport && !_impl->targetFailed &&
+        !state.SceneTarget(static_cast<int>(scaled.x), static_cast<int>(scaled.y), error)) {
+        // Without the smaller target the game still plays, at the full size's cost.
+        Log::Error(error + "; drawing at full size");
+        _impl->targetFailed = true;
+    }
+    if (scaled != viewport && !_impl->targetFailed) {
+        state.Render(scene, state.sceneFbo, scaled, aspect, gQuality, _stats);
+        _stats.sceneSize = scaled;
+        state.Present(viewport);
+    } else {
+        state.Render(scene, 0, viewport, aspect, gQuality, _stats);
+        _stats.sceneSize = viewport;
+    }
 
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     glDisable(GL_DEPTH_TEST);
@@ -63,7 +101,9 @@ void Renderer::Render(Scene& scene, Vec2 viewport) {
     for (const auto& [id, draw] : draws) draw(viewport);
 }
 
-void Renderer::Finish() const { glFinish(); }
+void Renderer::Finish() const {
+    glFinish();
+}
 
 int Renderer::AddOverlay(std::function<void(Vec2 viewport)> draw) {
     Overlays& overlays = TheOverlays();
@@ -72,7 +112,9 @@ int Renderer::AddOverlay(std::function<void(Vec2 viewport)> draw) {
     return id;
 }
 
-void Renderer::RemoveOverlay(int id) { TheOverlays().draws.erase(id); }
+void Renderer::RemoveOverlay(int id) {
+    TheOverlays().draws.erase(id);
+}
 
 std::vector<std::uint8_t> Renderer::ReadPixels() const {
     const int w = static_cast<int>(_viewport.x);

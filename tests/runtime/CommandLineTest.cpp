@@ -14,10 +14,12 @@ using testing_support::TempDir;
 
 TEST(CommandLine, ParsesTheHeadlessRunOptions) {
     std::string error;
-    const auto options = app::ParseOptions({"--headless", "--scene", "Hello", "--frames", "12", "--seed", "9",
-                                            "--size", "800x600", "--dump", "out.json", "--dump-at", "3,7"},
-                                           error);
+    const auto options =
+        app::ParseOptions({"--headless", "--scene", "Hello", "--frames", "12", "--seed", "9", "--size",
+                           "800x600", "--dump", "out.json", "--dump-at", "3,7", "--render-scale", "0.7"},
+                          error);
     ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->renderScale, 0.7f);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->scene, "Hello");
     EXPECT_EQ(*options->frames, 12);
@@ -40,6 +42,9 @@ TEST(CommandLine, RefusesBadOptionsWithAClearMessage) {
         {{"--dump-at", "1,,2"}, "--dump-at expects frame numbers"},
         {{"--dump-at", "3"}, "--dump-at needs --dump FILE"},
         {{"--headless", "--screenshot", "s.png"}, "--screenshot needs a window"},
+        {{"--render-scale", "0.2"}, "--render-scale expects a number from 0.25 to 1"},
+        {{"--render-scale", "1.5"}, "--render-scale expects a number from 0.25 to 1"},
+        {{"--render-scale", "nan"}, "--render-scale expects a number from 0.25 to 1"},
         {{"--dump", "d.json", "--dump-at", "3,8,9", "--frames", "7"},
          "--dump-at frame(s) 8, 9 come after the last frame (--frames 7)"},
         {{"--wat"}, "unknown option \"--wat\""},

@@ -69,10 +69,16 @@ struct RendererState {
     bool MakeShadowTarget(GLuint& texture, GLuint& fbo, bool compare, std::string& error) const;
     // Makes the shadow maps `size` texels a side (a failure keeps the old ones and logs it once).
     void ResizeShadowMaps(int size);
-    // The smaller target the 3D view is drawn into at `size` pixels: false when it cannot be made (the view
-    // is then drawn at full size).
-    bool SceneTarget(Vec2 size);
-    void Render(Scene& scene, Vec2 viewport, const Renderer::Quality& quality, Renderer::Stats& stats);
+    // Draws into `framebuffer` (0: the window's) at `size` pixels; the camera's projection takes the
+    // window's `aspect`, which a scaled target keeps only to the nearest pixel.
+    void Render(Scene& scene, GLuint framebuffer, Vec2 size, float aspect, const Renderer::Quality& quality,
+                Renderer::Stats& stats);
+    // The scaled scene's target, made again when its size changes (its program the first time). False with
+    // `error` when GL refuses either.
+    bool SceneTarget(int width, int height, std::string& error);
+    void FreeSceneTarget();
+    // Stretches the scaled scene over the window's framebuffer, `viewport` pixels.
+    void Present(Vec2 viewport);
 
     void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
     const GpuMesh* MeshFor(const MeshRenderer& renderer, int slot);
@@ -91,6 +97,7 @@ struct RendererState {
     GlProgram sky;        // the clear gradient
     GlProgram particles;  // billboards
     GlProgram lines;      // debug lines
+    GlProgram present;    // the scaled scene stretched over the window, built on first use
     GLuint emptyVao = 0;  // for the sky's buffer-less triangle
     GLuint shadowFbo = 0;
     GLuint shadowMap = 0;
@@ -98,15 +105,17 @@ struct RendererState {
     GLuint staticShadowMap = 0;
     int shadowSize = 1024;            // texels a side
     bool shadowResizeFailed = false;  // a failed resize was logged; the old size stays
-    GLuint sceneFbo = 0;              // the 3D view at the render scale, stretched onto the screen
-    GLuint sceneColor = 0;            // its colour renderbuffer
-    GLuint sceneDepth = 0;            // its depth renderbuffer
-    Vec2 sceneSize{0.0f};             // the size it was made for, pixels
-    bool sceneTargetFailed = false;   // could not be made: logged once, the view drawn at full size
     GLuint particleVao = 0;
     GLuint particleBuffer = 0;
     GLuint lineVao = 0;
     GLuint lineBuffer = 0;
+    // The target a render scale below 1 draws the scene into: a colour texture (the present pass samples it:
+    // a software GL blits scaled far more slowly than it draws) and depth.
+    GLuint sceneFbo = 0;
+    GLuint sceneColor = 0;
+    GLuint sceneDepth = 0;
+    int sceneWidth = 0;
+    int sceneHeight = 0;
 
     StaticBatch batch;  // merged static geometry
     // Models' GPU meshes by model, each kept alive while cached.

@@ -16,5 +16,7 @@ extern const char* const kParticleVertex;    // camera-facing quads built on the
 extern const char* const kParticleFragment;  // the sprite pictures, drawn procedurally
 extern const char* const kLineVertex;        // debug lines
 extern const char* const kLineFragment;
+extern const char* const kPresentVertex;    // one triangle over the screen, with the target's coordinates
+extern const char* const kPresentFragment;  // the scaled scene, stretched with bilinear filtering
 
 }  // namespace engine::render_detail
