@@ -33,6 +33,21 @@
   const journal = { seq: 0 };
   // This page's mark on its journal entries: another tab of the game may write the journal after this one.
   const tab = Math.random().toString(36).slice(2);
+  // Copies the file system to IndexedDB, counted in `storage`; `landed` runs once the copy is in.
+  function copyToIndexedDb(landed) {
+    storage.pending += 1;
+    Module.FS.syncfs(false, (error) => {
+      storage.pending -= 1;
+      if (error) {
+        storage.failed += 1;
+        storage.lastError = String(error);
+        console.error("storage: settings not saved: " + error);
+        return;
+      }
+      landed();
+    });
+  }
+
   // Drops the journal once its files have landed in IndexedDB: only the entry `seq` of page `by`, when given,
   // not one written since.
   function dropJournal(by, seq) {
@@ -114,15 +129,7 @@
       } catch (error) {
         console.warn("storage: cannot keep the settings in the journal, only IndexedDB will have them: " + error);
       }
-      storage.pending += 1;
-      Module.FS.syncfs(false, (error) => {
-        storage.pending -= 1;
-        if (error) {
-          storage.failed += 1;
-          storage.lastError = String(error);
-          console.error("storage: settings not saved: " + error);
-          return;
-        }
+      copyToIndexedDb(() => {
         storage.persisted += 1;
         if (journaled && seq === journal.seq) dropJournal(tab, seq);
       });
@@ -132,17 +139,10 @@
     // that has landed.
     gpPersistReplay: function (entry) {
       const seq = journal.seq;
-      storage.pending += 1;
-      Module.FS.syncfs(false, (error) => {
-        storage.pending -= 1;
-        if (error) {
-          storage.failed += 1;
-          storage.lastError = String(error);
-          console.error("storage: settings not saved: " + error);
-        } else if (seq === journal.seq) {
-          storage.persisted += 1;
-          dropJournal(entry.tab, entry.seq);
-        }
+      copyToIndexedDb(() => {
+        if (seq !== journal.seq) return;
+        storage.persisted += 1;
+        dropJournal(entry.tab, entry.seq);
       });
     },
     onRuntimeInitialized: function () {
