@@ -10,11 +10,12 @@
 namespace game {
 
 const engine::FieldTable& AdManager::Fields() {
-    static const engine::FieldTable table = engine::FieldTable::Of<AdManager>()
-                                                .State("interstitialRequests", &AdManager::interstitialRequests)
-                                                .State("rewardedRequests", &AdManager::rewardedRequests)
-                                                .Operation("DisableAbs", &AdManager::DisableAbs)
-                                                .Build();
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<AdManager>()
+            .State("interstitialRequests", &AdManager::interstitialRequests)
+            .State("rewardedRequests", &AdManager::rewardedRequests)
+            .Operation("DisableAbs", &AdManager::DisableAbs)
+            .Build();
     return table;
 }
 
@@ -26,9 +27,13 @@ void AdManager::OnCreate() {
     });
 }
 
-void AdManager::OnStart() { DisableAbs(); }
+void AdManager::OnStart() {
+    DisableAbs();
+}
 
-void AdManager::OnUpdate() { AdMediation::Current().Poll(); }
+void AdManager::OnUpdate() {
+    AdMediation::Current().Poll();
+}
 
 void AdManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -52,7 +57,9 @@ void AdManager::ShowRewarded(const std::function<void(bool)>& action) {
     if (action) action(true);
 }
 
-void AdManager::DisableAbs() { AdMediation::Current().SetBannerActive(false); }
+void AdManager::DisableAbs() {
+    AdMediation::Current().SetBannerActive(false);
+}
 
 std::string AdManager::RevenueText(double revenue) {
 #if defined(__EMSCRIPTEN__)
@@ -72,7 +79,8 @@ void AdManager::ReportImpression(AdKind kind, const AdImpression& impression) {
     static const char* kRevenueKey[] = {"bannerRevenue", "interstitialRevenue", "rewardedRevenue"};
     if (auto* primary = Analytics::Primary()) {
         primary->AdEvent(kind, impression.network, impression.unitId, impression.revenue);
-        primary->CustomEvent("adRevenue", {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
+        primary->CustomEvent("adRevenue",
+                             {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
     }
     if (auto* secondary = Analytics::Secondary()) {
         AdRevenueReport report;
@@ -84,6 +92,11 @@ void AdManager::ReportImpression(AdKind kind, const AdImpression& impression) {
         secondary->AdRevenue(report);
         secondary->SendBuffered();
     }
+}
+
+const engine::FieldTable& BannerActivator::Fields() {
+    static const engine::FieldTable table = engine::FieldTable::Of<BannerActivator>().Build();
+    return table;
 }
 
 void BannerActivator::OnStart() {

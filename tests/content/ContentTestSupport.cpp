@@ -11,6 +11,8 @@ const engine::FieldTable& Gadget::Fields() {
                                                 .Config("flag", &Gadget::flag)
                                                 .Config("count", &Gadget::count)
                                                 .Config("speed", &Gadget::speed)
+                                                .Unit("units/s")
+                                                .Range(0.0, 10.0)
                                                 .Config("label", &Gadget::label)
                                                 .Enum("mood", &Gadget::mood, {"Calm", "Angry", "Sleepy"})
                                                 .Config("size", &Gadget::size)
