@@ -39,7 +39,8 @@ const FieldTable& Ragdoll::Fields() {
             .Property<bool>(
                 "isRagdoll", [](const Ragdoll& r) { return r.IsRagdoll(); }, nullptr)
             .Property<int>(
-                "bodyCount", [](const Ragdoll& r) { return static_cast<int>(r.Bodies().size()); }, nullptr);
+                "bodyCount", [](const Ragdoll& r) { return static_cast<int>(r.Bodies().size()); }, nullptr)
+            .Build();
     return table;
 }
 

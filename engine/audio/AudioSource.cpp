@@ -39,7 +39,8 @@ const FieldTable& AudioSource::Fields() {
             .Property<float>(
                 "heardVolume", [](const AudioSource& s) { return s.HeardVolume(); }, nullptr)
             .Operation("Play", &AudioSource::Play)
-            .Operation("Stop", &AudioSource::Stop);
+            .Operation("Stop", &AudioSource::Stop)
+            .Build();
     return table;
 }
 

@@ -12,25 +12,34 @@ NavAgent::NavAgent() = default;
 NavAgent::~NavAgent() = default;
 
 const FieldTable& NavAgent::Fields() {
-    static const FieldTable table = FieldTable::Of<NavAgent>()
-        .Config("speed", &NavAgent::speed)
-        .Config("angularSpeed", &NavAgent::angularSpeed)
-        .Config("acceleration", &NavAgent::acceleration)
-        .Config("stoppingDistance", &NavAgent::stoppingDistance)
-        .Config("radius", &NavAgent::radius)
-        .Config("height", &NavAgent::height)
-        .Config("baseOffset", &NavAgent::baseOffset)
-        .Config("updateRotation", &NavAgent::updateRotation)
-        .Config("isStopped", &NavAgent::isStopped)
-        .Property<Vec3>("destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
-        .Property<bool>("pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
-        .Property<bool>("hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
-        .Property<float>("remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
-        .Property<Vec3>("velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr);
+    static const FieldTable table =
+        FieldTable::Of<NavAgent>()
+            .Config("speed", &NavAgent::speed)
+            .Config("angularSpeed", &NavAgent::angularSpeed)
+            .Config("acceleration", &NavAgent::acceleration)
+            .Config("stoppingDistance", &NavAgent::stoppingDistance)
+            .Config("radius", &NavAgent::radius)
+            .Config("height", &NavAgent::height)
+            .Config("baseOffset", &NavAgent::baseOffset)
+            .Config("updateRotation", &NavAgent::updateRotation)
+            .Config("isStopped", &NavAgent::isStopped)
+            .Property<Vec3>(
+                "destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
+            .Property<bool>(
+                "pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
+            .Property<bool>(
+                "hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
+            .Property<float>(
+                "remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
+            .Property<Vec3>(
+                "velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr)
+            .Build();
     return table;
 }
 
-void NavAgent::OnEnable() { GetScene().System<NavMeshSystem>().Add(*this); }
+void NavAgent::OnEnable() {
+    GetScene().System<NavMeshSystem>().Add(*this);
+}
 
 void NavAgent::OnDisable() {
     if (_system) _system->Remove(*this);

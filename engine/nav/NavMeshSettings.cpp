@@ -18,7 +18,8 @@ const FieldTable& NavMeshSettings::Fields() {
                                         .Config("minRegionArea", &NavMeshSettings::minRegionArea)
                                         .Config("mergeRegionArea", &NavMeshSettings::mergeRegionArea)
                                         .Config("volumeCenter", &NavMeshSettings::volumeCenter)
-                                        .Config("volumeSize", &NavMeshSettings::volumeSize);
+                                        .Config("volumeSize", &NavMeshSettings::volumeSize)
+                                        .Build();
     return table;
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 
 const FieldTable& BoxCollider::Fields() {
     static const FieldTable table =
-        FieldTable::Of<BoxCollider>().Inherit(Collider::Fields()).Config("size", &BoxCollider::size);
+        FieldTable::Of<BoxCollider>().Inherit(Collider::Fields()).Config("size", &BoxCollider::size).Build();
     return table;
 }
 

@@ -37,7 +37,8 @@ const FieldTable& CharacterMover::Fields() {
             .Property<bool>(
                 "isGrounded", [](const CharacterMover& m) { return m.IsGrounded(); }, nullptr)
             .Property<bool>(
-                "outOfWorld", [](const CharacterMover& m) { return m.IsOutOfWorld(); }, nullptr);
+                "outOfWorld", [](const CharacterMover& m) { return m.IsOutOfWorld(); }, nullptr)
+            .Build();
     return table;
 }
 

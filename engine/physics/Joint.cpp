@@ -52,7 +52,8 @@ const FieldTable& Joint::Fields() {
                                         .Config("highLimit", &Joint::highLimit)
                                         .Config("enableCollision", &Joint::enableCollision)
                                         .Property<bool>(
-                                            "built", [](const Joint& j) { return j.IsBuilt(); }, nullptr);
+                                            "built", [](const Joint& j) { return j.IsBuilt(); }, nullptr)
+                                        .Build();
     return table;
 }
 

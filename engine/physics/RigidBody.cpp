@@ -42,7 +42,8 @@ const FieldTable& RigidBody::Fields() {
             .Property<bool>(
                 "sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr)
             .Property<bool>(
-                "outOfWorld", [](const RigidBody& b) { return b.IsOutOfWorld(); }, nullptr);
+                "outOfWorld", [](const RigidBody& b) { return b.IsOutOfWorld(); }, nullptr)
+            .Build();
     return table;
 }
 

@@ -13,8 +13,10 @@ constexpr int kSegments = 8;  // longitude segments
 }  // namespace
 
 const FieldTable& SphereCollider::Fields() {
-    static const FieldTable table =
-        FieldTable::Of<SphereCollider>().Inherit(Collider::Fields()).Config("radius", &SphereCollider::radius);
+    static const FieldTable table = FieldTable::Of<SphereCollider>()
+                                        .Inherit(Collider::Fields())
+                                        .Config("radius", &SphereCollider::radius)
+                                        .Build();
     return table;
 }
 

@@ -215,7 +215,7 @@ public:
         _table._operations[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
         return *this;
     }
-    operator FieldTable() { return std::move(_table); }  // NOLINT(google-explicit-constructor)
+    // Every table ends with this; there is no implicit conversion, so a table reads the same everywhere.
     FieldTable Build() { return std::move(_table); }
 
 private:

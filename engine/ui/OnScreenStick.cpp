@@ -19,7 +19,8 @@ const FieldTable& OnScreenStick::Fields() {
                                         .Config("knob", &OnScreenStick::knob)
                                         .Config("onValue", &OnScreenStick::onValue)
                                         .State("value", &OnScreenStick::value)
-                                        .State("touchId", &OnScreenStick::touchId);
+                                        .State("touchId", &OnScreenStick::touchId)
+                                        .Build();
     return table;
 }
 

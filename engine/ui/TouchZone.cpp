@@ -10,7 +10,8 @@ const FieldTable& TouchZone::Fields() {
                                         .Inherit(UiControl::Fields())
                                         .Config("onValue", &TouchZone::onValue)
                                         .State("delta", &TouchZone::delta)
-                                        .State("touchId", &TouchZone::touchId);
+                                        .State("touchId", &TouchZone::touchId)
+                                        .Build();
     return table;
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 
 const FieldTable& UiArrow::Fields() {
     static const FieldTable table =
-        FieldTable::Of<UiArrow>().Inherit(UiGraphic::Fields()).Config("angle", &UiArrow::angle);
+        FieldTable::Of<UiArrow>().Inherit(UiGraphic::Fields()).Config("angle", &UiArrow::angle).Build();
     return table;
 }
 

@@ -14,7 +14,8 @@ const FieldTable& UiRect::Fields() {
                                         .Config("anchorMax", &UiRect::anchorMax)
                                         .Config("pivot", &UiRect::pivot)
                                         .Config("anchoredPosition", &UiRect::anchoredPosition)
-                                        .Config("sizeDelta", &UiRect::sizeDelta);
+                                        .Config("sizeDelta", &UiRect::sizeDelta)
+                                        .Build();
     return table;
 }
 
@@ -24,7 +25,9 @@ UiRect* UiRect::Parent() const {
     return parent ? parent->GetComponentInParent<UiRect>() : nullptr;
 }
 
-Canvas* UiRect::GetCanvas() const { return GetNode().GetComponentInParent<Canvas>(); }
+Canvas* UiRect::GetCanvas() const {
+    return GetNode().GetComponentInParent<Canvas>();
+}
 
 Rect UiRect::LocalRect() const {
     const UiRect* parent = Parent();

@@ -18,7 +18,8 @@ const FieldTable& UiSlider::Fields() {
                                         .Config("fill", &UiSlider::fill)
                                         .Config("knob", &UiSlider::knob)
                                         .Config("onValue", &UiSlider::onValue)
-                                        .State("touchId", &UiSlider::touchId);
+                                        .State("touchId", &UiSlider::touchId)
+                                        .Build();
     return table;
 }
 

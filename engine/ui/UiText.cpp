@@ -19,7 +19,8 @@ const FieldTable& UiText::Fields() {
                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                    "LowerLeft", "LowerCenter", "LowerRight"})
             .Config("wrap", &UiText::wrap)
-            .Config("outline", &UiText::outline);
+            .Config("outline", &UiText::outline)
+            .Build();
     return table;
 }
 

@@ -18,7 +18,8 @@ const engine::FieldTable& FishMotion::Fields() {
                                                 .Config("retargetTime", &FishMotion::retargetTime)
                                                 .State("target", &FishMotion::target)
                                                 .State("retargetTimer", &FishMotion::retargetTimer)
-                                                .Operation("PickTarget", &FishMotion::PickTarget);
+                                                .Operation("PickTarget", &FishMotion::PickTarget)
+                                                .Build();
     return table;
 }
 
@@ -29,9 +30,13 @@ void FishMotion::PickTarget() {
     retargetTimer = retargetTime;
 }
 
-void FishMotion::OnStart() { PickTarget(); }
+void FishMotion::OnStart() {
+    PickTarget();
+}
 
-const engine::Node* FishMotion::Water() const { return tank ? tank.Get() : GetNode().Parent(); }
+const engine::Node* FishMotion::Water() const {
+    return tank ? tank.Get() : GetNode().Parent();
+}
 
 void FishMotion::OnUpdate() {
     const engine::Node* waterNode = Water();

@@ -28,13 +28,14 @@ const engine::FieldTable& Gadget::Fields() {
                                                 .Config("signals", &Gadget::signals)
                                                 .State("pokes", &Gadget::pokes)
                                                 .State("targetSetAtCreate", &Gadget::targetSetAtCreate)
-                                                .Operation("Poke", &Gadget::Poke);
+                                                .Operation("Poke", &Gadget::Poke)
+                                                .Build();
     return table;
 }
 
 const engine::FieldTable& Door::Fields() {
     static const engine::FieldTable table =
-        engine::FieldTable::Of<Door>().Config("open", &Door::open).Operation("Open", &Door::Open);
+        engine::FieldTable::Of<Door>().Config("open", &Door::open).Operation("Open", &Door::Open).Build();
     return table;
 }
 
