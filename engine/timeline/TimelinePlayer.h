@@ -90,7 +90,4 @@ private:
     std::vector<std::size_t> _next;  // per track: the first key not yet fired
 };
 
-// Registers the timeline player and the timeline content kind.
-void RegisterTimeline();
-
 }  // namespace engine
