@@ -24,7 +24,8 @@ public:
     virtual void ChasePlayerCat() = 0;
     // An immediate sight test; a seen cat is chased as already spotted.
     virtual void ForceCheckForCat() = 0;
-    // A noise at `callPoint` (world position): she turns angry and heads there. A later call replaces the point.
+    // A noise at `callPoint` (world position): she turns angry and heads there. A later call replaces the
+    // point.
     virtual void CallGranny(engine::Vec3 callPoint) = 0;
     virtual void MakeGrannyAngry() = 0;
     // She calms down: mood Normal, alert over, back to her routine.
@@ -33,10 +34,6 @@ public:
     virtual void MakeGrannyKind() = 0;
     // The cat bumped her head.
     virtual void HitByCat() = 0;
-
-    // The scene's granny for a caller that must reach her; a scene without one ends the caller's step as a
-    // missing reference does (the callers never check, and every play scene has her).
-    static Granny& Current();
 
     static const engine::FieldTable& Fields();
 

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Scene.h"
 #include "game/player/CatPlayer.h"
 
@@ -124,9 +125,8 @@ void GrannyMechanics::EyeContact() {
     const engine::Vec3 cameraPosition = camera->GetTransform().Position();
     const float angle = engine::AngleBetween(head->Forward(), cameraPosition - head->Position());
     const float blend = kEyeRate * engine::Time::DeltaTime();
-    const CatPlayer* player = CatPlayer::Instance;
-    if (!player) throw engine::MissingReference("CatPlayer.Instance");
-    if (angle < kEyeContactAngle && !player->InBox()) {
+    const CatPlayer& player = engine::The<CatPlayer>();
+    if (angle < kEyeContactAngle && !player.InBox()) {
         for (engine::Node* eye : {&*leftEye, &*rightEye}) {
             engine::Transform& t = eye->GetTransform();
             const engine::Quat look = engine::LookRotation(cameraPosition - t.Position(), engine::kUp);

@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/SceneManager.h"
 #include "game/objects/Radio.h"
 #include "game/player/CatPlayer.h"
@@ -11,13 +12,6 @@
 #include "game/shell/AdGatePass.h"
 
 namespace game {
-
-namespace {
-Radio& TheRadio() {
-    if (!Radio::Instance) throw engine::MissingReference("Radio.Instance");
-    return *Radio::Instance;
-}
-}  // namespace
 
 const engine::FieldTable& GrannySandbox::Fields() {
     static const engine::FieldTable table =
@@ -71,7 +65,9 @@ void GrannySandbox::DebugKeys() {
     }
 }
 
-engine::Vec3 GrannySandbox::LookAtTarget() const { return lookPoint->GetTransform().Position(); }
+engine::Vec3 GrannySandbox::LookAtTarget() const {
+    return lookPoint->GetTransform().Position();
+}
 
 GrannyPhaseInputs GrannySandbox::PhaseInputs() const {
     GrannyPhaseInputs in = SharedPhaseInputs(grannyMood);
@@ -83,7 +79,7 @@ void GrannySandbox::CallGranny(engine::Vec3 point) {
     chaseStartTime = engine::Time::Now();
     callPoint = point;
     chasingCat = true;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walkpan");
     MakeGrannyAngry();
     lookout = false;
@@ -92,18 +88,18 @@ void GrannySandbox::CallGranny(engine::Vec3 point) {
 
 void GrannySandbox::ForceCheckForCat() {
     if (!LookForCat()) return;
-    cat = &CatPlayer::Instance->GetNode();
+    cat = &engine::The<CatPlayer>().GetNode();
     chasingCat = true;
     catSpotted = true;
     lookout = false;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walkpan");
     MakeGrannyAngry();
 }
 
 void GrannySandbox::ChasePlayerCat() {
     chasingCat = true;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walkpan");
     MakeGrannyAngry();
 }
@@ -128,7 +124,7 @@ void GrannySandbox::MakeGrannyNormal() {
     StartPanTween(engine::Vec3{0.0f}, true);
     grannyMood = GrannyMood::Normal;
     Fire("walk");
-    TheRadio().ChasingCat(false);
+    engine::The<Radio>().ChasingCat(false);
 }
 
 void GrannySandbox::MakeGrannyKind() {
@@ -162,9 +158,9 @@ void GrannySandbox::HitByPan() {
         return;
     }
     engine::Audio::PlayClipAtPoint(GetScene(), hitByPan, GetTransform().Position());
-    if (!SleepEyes::Instance) throw engine::MissingReference("SleepEyes.Instance");
-    SleepEyes::Instance->sleep = true;
-    Invoke("ReloadScene", [this] { ReloadScene(); }, kReloadDelay);
+    engine::The<SleepEyes>().sleep = true;
+    Invoke(
+        "ReloadScene", [this] { ReloadScene(); }, kReloadDelay);
 }
 
 void GrannySandbox::ReloadScene() {

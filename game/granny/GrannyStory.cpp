@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/SceneManager.h"
 #include "game/objects/OwnComponent.h"
 #include "game/objects/Radio.h"
@@ -13,21 +14,6 @@
 #include "game/story/HouseTutorial.h"
 
 namespace game {
-
-namespace {
-Radio& TheRadio() {
-    if (!Radio::Instance) throw engine::MissingReference("Radio.Instance");
-    return *Radio::Instance;
-}
-BadsCount& TheTally() {
-    if (!BadsCount::Instance) throw engine::MissingReference("BadsCount.Instance");
-    return *BadsCount::Instance;
-}
-engine::Node& PlayerCatNode() {
-    if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
-    return CatPlayer::Instance->GetNode();
-}
-}  // namespace
 
 const engine::FieldTable& GrannyStory::Fields() {
     static const engine::FieldTable table =
@@ -64,7 +50,7 @@ void GrannyStory::OnUpdate() {
 void GrannyStory::DebugKeys() {
     const engine::Input& input = engine::Input::Current();
     if (input.GetKeyDown("R")) {
-        cat = &PlayerCatNode();
+        cat = &engine::The<CatPlayer>().GetNode();
         ChasePlayerCat();
     }
     if (input.GetKeyDown("N")) {
@@ -79,13 +65,13 @@ void GrannyStory::MoodStep() {
         case GrannyMood::Normal:
             Agent().speed = regularSpeed;
             MoodFace(GrannyMood::Normal);
-            TheTally().MakeGrannyMoodGood();
+            engine::The<BadsCount>().MakeGrannyMoodGood();
             if (IsTutorialComplete()) IdleWalking();
             break;
         case GrannyMood::Angry:
             Agent().speed = chaseSpeed;
             MoodFace(GrannyMood::Angry);
-            TheTally().MakeGrannyMoodBad();
+            engine::The<BadsCount>().MakeGrannyMoodBad();
             // Before the tutorial is done her alert waits where it stands; the fist threat turns her anyway.
             if (InState("FistThreat")) {
                 FistThreatTurn();
@@ -113,14 +99,14 @@ GrannyPhaseInputs GrannyStory::PhaseInputs() const {
 }
 
 bool GrannyStory::IsPlayerCat(const engine::Node* node) const {
-    return node && CatPlayer::Instance && node == &CatPlayer::Instance->GetNode();
+    return node && engine::TheIfAny<CatPlayer>() && node == &engine::TheIfAny<CatPlayer>()->GetNode();
 }
 
 void GrannyStory::CallGranny(engine::Vec3 point) {
     walkToCallPointStartTime = engine::Time::Now();
     callPoint = point;
     chasingCat = true;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walk");
     lookout = false;
     MakeGrannyAngry();
@@ -138,7 +124,7 @@ void GrannyStory::HitByCat() {
 }
 
 void GrannyStory::SpotPlayerCat() {
-    cat = &PlayerCatNode();
+    cat = &engine::The<CatPlayer>().GetNode();
     catSpotted = true;
     lookout = false;
     ChasePlayerCat();
@@ -146,7 +132,7 @@ void GrannyStory::SpotPlayerCat() {
 
 void GrannyStory::ChasePlayerCat() {
     chasingCat = true;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walk");
     MakeGrannyAngry();
 }
@@ -171,7 +157,7 @@ void GrannyStory::MakeGrannyNormal() {
     aimed = false;
     grannyMood = GrannyMood::Normal;
     Fire("walk");
-    TheRadio().ChasingCat(false);
+    engine::The<Radio>().ChasingCat(false);
 }
 
 void GrannyStory::MakeGrannyKind() {

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Transform.h"
 #include "game/player/CatPlayer.h"
 
@@ -59,8 +60,7 @@ void FirstPersonController::OnStart() {
 }
 
 void FirstPersonController::OnUpdate() {
-    if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
-    if (CatPlayer::Instance->InBox()) return;
+    if (engine::The<CatPlayer>().InBox()) return;
     JumpAndGravity();
     GroundedCheck();
     Move();
@@ -92,7 +92,8 @@ bool FirstPersonController::PawsPlayJump() const {
 
 void FirstPersonController::PawsJump() {
     if (jumpTrigger) return;
-    if (PawsPlayJump() && pawsAnimator->IsInTransition(0) && pawsAnimator->GetNextStateInfo(0).IsName("Jump")) return;
+    if (PawsPlayJump() && pawsAnimator->IsInTransition(0) && pawsAnimator->GetNextStateInfo(0).IsName("Jump"))
+        return;
     pawsAnimator->SetTrigger("Jump");
     jumpTrigger = true;
 }
@@ -118,7 +119,8 @@ void FirstPersonController::Move() {
     const float currentHorizontalSpeed = glm::length(velocity);
     const float inputMagnitude = _input->analogMovement ? glm::length(move) : 1.0f;
     constexpr float kSpeedOffset = 0.1f;
-    if (currentHorizontalSpeed < targetSpeed - kSpeedOffset || currentHorizontalSpeed > targetSpeed + kSpeedOffset) {
+    if (currentHorizontalSpeed < targetSpeed - kSpeedOffset ||
+        currentHorizontalSpeed > targetSpeed + kSpeedOffset) {
         const float t = std::clamp(engine::Time::DeltaTime() * SpeedChangeRate, 0.0f, 1.0f);
         _speed = currentHorizontalSpeed + (targetSpeed * inputMagnitude - currentHorizontalSpeed) * t;
         // Three decimals, ties to even (the default rounding mode).

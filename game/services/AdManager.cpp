@@ -4,6 +4,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "game/services/LongLivedService.h"
 
@@ -101,7 +102,7 @@ const engine::FieldTable& BannerActivator::Fields() {
 
 void BannerActivator::OnStart() {
     // With no gate in the game there is no banner to hide.
-    if (AdManager::Instance) AdManager::Instance->DisableAbs();
+    if (AdManager* ads = engine::TheIfAny<AdManager>()) ads->DisableAbs();
 }
 
 }  // namespace game
