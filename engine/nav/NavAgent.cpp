@@ -15,12 +15,25 @@ const FieldTable& NavAgent::Fields() {
     static const FieldTable table =
         FieldTable::Of<NavAgent>()
             .Config("speed", &NavAgent::speed)
+            .Unit("units/s")
+            .AtLeast(0.0)
             .Config("angularSpeed", &NavAgent::angularSpeed)
+            .Unit("degrees/s")
+            .AtLeast(0.0)
             .Config("acceleration", &NavAgent::acceleration)
+            .Unit("units/s^2")
+            .AtLeast(0.0)
             .Config("stoppingDistance", &NavAgent::stoppingDistance)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("radius", &NavAgent::radius)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("height", &NavAgent::height)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("baseOffset", &NavAgent::baseOffset)
+            .Unit("units")
             .Config("updateRotation", &NavAgent::updateRotation)
             .Config("isStopped", &NavAgent::isStopped)
             .Property<Vec3>(
@@ -31,8 +44,10 @@ const FieldTable& NavAgent::Fields() {
                 "hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
             .Property<float>(
                 "remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
+            .Unit("units")
             .Property<Vec3>(
                 "velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr)
+            .Unit("units/s")
             .Build();
     return table;
 }

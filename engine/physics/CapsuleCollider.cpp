@@ -12,7 +12,11 @@ const FieldTable& CapsuleCollider::Fields() {
     static const FieldTable table = FieldTable::Of<CapsuleCollider>()
                                         .Inherit(Collider::Fields())
                                         .Config("radius", &CapsuleCollider::radius)
+                                        .Unit("units")
+                                        .AtLeast(0.0)
                                         .Config("height", &CapsuleCollider::height)
+                                        .Unit("units")
+                                        .AtLeast(0.0)
                                         .Enum("direction", &CapsuleCollider::direction, {"X", "Y", "Z"})
                                         .Build();
     return table;

@@ -17,9 +17,12 @@ Collider::~Collider() = default;
 const FieldTable& Collider::Fields() {
     static const FieldTable table = FieldTable::Of<Collider>()
                                         .Config("center", &Collider::center)
+                                        .Unit("units")
                                         .Config("isTrigger", &Collider::isTrigger)
                                         .Config("friction", &Collider::friction)
+                                        .AtLeast(0.0)
                                         .Config("bounciness", &Collider::bounciness)
+                                        .Range(0.0, 1.0)
                                         .Build();
     return table;
 }

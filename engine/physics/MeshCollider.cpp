@@ -25,6 +25,7 @@ const FieldTable& MeshCollider::Fields() {
                                         .Inherit(Collider::Fields())
                                         .Config("convex", &MeshCollider::convex)
                                         .Config("vertices", &MeshCollider::vertices)
+                                        .Unit("units")
                                         .Config("indices", &MeshCollider::indices)
                                         .Build();
     return table;

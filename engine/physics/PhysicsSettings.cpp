@@ -14,6 +14,7 @@ const FieldTable& PhysicsSettings::Fields() {
                 "killFloor",
                 [](const PhysicsSettings& s) { return Physics::World(s.GetScene()).KillFloor(); },
                 [](PhysicsSettings& s, const float& height) { s.killFloor = height; })
+            .Unit("units")
             .Build();
     return table;
 }

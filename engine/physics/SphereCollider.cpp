@@ -16,6 +16,8 @@ const FieldTable& SphereCollider::Fields() {
     static const FieldTable table = FieldTable::Of<SphereCollider>()
                                         .Inherit(Collider::Fields())
                                         .Config("radius", &SphereCollider::radius)
+                                        .Unit("units")
+                                        .AtLeast(0.0)
                                         .Build();
     return table;
 }

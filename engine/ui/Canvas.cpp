@@ -27,11 +27,15 @@ void Collect(const Node& node, std::vector<UiGraphic*>& out, bool root) {
 const FieldTable& Canvas::Fields() {
     static const FieldTable table = FieldTable::Of<Canvas>()
                                         .Config("referenceResolution", &Canvas::referenceResolution)
+                                        .Unit("pixels")
                                         .Config("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+                                        .Range(0.0, 1.0)
                                         .Config("sortOrder", &Canvas::sortOrder)
                                         .Enum("renderMode", &Canvas::renderMode, {"Overlay", "Camera"})
                                         .Config("camera", &Canvas::camera)
                                         .Config("planeDistance", &Canvas::planeDistance)
+                                        .Unit("units")
+                                        .AtLeast(0.0)
                                         .Build();
     return table;
 }

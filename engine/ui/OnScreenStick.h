@@ -11,10 +11,6 @@ class UiRect;
 // the knob is as a vector of length at most 1 (right and up positive), back to zero when the finger lifts.
 // The stick's rectangle is its base, centred on its pivot; the knob is a child rectangle anchored at the
 // base's centre, which the stick moves. The value goes to onValue whenever it changes.
-//
-// Scene keys: movementRange canvas units the knob may travel from the centre (0: half the base's smaller
-// side), deadZone fraction of the range that reads as zero (0.08), knob node path of the knob's UiRect
-// (null), onValue bindings to operations taking a 2D vector, interactable bool (true).
 class OnScreenStick : public UiControl {
 public:
     float movementRange = 0.0f;  // knob travel from the centre, canvas units; 0: half the base's smaller side
@@ -22,8 +18,8 @@ public:
     Ref<UiRect> knob;            // the knob the stick moves (optional)
     ValueRelay<Vec2> onValue;    // receives the value on each change
 
-    Vec2 value{0.0f};   // run-time: the stick's vector, each axis -1..1, length at most 1
-    int touchId = -1;   // run-time: the finger that holds it, -1 when none
+    Vec2 value{0.0f};  // run-time: the stick's vector, each axis -1..1, length at most 1
+    int touchId = -1;  // run-time: the finger that holds it, -1 when none
 
     static const FieldTable& Fields();
 

@@ -10,6 +10,7 @@ const FieldTable& TouchZone::Fields() {
                                         .Inherit(UiControl::Fields())
                                         .Config("onValue", &TouchZone::onValue)
                                         .State("delta", &TouchZone::delta)
+                                        .Unit("pixels")
                                         .State("touchId", &TouchZone::touchId)
                                         .Build();
     return table;

@@ -11,10 +11,15 @@ namespace engine {
 const FieldTable& UiRect::Fields() {
     static const FieldTable table = FieldTable::Of<UiRect>()
                                         .Config("anchorMin", &UiRect::anchorMin)
+                                        .Unit("of the parent")
                                         .Config("anchorMax", &UiRect::anchorMax)
+                                        .Unit("of the parent")
                                         .Config("pivot", &UiRect::pivot)
+                                        .Unit("of the rectangle")
                                         .Config("anchoredPosition", &UiRect::anchoredPosition)
+                                        .Unit("canvas units")
                                         .Config("sizeDelta", &UiRect::sizeDelta)
+                                        .Unit("canvas units")
                                         .Build();
     return table;
 }

@@ -15,6 +15,8 @@ const FieldTable& UiText::Fields() {
             .Inherit(UiGraphic::Fields())
             .Config("text", &UiText::text)
             .Config("fontSize", &UiText::fontSize)
+            .Unit("canvas units")
+            .AtLeast(0.0)
             .Enum("alignment", &UiText::alignment,
                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                    "LowerLeft", "LowerCenter", "LowerRight"})

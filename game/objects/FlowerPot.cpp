@@ -18,10 +18,12 @@ const engine::FieldTable& FlowerPot::Fields() {
                                                 .Inherit(ActionObject::Fields())
                                                 .Config("sandbox", &FlowerPot::sandbox)
                                                 .Config("forceDirection", &FlowerPot::forceDirection)
+                                                .Unit("N s")
                                                 .Config("effect", &FlowerPot::effect)
                                                 .Config("pot", &FlowerPot::pot)
                                                 .State("broke", &FlowerPot::broke)
                                                 .State("speed", &FlowerPot::speed)
+                                                .Unit("units/s")
                                                 .Build();
     return table;
 }
