@@ -17,11 +17,21 @@ const engine::FieldTable& ChaseMusic::Fields() {
                                                 .Config("layer", &ChaseMusic::layer)
                                                 .Config("follow", &ChaseMusic::follow)
                                                 .Config("nearDistance", &ChaseMusic::nearDistance)
+                                                .Unit("units")
+                                                .AtLeast(0.0)
                                                 .Config("farDistance", &ChaseMusic::farDistance)
+                                                .Unit("units")
+                                                .AtLeast(0.0)
                                                 .Config("farVolume", &ChaseMusic::farVolume)
+                                                .Range(0.0, 1.0)
                                                 .Config("riseTime", &ChaseMusic::riseTime)
+                                                .Unit("s")
+                                                .AtLeast(0.0)
                                                 .Config("fallTime", &ChaseMusic::fallTime)
+                                                .Unit("s")
+                                                .AtLeast(0.0)
                                                 .State("level", &ChaseMusic::level)
+                                                .Range(0.0, 1.0)
                                                 .Build();
     return table;
 }

@@ -12,8 +12,6 @@ enum class GrannyMood : int { Normal = 0, Angry = 1, Kind = 2 };
 // The granny as the rest of the game knows her: the scene's one granny, her mood, and what household objects,
 // the player cat and the cut-scene director may ask of her. The story and sandbox behaviours implement it.
 // Her head's collider carries the tag "GrannyHead".
-//
-// Scene keys: "grannyMood" (enum Normal | Angry | Kind, default Normal).
 class Granny : public engine::Component {
 public:
     static inline Granny* Instance = nullptr;  // the scene's granny, set by the behaviour at creation

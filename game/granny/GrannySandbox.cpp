@@ -22,6 +22,7 @@ const engine::FieldTable& GrannySandbox::Fields() {
             .Config("panWhoosh", &GrannySandbox::panWhoosh)
             .Config("grunt", &GrannySandbox::grunt)
             .Config("matchHitOffsetFloat", &GrannySandbox::matchHitOffsetFloat)
+            .Range(0.0, 1.0)
             .Enum("workingMood", &GrannySandbox::grannyMood, {"Normal", "Angry", "Kind"}, false)
             .State("hitDir", &GrannySandbox::hitDir)
             .State("knockout", &GrannySandbox::knockout)

@@ -10,7 +10,7 @@ namespace game {
 
 const engine::FieldTable& Box::Fields() {
     static const engine::FieldTable table =
-        engine::FieldTable::Of<Box>().Config("boxNumber", &Box::boxNumber).Build();
+        engine::FieldTable::Of<Box>().Config("boxNumber", &Box::boxNumber).AtLeast(0).Build();
     return table;
 }
 

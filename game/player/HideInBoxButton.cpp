@@ -98,6 +98,7 @@ const engine::FieldTable& HideInBoxButton::Fields() {
             .Config("boxIn", &HideInBoxButton::boxIn)
             .Config("boxOut", &HideInBoxButton::boxOut)
             .State("lastCheckTime", &HideInBoxButton::lastCheckTime)
+            .Unit("s")
             .State("foundedBox", &HideInBoxButton::foundedBox)
             .Config("roamingControls", &HideInBoxButton::roamingControls)
             .Operation("HideInBox", &HideInBoxButton::HideInBox)
