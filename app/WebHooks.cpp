@@ -9,7 +9,9 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/DebugDraw.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/granny/Granny.h"
@@ -33,6 +35,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* gp_web_state() {
     nlohmann::json state;
     state["frame"] = engine::Time::FrameCount();
+#if defined(__EMSCRIPTEN_PTHREADS__)
+    state["threads"] = true;
+#else
+    state["threads"] = false;
+#endif
     const engine::Scene* scene = app::WebScene();
     state["scene"] = scene ? scene->Name() : "";
     if (scene) {
@@ -86,6 +93,20 @@ EMSCRIPTEN_KEEPALIVE const char* gp_web_nav_path(const char* from, const char* t
         for (const engine::Vec3& c : path.corners) corners.push_back({c.x, c.y, c.z});
         reply["corners"] = corners;
     }
+    Reply() = reply.dump();
+    return Reply().c_str();
+}
+
+// What the debug view draws of the navigation mesh (the mesh's drawing and the agents' ways), and whether the
+// view is on, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* gp_web_nav_debug() {
+    nlohmann::json reply;
+    auto* scene = const_cast<engine::Scene*>(app::WebScene());
+    engine::DebugDrawList drawn;
+    if (scene) scene->System<engine::NavMeshSystem>().DebugDraw(drawn);
+    reply["shown"] = engine::DebugLines::IsEnabled();
+    reply["lines"] = drawn.lines.size();
+    reply["triangles"] = drawn.triangles.size();
     Reply() = reply.dump();
     return Reply().c_str();
 }

@@ -20,10 +20,10 @@
 #include "engine/core/Paths.h"
 
 #if defined(__EMSCRIPTEN__)
-// In the browser the files live in memory until the page copies them to its storage (IndexedDB).
-EM_JS(void, PersistInBrowser, (const char* dir), {
-    if (Module["gpPersist"]) Module["gpPersist"](UTF8ToString(dir));
-});
+// In the browser the files live in memory until the page stores them: at once in its journal
+// (localStorage), then in IndexedDB. 1 when the journal holds them.
+EM_JS(int, PersistInBrowser, (const char* dir, const char* file),
+      { return Module["gpPersist"] ? Module["gpPersist"](UTF8ToString(dir), UTF8ToString(file)) : 0; });
 #endif
 
 namespace engine {
@@ -111,9 +111,10 @@ bool WriteSynced(const std::filesystem::path& path, std::string_view bytes, std:
     return ::close(fd) == 0;
 }
 
-void SyncFolder(const std::filesystem::path& dir) {
+// Makes the folder's entry for `file` durable; in the browser, hands the file to the page's storage.
+void SyncFolder(const std::filesystem::path& dir, [[maybe_unused]] const std::filesystem::path& file) {
 #if defined(__EMSCRIPTEN__)
-    PersistInBrowser(dir.c_str());
+    PersistInBrowser(dir.c_str(), file.filename().c_str());
     return;
 #endif
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -305,7 +306,7 @@ bool Prefs::Flush() {
         Log::Error("prefs: flush failed: cannot rename over " + store.file.string() + ": " + error.message());
         return false;
     }
-    SyncFolder(store.dir);
+    SyncFolder(store.dir, store.file);
     store.dirty = false;
     return true;
 }

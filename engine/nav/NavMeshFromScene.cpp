@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What the navigation system takes from its scene, on every platform: the mesh is built from the scene's
-// static colliders when the scene has loaded, with the scene's own settings, and the agents move each frame.
+// static colliders when the scene has loaded, with the scene's own settings, and the agents move each frame;
+// the debug view draws the mesh.
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DebugLines.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -16,6 +19,12 @@ void NavMeshSystem::OnSceneLoaded() {
 
 void NavMeshSystem::OnFrameStep(FrameStep /*step*/) {
     UpdateAgents(Time::DeltaTime());
+    // The debug view (F3) shows the mesh's edges and each agent's way ahead.
+    if (DebugLines::IsEnabled() && IsBuilt()) {
+        DebugDrawList drawn;
+        DebugDraw(drawn);
+        for (const DebugDrawList::Line& line : drawn.lines) DebugLines::Add(line.from, line.to, line.color);
+    }
 }
 
 bool NavMeshSystem::Build() {

@@ -96,6 +96,35 @@ private:
     void FollowNode(NavAgent& agent);
     void ReaddAgents();
 
+    // The crowd as each platform's Detour keeps it; the agents' bookkeeping around it is shared.
+    static constexpr int kOffTheMesh = -2;  // CrowdAdd: no polygon near the agent (-1: the crowd is full)
+    struct CrowdReport {
+        Vec3 position{0.0f};  // on the mesh
+        Vec3 velocity{0.0f};
+        bool targetValid = false;  // the crowd has the agent's way to its target
+    };
+    // Joins the crowd at the mesh point nearest `at` (written to onMesh): the agent's index, or kOffTheMesh
+    // or -1.
+    int CrowdAdd(const NavAgent& agent, Vec3 at, Vec3& onMesh);
+    void CrowdRemove(int index);
+    void CrowdSetParams(int index, const NavAgent& agent);
+    // Stands the agent afresh at the mesh point nearest `at`, still; false when no polygon is near.
+    bool CrowdPlace(int index, Vec3 at, Vec3& onMesh);
+    void CrowdHoldStill(int index);
+    // Heads the agent for the mesh point nearest `destination`; false when none is near.
+    bool CrowdRequestTarget(int index, Vec3 destination, Vec3& onMesh);
+    void CrowdStep(float dt);
+    CrowdReport CrowdRead(int index) const;
+    // Puts a stopped agent back where it stopped after the crowd's step.
+    void CrowdPin(int index, Vec3 at);
+    // How far the agent still walks to `destination` along the mesh; below 0 when that is not known.
+    float CrowdRemaining(int index, Vec3 destination) const;
+    // The agent has arrived at `at`: it drops its target and stands.
+    void CrowdArrive(int index, Vec3 at);
+    // Walks the agent along the surface by `offset`; keepsWay says whether the crowd kept the rest of its
+    // way.
+    bool CrowdMoveAlong(int index, Vec3 offset, Vec3& reached, bool& keepsWay);
+
     Scene* _scene;
     std::unique_ptr<detail::NavState> _state;
     NavMeshBuildSettings _settings;

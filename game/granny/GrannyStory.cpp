@@ -11,7 +11,7 @@
 #include "game/objects/Radio.h"
 #include "game/player/CatPlayer.h"
 #include "game/story/BadsCount.h"
-#include "game/story/HouseTutorial.h"
+#include "game/story/Tutorial.h"
 
 namespace game {
 
@@ -38,14 +38,9 @@ const engine::FieldTable& GrannyStory::Fields() {
 }
 
 void GrannyStory::OnStart() {
-    _tutorialInHouse = HouseTutorial::InHouse(GetScene());
     DoRagdoll(false);
-    if (IsTutorialComplete()) Fire("walk");
+    if (Tutorial::IsComplete()) Fire("walk");
     StoreEyeRest();
-}
-
-bool GrannyStory::IsTutorialComplete() const {
-    return HouseTutorial::IsComplete(_tutorialInHouse);
 }
 
 void GrannyStory::OnUpdate() {
@@ -73,7 +68,7 @@ void GrannyStory::MoodStep() {
             Agent().speed = regularSpeed;
             MoodFace(GrannyMood::Normal);
             engine::The<BadsCount>().MakeGrannyMoodGood();
-            if (IsTutorialComplete()) IdleWalking();
+            if (Tutorial::IsComplete()) IdleWalking();
             break;
         case GrannyMood::Angry:
             Agent().speed = chaseSpeed;
@@ -82,7 +77,7 @@ void GrannyStory::MoodStep() {
             // Before the tutorial is done her alert waits where it stands; the fist threat turns her anyway.
             if (InState("FistThreat")) {
                 FistThreatTurn();
-            } else if (IsTutorialComplete()) {
+            } else if (Tutorial::IsComplete()) {
                 ChaseCat();
             }
             break;
@@ -100,7 +95,7 @@ engine::Vec3 GrannyStory::LookAtTarget() const {
 
 GrannyPhaseInputs GrannyStory::PhaseInputs() const {
     GrannyPhaseInputs in = SharedPhaseInputs(grannyMood);
-    in.tutorialComplete = IsTutorialComplete();
+    in.tutorialComplete = Tutorial::IsComplete();
     in.catches = true;
     return in;
 }

@@ -21,6 +21,7 @@ const engine::FieldTable& FlowerPot::Fields() {
                                                 .Unit("N s")
                                                 .Config("effect", &FlowerPot::effect)
                                                 .Config("pot", &FlowerPot::pot)
+                                                .Config("mess", &FlowerPot::mess)
                                                 .State("broke", &FlowerPot::broke)
                                                 .State("speed", &FlowerPot::speed)
                                                 .Unit("units/s")
@@ -49,6 +50,7 @@ void FlowerPot::OnContactBegin(const engine::Contact& /*contact*/) {
 void FlowerPot::Break() {
     broke = true;
     pot->SetActive(false);
+    if (mess) mess->SetActive(true);
     effect->Play();
     auto& smash = OwnComponent<engine::AudioSource>(*this, "FlowerPot audio source");
     smash.pitch = engine::Random::Range(0.9f, 1.1f);

@@ -20,6 +20,7 @@ public:
     engine::Vec3 forceDirection{0.0f};            // impulse of each push, turned away from the cat
     engine::Ref<engine::ParticleEmitter> effect;  // shards, played when it breaks
     engine::Ref<engine::Node> pot;                // the intact model, hidden when it breaks
+    engine::Ref<engine::Node> mess;               // optional: shards and spilled soil, shown where it broke
     bool broke = false;                           // it has broken (final)
     float speed = 0.0f;                           // highest speed seen since the last contact
 

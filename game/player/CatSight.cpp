@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/UiKeepClear.h"
 #include "engine/ui/UiPlacement.h"
 #include "game/player/CatPlayer.h"
 
@@ -167,6 +168,7 @@ bool CatSight::PlaceBeside(engine::UiRect& button, const engine::Node& object) c
     static std::vector<engine::Rect> controls;
     controls.clear();
     engine::CollectControlRects(button, controls);
+    engine::CollectKeepClearRects(button.GetScene(), controls);
     engine::Rect covered{};
     engine::Vec2 middle{0.0f};
     const bool whole = ScreenBounds(object, covered);

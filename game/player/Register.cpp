@@ -7,6 +7,7 @@
 #include "game/player/BoxEyes.h"
 #include "game/player/CameraManager.h"
 #include "game/player/CatPlayer.h"
+#include "game/player/EyeClearance.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/HideInBoxButton.h"
 #include "game/player/SleepEyes.h"
@@ -24,6 +25,7 @@ void RegisterPlayer() {
     engine::ComponentRegistry::Add<HideInBoxButton>("HideInBoxButton");
     engine::ValueOperations<bool>::Add<BoxEyes>("Activate", &BoxEyes::Activate);
     engine::ComponentRegistry::Add<FirstPersonController>("FirstPersonController");
+    engine::ComponentRegistry::Add<EyeClearance>("EyeClearance");
     engine::ComponentRegistry::Add<UICanvasControllerInput>("UICanvasControllerInput");
     engine::ComponentRegistry::Add<CameraManager>("CameraManager");
 

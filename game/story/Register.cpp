@@ -7,7 +7,9 @@
 #include "game/story/CutSceneAnimationEventHandler.h"
 #include "game/story/CutSceneManager.h"
 #include "game/story/EndSceneSignalReceiver.h"
+#include "game/story/HintButton.h"
 #include "game/story/SkipCutSceneButton.h"
+#include "game/story/Tutorial.h"
 
 namespace game {
 void RegisterStory() {
@@ -17,5 +19,7 @@ void RegisterStory() {
     engine::ComponentRegistry::Add<SkipCutSceneButton>("SkipCutSceneButton");
     engine::ComponentRegistry::Add<CutSceneAnimationEventHandler>("CutSceneAnimationEventHandler");
     engine::ComponentRegistry::Add<EndSceneSignalReceiver>("EndSceneSignalReceiver");
+    engine::ComponentRegistry::Add<Tutorial>("Tutorial");
+    engine::ComponentRegistry::Add<HintButton>("HintButton");
 }
 }  // namespace game

@@ -150,3 +150,16 @@ TEST(HouseNavigation, TheRoutinePathsAreTheRecordedOnes) {
         EXPECT_NEAR(path.Length(), length, tolerance) << what;
     }
 }
+
+TEST(HouseNavigation, TheMeshIsDrawnForTheDebugViewAsRecorded) {
+    // The browser's debug view draws the same mesh: its test holds it to the same recorded counts.
+    std::ifstream file(GP_ROUTINE_PATHS);
+    ASSERT_TRUE(file) << GP_ROUTINE_PATHS;
+    const nlohmann::json recorded = nlohmann::json::parse(file).at("debugDrawing");
+    HouseScene scene("SandboxScene");
+    ASSERT_TRUE(scene.loaded);
+    engine::DebugDrawList drawn;
+    scene.GetScene().System<engine::NavMeshSystem>().DebugDraw(drawn);
+    EXPECT_EQ(drawn.triangles.size(), recorded.at("triangles").get<std::size_t>());
+    EXPECT_EQ(drawn.lines.size(), recorded.at("meshLines").get<std::size_t>()) << "no agent has a way yet";
+}

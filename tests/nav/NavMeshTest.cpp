@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/DebugDraw.h"
+#include "engine/render/DebugLines.h"
 #include "tests/nav/NavTestScene.h"
 #include "tests/support/SceneFixture.h"
 
@@ -49,7 +51,8 @@ TEST(NavMesh, AStraightWalkAlongTheMeshStopsAtTheWall) {
     ASSERT_TRUE(blocked);
     EXPECT_NEAR(blocked->point.x, -0.2f - 0.4f, 0.15f);
     EXPECT_LT(blocked->normal.x, -0.9f);
-    EXPECT_FALSE(nav.Raycast(Vec3{-4.0f, 0.0f, 8.0f}, Vec3{4.0f, 0.0f, 8.0f})) << "past the wall's end it is open";
+    EXPECT_FALSE(nav.Raycast(Vec3{-4.0f, 0.0f, 8.0f}, Vec3{4.0f, 0.0f, 8.0f}))
+        << "past the wall's end it is open";
 }
 
 TEST(NavMesh, SamplesTheNearestPointOnlyWithinReach) {
@@ -86,7 +89,38 @@ TEST(NavMesh, DebugDrawingListsTheMeshAsTriangles) {
     testing_support::SceneFixture fixture(BuildRoomWithWall);
     engine::DebugDrawList list;
     fixture.GetScene().System<engine::NavMeshSystem>().DebugDraw(list);
-    EXPECT_GE(list.triangles.size(), static_cast<std::size_t>(fixture.GetScene().System<engine::NavMeshSystem>().PolygonCount()));
+    EXPECT_GE(list.triangles.size(),
+              static_cast<std::size_t>(fixture.GetScene().System<engine::NavMeshSystem>().PolygonCount()));
     EXPECT_FALSE(list.lines.empty());
     for (const auto& t : list.triangles) EXPECT_NEAR(t.a.y, 0.0f, 0.3f);
+}
+
+TEST(NavMesh, TheDebugViewShowsTheMeshEdgesAndAnAgentsWayOnlyWhileItIsOn) {
+    testing_support::SceneFixture fixture([](engine::Scene& scene) {
+        BuildRoomWithWall(scene);
+        AddAgent(scene, "Granny", Vec3{-4.0f, 0.0f, 0.0f});
+    });
+    fixture.Find<engine::NavAgent>("/Granny")->SetDestination(Vec3{4.0f, 0.0f, 0.0f});
+    fixture.Step(3);
+    EXPECT_TRUE(engine::DebugLines::Segments().empty()) << "nothing is collected while the view is off";
+
+    engine::DebugLines::SetEnabled(true);
+    fixture.Step();
+    engine::DebugDrawList drawn;
+    fixture.GetScene().System<engine::NavMeshSystem>().DebugDraw(drawn);
+    const auto segments = engine::DebugLines::Segments();
+    engine::DebugLines::SetEnabled(false);
+    EXPECT_EQ(segments.size(), drawn.lines.size());
+    // The agent's way ahead (yellow) leaves from where she stands, around the wall's open end.
+    int way = 0;
+    bool aroundTheEnd = false;
+    for (const auto& s : segments) {
+        if (s.color.r != 1.0f || s.color.b > 0.2f) continue;
+        ++way;
+        aroundTheEnd = aroundTheEnd || s.to.z > 6.0f;
+    }
+    EXPECT_GT(way, 0);
+    EXPECT_TRUE(aroundTheEnd);
+    // The mesh's edges lie on the floor.
+    for (const auto& s : segments) EXPECT_NEAR(s.from.y, 0.0f, 0.3f);
 }

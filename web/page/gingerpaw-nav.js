@@ -10,6 +10,7 @@ const { Raw } = rc;
 const kMaxPathPolys = 256;
 const kMaxCorners = 128;
 const kWalkFlag = 1;
+const kDrawOffMeshLinks = 1;  // DU_DRAWNAVMESH_OFFMESHCONS
 
 const meshes = new Map();  // handle -> { navMesh, query, crowd, extents }
 let nextHandle = 1;
@@ -18,18 +19,23 @@ function log(level, text) {
   (level === "error" ? console.error : console.warn)("nav: " + text);
 }
 
+// The game's memory as numbers. A threaded game's memory may have grown on another thread since this one
+// last looked: gpViews (set by the game) renews the views first.
+const F32 = (module) => (module.gpViews(), module.HEAPF32);
+const I32 = (module) => (module.gpViews(), module.HEAP32);
+
 const v3 = (x, y, z) => ({ x, y, z });
 const arr = (p) => [p.x, p.y, p.z];
 
 function build(module, verticesPtr, vertexCount, indicesPtr, indexCount, configPtr, outPtr) {
-  const c = module.HEAPF32.subarray(configPtr >> 2, (configPtr >> 2) + 25);
+  const c = F32(module).subarray(configPtr >> 2, (configPtr >> 2) + 25);
   const [cs, ch, slope, walkableHeight, walkableClimb, walkableRadius, maxEdgeLen, maxError, minRegion,
          mergeRegion, nvp, sampleDist, sampleMaxError, bx0, by0, bz0, bx1, by1, bz1, width, height,
          agentHeight, agentRadius, agentClimb, maxAgents] = c;
   const verts = new rc.FloatArray();
-  verts.copy(module.HEAPF32.subarray(verticesPtr >> 2, (verticesPtr >> 2) + vertexCount * 3));
+  verts.copy(F32(module).subarray(verticesPtr >> 2, (verticesPtr >> 2) + vertexCount * 3));
   const tris = new rc.IntArray();
-  tris.copy(module.HEAP32.subarray(indicesPtr >> 2, (indicesPtr >> 2) + indexCount));
+  tris.copy(I32(module).subarray(indicesPtr >> 2, (indicesPtr >> 2) + indexCount));
   const triangleCount = Math.floor(indexCount / 3);
   const areas = new rc.UnsignedCharArray();
   areas.copy(new Uint8Array(triangleCount));
@@ -110,7 +116,7 @@ function build(module, verticesPtr, vertexCount, indicesPtr, indexCount, configP
     const horizontal = Math.max(2.0, agentRadius * 4.0);
     const handle = nextHandle++;
     meshes.set(handle, { navMesh, query, crowd, extents: v3(horizontal, Math.max(4.0, agentHeight * 2.0), horizontal) });
-    const out = module.HEAP32.subarray(outPtr >> 2, (outPtr >> 2) + 4);
+    const out = I32(module).subarray(outPtr >> 2, (outPtr >> 2) + 4);
     out[0] = polygons;
     out[1] = polyMesh.nverts();
     out[2] = detail.nverts();
@@ -138,9 +144,9 @@ function nearest(mesh, point) {
 }
 
 function writeVec(module, ptr, p) {
-  module.HEAPF32[ptr >> 2] = p.x;
-  module.HEAPF32[(ptr >> 2) + 1] = p.y;
-  module.HEAPF32[(ptr >> 2) + 2] = p.z;
+  F32(module)[ptr >> 2] = p.x;
+  F32(module)[(ptr >> 2) + 1] = p.y;
+  F32(module)[(ptr >> 2) + 2] = p.z;
 }
 
 // 1 and the point written when a polygon lies near, else 0.
@@ -171,7 +177,7 @@ function findPath(module, handle, fx, fy, fz, tx, ty, tz, outPtr, maxCorners) {
                                                  { maxStraightPathPoints: Math.min(maxCorners, kMaxCorners) });
     const corners = straight.straightPathCount;
     const view = straight.straightPath.getHeapView();
-    module.HEAPF32.set(view.subarray(0, corners * 3), outPtr >> 2);
+    F32(module).set(view.subarray(0, corners * 3), outPtr >> 2);
     straight.straightPath.destroy();
     straight.straightPathFlags.destroy();
     straight.straightPathRefs.destroy();
@@ -195,7 +201,7 @@ function raycast(module, handle, fx, fy, fz, tx, ty, tz, outPtr) {
 }
 
 function agentParams(module, paramsPtr) {
-  const [radius, height, acceleration, speed] = module.HEAPF32.subarray(paramsPtr >> 2, (paramsPtr >> 2) + 4);
+  const [radius, height, acceleration, speed] = F32(module).subarray(paramsPtr >> 2, (paramsPtr >> 2) + 4);
   const params = new Raw.Module.dtCrowdAgentParams();
   params.radius = radius;
   params.height = height;
@@ -266,7 +272,7 @@ function readAgent(module, handle, index, outPtr) {
   const mesh = meshes.get(handle);
   if (!mesh) return;
   const agent = mesh.crowd.getAgent(index);
-  const out = module.HEAPF32.subarray(outPtr >> 2, (outPtr >> 2) + 7);
+  const out = F32(module).subarray(outPtr >> 2, (outPtr >> 2) + 7);
   for (let i = 0; i < 3; ++i) {
     out[i] = agent.get_npos(i);
     out[3 + i] = agent.get_vel(i);
@@ -341,11 +347,44 @@ function remaining(handle, index, x, y, z) {
   }
 }
 
+// The mesh drawn for the debug view, as Detour's own debug drawing draws it (with the off-mesh links), packed
+// into the game's memory at outPtr as groups of [kind (0 lines, 1 triangles, 2 quads, 3 points), vertices,
+// then x, y, z, r, g, b, a for each vertex]; returns how many numbers the whole takes, writing them only when
+// that fits in `capacity`. The mesh does not change once built, so it is drawn once.
+function debugMesh(module, handle, outPtr, capacity) {
+  const mesh = meshes.get(handle);
+  if (!mesh) return 0;
+  if (!mesh.debug) {
+    const drawer = new rc.DebugDrawerUtils();
+    const kinds = { lines: 0, tris: 1, quads: 2, points: 3 };
+    const numbers = [];
+    for (const primitive of drawer.drawNavMesh(mesh.navMesh, kDrawOffMeshLinks)) {
+      numbers.push(kinds[primitive.type], primitive.vertices.length);
+      for (const vertex of primitive.vertices) numbers.push(...vertex);
+    }
+    drawer.dispose();
+    mesh.debug = Float32Array.from(numbers);
+  }
+  if (mesh.debug.length <= capacity) F32(module).set(mesh.debug, outPtr >> 2);
+  return mesh.debug.length;
+}
+
+// The corners of the agent's way ahead as the crowd steers it, written to outPtr; returns how many.
+function agentCorners(module, handle, index, outPtr, maxCorners) {
+  const mesh = meshes.get(handle);
+  if (!mesh) return 0;
+  const agent = mesh.crowd.getAgent(index);
+  const count = Math.min(agent.ncorners, maxCorners);
+  const out = F32(module).subarray(outPtr >> 2, (outPtr >> 2) + count * 3);
+  for (let i = 0; i < count * 3; ++i) out[i] = agent.get_cornerVerts(i);
+  return count;
+}
+
 export async function load() {
   await rc.init();
   return {
     build, release, nearestPoint, findPath, raycast, addAgent, updateAgent, removeAgent, requestTarget,
-    holdStill, resetTarget, update, readAgent, place, moveAgent, remaining,
+    holdStill, resetTarget, update, readAgent, place, moveAgent, remaining, debugMesh, agentCorners,
     targetStates: {
       requesting: rc.Detour.DT_CROWDAGENT_TARGET_REQUESTING,
       waitingForQueue: rc.Detour.DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE,

@@ -2,8 +2,10 @@
 // The browser build in a real browser: headless chromium on its software GL, driven over DevTools.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
 import { readFile } from "node:fs/promises";
-import { colourCount, decodePng, drag, launch, openGame, serve, state, uiScale, waitForFrames } from "./harness.mjs";
+import { join } from "node:path";
+import { colourCount, decodePng, drag, launch, openGame, serve, state, uiScale, waitForFrames, webDir } from "./harness.mjs";
 
 let server;
 let browser;
@@ -75,6 +77,25 @@ describe("settings in the browser's storage", () => {
     await page.close();
   });
 
+  test("a setting whose flush has returned survives the page being killed at once", async () => {
+    const context = await browser.createBrowserContext();
+    const { page } = await openGame(context, server.url);
+    // The flush and the crash in one go: the page gets no turn of its event loop in between.
+    const cdp = await page.createCDPSession();
+    await page.evaluate(() => window.gingerpaw.setPref("web.killed", 11) || Promise.reject(new Error("flush failed")));
+    const crashed = new Promise((resolve) => page.once("error", resolve));
+    cdp.send("Page.crash").catch(() => {});  // answered by no one: the page is gone
+    await crashed;
+    const { page: again, errors } = await openGame(context, server.url);
+    assert.equal((await state(again)).prefs["web.killed"], 11);
+    // Copied on to IndexedDB, the journal is dropped.
+    await again.waitForFunction(() => window.gingerpaw.storage.pending === 0);
+    assert.equal(await again.evaluate(() => window.gingerpaw.storage.replayed > 0), true);
+    assert.equal(await again.evaluate(() => localStorage.getItem("gingerpaw.storage.journal")), null);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("a damaged store is set aside and the backup's values are used", async () => {
     const { page } = await openGame(browser, server.url);
     // Two flushes: the second keeps the first as the backup.
@@ -134,6 +155,29 @@ describe("navigation in the browser", () => {
   });
 });
 
+describe("the debug view in the browser", () => {
+  test("F3 shows the navigation mesh drawn as on desktop, and F3 again hides it", async () => {
+    const context = await browser.createBrowserContext();
+    const { page, errors } = await openGame(context, server.url, "?scene=SandboxScene");
+    await waitForFrames(page, 10);
+    const recorded = JSON.parse(await readFile(new URL("./routine_paths.json", import.meta.url), "utf8")).debugDrawing;
+    assert.equal((await page.evaluate(() => window.gingerpaw.navDebug())).shown, false);
+    await page.keyboard.press("F3");
+    await waitForFrames(page, 3);
+    const drawn = await page.evaluate(() => window.gingerpaw.navDebug());
+    assert.equal(drawn.shown, true);
+    assert.equal(drawn.triangles, recorded.triangles, "the mesh's drawing is the desktop's");
+    // The mesh's lines, and the granny's way ahead: at most four corners the crowd steers her by.
+    assert.ok(drawn.lines >= recorded.meshLines && drawn.lines <= recorded.meshLines + 4,
+              `${drawn.lines} lines against the desktop's ${recorded.meshLines} of the mesh`);
+    await page.keyboard.press("F3");
+    await waitForFrames(page, 3);
+    assert.equal((await page.evaluate(() => window.gingerpaw.navDebug())).shown, false);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
 describe("tap to act", () => {
   test("a tap on the TV acts on it within the cat's reach, and not from across the room", async () => {
     // A fresh profile: the storage tests leave a damaged store behind in the shared one.
@@ -158,4 +202,41 @@ describe("tap to act", () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+});
+
+describe("threads where the page is isolated", () => {
+  // The threaded build is built only when asked (scripts/web --build --threads): without it an isolated page
+  // falls back to the single-thread build.
+  const threadedBuilt = existsSync(join(webDir, "gingerpaw-mt.js"));
+  const cases = [
+    { isolated: false, build: "single" },
+    { isolated: true, build: threadedBuilt ? "threads" : "single" },
+  ];
+  for (const { isolated, build } of cases) {
+    test(`served ${isolated ? "" : "not "}cross-origin isolated, the ${build === "threads" ? "threaded" : "single-thread"} build plays`, async () => {
+      const site = await serve(webDir, { isolated });
+      const context = await browser.createBrowserContext();
+      try {
+        const { page, errors } = await openGame(context, site.url, "?scene=SandboxScene");
+        await waitForFrames(page, 20);
+        const seen = await page.evaluate(() => ({ isolated: window.crossOriginIsolated, build: window.gingerpaw.build }));
+        assert.deepEqual(seen, { isolated, build });
+        const s = await state(page);
+        assert.equal(s.threads, build === "threads", "the game's own word on whether it has threads");
+        assert.equal(s.scene, "SandboxScene");
+        const shot = decodePng(await page.screenshot({ type: "png" }));
+        assert.ok(colourCount(shot) > 40, `the frame holds only ${colourCount(shot)} colours: it looks blank`);
+        // It plays: a push on the joystick walks the cat.
+        const { height, scale } = await uiScale(page);
+        const stick = { x: 290 * scale, y: height - 270 * scale };
+        await drag(page, stick, { x: stick.x, y: stick.y - 120 * scale }, { holdFrames: 30 });
+        const walked = (await state(page)).cat;
+        assert.ok(Math.hypot(walked.x - s.cat.x, walked.z - s.cat.z) > 0.3, "the cat walks");
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+        await site.close();
+      }
+    });
+  }
 });

@@ -11,16 +11,22 @@ export const webDir = process.env.GP_WEB_DIR || new URL("../../build/web/", impo
 
 const types = {
   ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
+  ".json": "application/json",
 };
 
-// Serves build/web on a free localhost port; resolves to { url, close }.
-export async function serve(dir = webDir) {
+// The headers that make a page cross-origin isolated, which browsers require before they share memory
+// between threads.
+const isolation = { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" };
+
+// Serves build/web on a free localhost port, cross-origin isolated when asked; resolves to { url, close }.
+export async function serve(dir = webDir, { isolated = false } = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
     const file = join(dir, path.endsWith("/") ? path + "index.html" : path);
     try {
       if (!(await stat(file)).isFile()) throw new Error("not a file");
-      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream",
+                                ...(isolated ? isolation : {}) });
       response.end(await readFile(file));
     } catch {
       response.writeHead(404);

@@ -12,12 +12,18 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/DebugDraw.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 // clang-format off
-EM_JS(int, gp_nav_ready, (), { return Module.gpNav ? 1 : 0; });
+// gpViews renews the game's memory views for the page's side: a threaded game's memory may have grown on
+// another thread (the build rewrites each HEAP use here to check for that first).
+EM_JS(int, gp_nav_ready, (), {
+    Module.gpViews = () => HEAPU8.length;
+    return Module.gpNav ? 1 : 0;
+});
 EM_JS(int, gp_nav_build, (const float* vertices, int vertexCount, const int* indices, int indexCount,
                           const float* config, int* counts),
       { return Module.gpNav.build(Module, vertices, vertexCount, indices, indexCount, config, counts); });
@@ -46,6 +52,10 @@ EM_JS(int, gp_nav_move_agent, (int mesh, int index, float dx, float dy, float dz
       { return Module.gpNav.moveAgent(Module, mesh, index, dx, dy, dz, out); });
 EM_JS(float, gp_nav_remaining, (int mesh, int index, float x, float y, float z),
       { return Module.gpNav.remaining(mesh, index, x, y, z); });
+EM_JS(int, gp_nav_debug_mesh, (int mesh, float* out, int capacity),
+      { return Module.gpNav.debugMesh(Module, mesh, out, capacity); });
+EM_JS(int, gp_nav_agent_corners, (int mesh, int index, float* out, int maxCorners),
+      { return Module.gpNav.agentCorners(Module, mesh, index, out, maxCorners); });
 EM_JS(int, gp_nav_target_state, (int which), {
     const s = Module.gpNav.targetStates;
     return [s.requesting, s.waitingForQueue, s.waitingForPath, s.valid][which];
@@ -65,11 +75,13 @@ struct NavState {
     int detailVertices = 0;
     int detailTriangles = 0;
     double buildMilliseconds = 0.0;
+    mutable std::vector<float> debugMesh;  // the mesh as Detour's debug drawing draws it, read once per mesh
 
     ~NavState() { Release(); }
     void Release() {
         if (mesh) gp_nav_release(mesh);
         mesh = 0;
+        debugMesh.clear();
     }
     // The mesh point nearest `point`, as on desktop: false when no polygon lies within the extents.
     bool Nearest(Vec3 point, Vec3& onMesh) const {
@@ -275,8 +287,52 @@ std::optional<NavRaycastHit> NavMeshSystem::Raycast(Vec3 from, Vec3 to) const {
     return hit;
 }
 
-// The browser build draws no navigation overlay: the mesh's polygons stay beside the game.
-void NavMeshSystem::DebugDraw(DebugDrawList& /*out*/) const {}
+void NavMeshSystem::DebugDraw(DebugDrawList& out) const {
+    if (!IsBuilt()) return;
+    if (_state->debugMesh.empty()) {
+        const int size = gp_nav_debug_mesh(_state->mesh, nullptr, 0);
+        _state->debugMesh.resize(static_cast<std::size_t>(size));
+        gp_nav_debug_mesh(_state->mesh, _state->debugMesh.data(), size);
+    }
+    // Detour's drawing comes in groups of points, lines, triangles or quads; each of them takes the colour
+    // of its first vertex, as the desktop's drawing does.
+    const std::vector<float>& numbers = _state->debugMesh;
+    std::size_t at = 0;
+    while (at + 2 <= numbers.size()) {
+        const int kind = static_cast<int>(numbers[at]);
+        const std::size_t count = static_cast<std::size_t>(numbers[at + 1]);
+        const float* v = &numbers[at + 2];
+        at += 2 + count * 7;
+        if (at > numbers.size()) break;
+        const auto point = [v](std::size_t i) { return Vec3{v[i * 7], v[i * 7 + 1], v[i * 7 + 2]}; };
+        const auto color = [v](std::size_t i) {
+            return Color{v[i * 7 + 3], v[i * 7 + 4], v[i * 7 + 5], v[i * 7 + 6]};
+        };
+        const std::size_t each = kind == 0 ? 2 : kind == 1 ? 3 : kind == 2 ? 4 : 1;
+        for (std::size_t i = 0; i + each <= count; i += each) {
+            if (kind == 0) out.AddLine(point(i), point(i + 1), color(i));
+            if (kind == 1) out.AddTriangle(point(i), point(i + 1), point(i + 2), color(i));
+            if (kind == 2) {
+                out.AddTriangle(point(i), point(i + 1), point(i + 2), color(i));
+                out.AddTriangle(point(i), point(i + 2), point(i + 3), color(i));
+            }
+        }
+    }
+    // Each moving agent's way ahead, from where it stands through its next corners.
+    const Color pathColor{1.0f, 0.8f, 0.1f, 1.0f};
+    for (const NavAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0) continue;
+        float corners[detail::NavState::kMaxCorners * 3];
+        const int count =
+            gp_nav_agent_corners(_state->mesh, agent->_crowdIndex, corners, detail::NavState::kMaxCorners);
+        Vec3 previous = Read(_state->mesh, agent->_crowdIndex).position;
+        for (int i = 0; i < count; ++i) {
+            const Vec3 corner{corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]};
+            out.AddLine(previous, corner, pathColor);
+            previous = corner;
+        }
+    }
+}
 
 namespace {
 void ParamsOf(const NavAgent& agent, float out[4]) {
@@ -287,147 +343,77 @@ void ParamsOf(const NavAgent& agent, float out[4]) {
 }
 }  // namespace
 
-void NavMeshSystem::Add(NavAgent& agent) {
-    agent._system = this;
-    agent._crowdIndex = -1;
-    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) _agents.push_back(&agent);
-    if (agent._hasDestination) agent._requestPending = true;
-    if (!IsBuilt()) return;
-    const Vec3 at = agent.GetTransform().Position();
+int NavMeshSystem::CrowdAdd(const NavAgent& agent, Vec3 at, Vec3& onMesh) {
     float params[4];
     ParamsOf(agent, params);
-    float onMesh[3];
-    const int index = gp_nav_add_agent(_state->mesh, at.x, at.y, at.z, params, onMesh);
-    if (index == -2) {
-        Log::Warning("nav: NavAgent on " + agent.GetNode().Path() +
-                     " is not near the navigation mesh; it will not move");
-        return;
-    }
-    if (index < 0) {
-        Log::Warning("nav: the crowd is full (" + std::to_string(kMaxAgents) + " agents); NavAgent on " +
-                     agent.GetNode().Path() + " will not move");
-        return;
-    }
-    agent._crowdIndex = index;
-    agent._appliedParams[0] = agent.speed;
-    agent._appliedParams[1] = agent.acceleration;
-    agent._appliedParams[2] = agent.radius;
-    agent._appliedParams[3] = agent.height;
-    agent._appliedStopped = false;
-    agent._pinned = Vec3{onMesh[0], onMesh[1], onMesh[2]};
-    agent.GetTransform().SetPosition(agent._pinned + Vec3{0.0f, agent.baseOffset, 0.0f});
-    agent._syncedPosition = agent.GetTransform().Position();
+    float out[3];
+    const int index = gp_nav_add_agent(_state->mesh, at.x, at.y, at.z, params, out);
+    if (index == -2) return kOffTheMesh;
+    if (index >= 0) onMesh = Vec3{out[0], out[1], out[2]};
+    return index < 0 ? -1 : index;
 }
 
-void NavMeshSystem::Remove(NavAgent& agent) {
-    if (agent._crowdIndex >= 0 && IsBuilt()) gp_nav_remove_agent(_state->mesh, agent._crowdIndex);
-    agent._crowdIndex = -1;
-    agent._system = nullptr;
-    std::erase(_agents, &agent);
+void NavMeshSystem::CrowdRemove(int index) {
+    gp_nav_remove_agent(_state->mesh, index);
 }
 
-void NavMeshSystem::ReaddAgents() {
-    for (NavAgent* agent : std::vector<NavAgent*>(_agents)) Add(*agent);
+void NavMeshSystem::CrowdSetParams(int index, const NavAgent& agent) {
+    float params[4];
+    ParamsOf(agent, params);
+    gp_nav_update_agent(_state->mesh, index, params);
 }
 
-void NavMeshSystem::FollowNode(NavAgent& agent) {
-    const Vec3 at = agent.GetTransform().Position();
-    float onMesh[3];
-    if (!gp_nav_place(_state->mesh, agent._crowdIndex, at.x, at.y, at.z, onMesh)) return;
-    agent._pinned = Vec3{onMesh[0], onMesh[1], onMesh[2]};
-    if (agent._hasDestination) agent._requestPending = true;
+bool NavMeshSystem::CrowdPlace(int index, Vec3 at, Vec3& onMesh) {
+    float out[3];
+    if (!gp_nav_place(_state->mesh, index, at.x, at.y, at.z, out)) return false;
+    onMesh = Vec3{out[0], out[1], out[2]};
+    return true;
 }
 
-void NavMeshSystem::MoveAgent(NavAgent& agent, Vec3 offset) {
-    Transform& transform = agent.GetTransform();
-    if (!IsBuilt() || agent._crowdIndex < 0) {
-        transform.SetPosition(transform.Position() + offset);
-        return;
-    }
-    if (transform.Position() != agent._syncedPosition) FollowNode(agent);
-    // Detour's move along the surface from where the agent stands; the crowd then heads on from there to the
-    // destination it keeps.
-    float reached[3];
-    if (!gp_nav_move_agent(_state->mesh, agent._crowdIndex, offset.x, offset.y, offset.z, reached)) return;
-    agent._pinned = Vec3{reached[0], reached[1], reached[2]};
-    if (agent._hasDestination && !agent._arrived) agent._requestPending = true;
-    transform.SetPosition(agent._pinned + Vec3{0.0f, agent.baseOffset, 0.0f});
-    agent._syncedPosition = transform.Position();
+void NavMeshSystem::CrowdHoldStill(int index) {
+    gp_nav_hold_still(_state->mesh, index);
 }
 
-void NavMeshSystem::UpdateAgents(float dt) {
-    if (!IsBuilt() || _agents.empty() || dt <= 0.0f) return;
-    const int mesh = _state->mesh;
+bool NavMeshSystem::CrowdRequestTarget(int index, Vec3 destination, Vec3& onMesh) {
+    float out[3];
+    if (!gp_nav_request_target(_state->mesh, index, destination.x, destination.y, destination.z, out))
+        return false;
+    onMesh = Vec3{out[0], out[1], out[2]};
+    return true;
+}
 
-    for (NavAgent* agent : _agents) {
-        if (agent->_crowdIndex < 0) continue;
-        const int index = agent->_crowdIndex;
-        if (agent->GetTransform().Position() != agent->_syncedPosition) FollowNode(*agent);
-        const float wanted[4] = {agent->speed, agent->acceleration, agent->radius, agent->height};
-        if (!std::equal(wanted, wanted + 4, agent->_appliedParams)) {
-            float params[4];
-            ParamsOf(*agent, params);
-            gp_nav_update_agent(mesh, index, params);
-            std::copy(wanted, wanted + 4, agent->_appliedParams);
-        }
-        if (agent->isStopped != agent->_appliedStopped) {
-            agent->_appliedStopped = agent->isStopped;
-            agent->_pinned = Read(mesh, index).position;
-            if (!agent->isStopped && agent->_hasDestination && !agent->_arrived)
-                agent->_requestPending = true;
-        }
-        if (agent->isStopped) {
-            gp_nav_hold_still(mesh, index);
-        } else if (agent->_requestPending) {
-            float onMesh[3];
-            if (gp_nav_request_target(mesh, index, agent->_destination.x, agent->_destination.y,
-                                      agent->_destination.z, onMesh))
-                agent->_destination = Vec3{onMesh[0], onMesh[1], onMesh[2]};
-            agent->_requestPending = false;
-        }
-    }
+void NavMeshSystem::CrowdStep(float dt) {
+    gp_nav_update(_state->mesh, dt);
+}
 
-    gp_nav_update(mesh, dt);
+NavMeshSystem::CrowdReport NavMeshSystem::CrowdRead(int index) const {
+    const AgentReport report = Read(_state->mesh, index);
+    return CrowdReport{report.position, report.velocity, report.targetState == StateCode(kValid)};
+}
 
-    for (NavAgent* agent : _agents) {
-        if (agent->_crowdIndex < 0) continue;
-        const int index = agent->_crowdIndex;
-        if (agent->isStopped) {
-            // Held where it stopped, whatever the others' pushing: they walk around it.
-            float held[3];
-            gp_nav_place(mesh, index, agent->_pinned.x, agent->_pinned.y, agent->_pinned.z, held);
-            agent->_velocity = Vec3{0.0f};
-            continue;
-        }
-        const AgentReport report = Read(mesh, index);
-        if (agent->_hasDestination && !agent->_arrived && report.targetState == StateCode(kValid)) {
-            const float left = gp_nav_remaining(mesh, index, agent->_destination.x, agent->_destination.y,
-                                                agent->_destination.z);
-            agent->_remainingDistance =
-                left >= 0.0f ? left : glm::distance(report.position, agent->_destination);
-            if (agent->_remainingDistance <= std::max(agent->stoppingDistance, 0.01f)) {
-                agent->_arrived = true;
-                gp_nav_reset_target(mesh, index);
-                float stood[3];
-                gp_nav_place(mesh, index, report.position.x, report.position.y, report.position.z, stood);
-            }
-        } else if (agent->_arrived) {
-            agent->_remainingDistance = glm::distance(report.position, agent->_destination);
-        }
+void NavMeshSystem::CrowdPin(int index, Vec3 at) {
+    Vec3 held;
+    CrowdPlace(index, at, held);
+}
 
-        Transform& transform = agent->GetTransform();
-        const Vec3 position = report.position + Vec3{0.0f, agent->baseOffset, 0.0f};
-        agent->_velocity = agent->_arrived ? Vec3{0.0f} : report.velocity;
-        const Vec3 flat{agent->_velocity.x, 0.0f, agent->_velocity.z};
-        if (agent->updateRotation && glm::length(flat) > 0.05f) {
-            const Quat turned =
-                RotateTowards(transform.Rotation(), LookRotation(flat), agent->angularSpeed * dt);
-            transform.SetPositionAndRotation(position, turned);
-        } else if (position != transform.Position()) {
-            transform.SetPosition(position);
-        }
-        agent->_syncedPosition = transform.Position();
-    }
+float NavMeshSystem::CrowdRemaining(int index, Vec3 destination) const {
+    return gp_nav_remaining(_state->mesh, index, destination.x, destination.y, destination.z);
+}
+
+void NavMeshSystem::CrowdArrive(int index, Vec3 at) {
+    gp_nav_reset_target(_state->mesh, index);
+    Vec3 stood;
+    CrowdPlace(index, at, stood);
+}
+
+bool NavMeshSystem::CrowdMoveAlong(int index, Vec3 offset, Vec3& reached, bool& keepsWay) {
+    // Detour's move along the surface from where the agent stands; its corridor starts afresh there, so the
+    // crowd is asked for the way to the destination again.
+    float out[3];
+    if (!gp_nav_move_agent(_state->mesh, index, offset.x, offset.y, offset.z, out)) return false;
+    reached = Vec3{out[0], out[1], out[2]};
+    keepsWay = false;
+    return true;
 }
 
 }  // namespace engine
