@@ -4,6 +4,9 @@
 // dump writes every key of it, configuration and run-time state alike.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -188,4 +191,42 @@ TEST(FieldTables, TheListingShowsEachKeyWithItsKindUnitRangeAndDefault) {
         }
     }
     EXPECT_NE(listing.find("operations: Poke"), std::string::npos) << listing;
+}
+
+TEST(FieldTables, TheCommandListsTheTypesAskedForAndFailsOnOneThatIsNotRegistered) {
+    testing_support::TempDir dir;
+    const fs::path out = dir.Path() / "out.txt";
+    const fs::path err = dir.Path() / "err.txt";
+    const auto run = [&](const std::string& args) {
+        const std::string command =
+            std::string(GP_GINGERPAW_EXE) + " fields " + args + " > " + out.string() + " 2> " + err.string();
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status));
+        return WEXITSTATUS(status);
+    };
+    const auto text = [](const fs::path& file) {
+        std::stringstream all;
+        all << std::ifstream(file).rdbuf();
+        return all.str();
+    };
+
+    EXPECT_EQ(run("NavAgent FlowerPot"), 0) << text(err);
+    const std::string both = text(out);
+    EXPECT_EQ(both.rfind("NavAgent\n", 0), 0u) << both;
+    EXPECT_NE(both.find("\nFlowerPot\n"), std::string::npos) << both;
+    EXPECT_NE(both.find("speed"), std::string::npos) << both;
+    EXPECT_NE(both.find("units/s"), std::string::npos) << both;
+
+    EXPECT_EQ(run("FlowerPot NoSuchThing"), 1);
+    EXPECT_NE(text(out).find("FlowerPot\n"), std::string::npos) << "the known type is still listed";
+    EXPECT_NE(text(err).find("no component type \"NoSuchThing\""), std::string::npos) << text(err);
+
+    // With no type named, every registered one is listed.
+    EXPECT_EQ(run(""), 0) << text(err);
+    const std::string all = "\n" + text(out);
+    content_tests::RegisterTestKinds();
+    for (const std::string& name : engine::ComponentRegistry::Names()) {
+        if (name == "Gadget" || name == "Door") continue;  // this test's own kinds, not the game's
+        EXPECT_NE(all.find("\n" + name + "\n"), std::string::npos) << name;
+    }
 }
