@@ -9,8 +9,10 @@
 #include <dlfcn.h>
 #endif
 
+#include "engine/core/Haptics.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformHaptics.h"
 
 namespace engine {
 
@@ -19,6 +21,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     SDL_GameController* pad = nullptr;
     Uint64 lastCounter = 0;
+    std::unique_ptr<PlatformHaptics> haptics;  // installed while the window is open
 };
 
 namespace {
@@ -91,11 +94,17 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     window->_impl->lastCounter = SDL_GetPerformanceCounter();
     Input::Current().SetScreenSize(window->DrawableSize());
     window->TakeScreenDpi();
+    window->_impl->haptics = std::make_unique<PlatformHaptics>();
+    Haptics::Install(window->_impl->haptics.get());
     return window;
 }
 
 Window::~Window() {
     if (!_impl) return;
+    if (_impl->haptics) {
+        Haptics::Install(nullptr);
+        _impl->haptics.reset();
+    }
     if (_impl->pad) SDL_GameControllerClose(_impl->pad);
     if (_impl->context) SDL_GL_DeleteContext(_impl->context);
     if (_impl->window) SDL_DestroyWindow(_impl->window);

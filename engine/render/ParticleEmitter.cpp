@@ -61,8 +61,25 @@ void ParticleEmitter::Clear() {
     _particles.clear();
 }
 
+namespace {
+float gAmount = 1.0f;  // the share of particles that fly
+}  // namespace
+
+void ParticleEmitter::SetAmount(float share) {
+    gAmount = std::clamp(share, 0.05f, 1.0f);
+}
+float ParticleEmitter::Amount() {
+    return gAmount;
+}
+
+int ParticleEmitter::Scaled(int count) {
+    if (count <= 0) return 0;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * gAmount)));
+}
+
 void ParticleEmitter::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    const int scaled = Scaled(count);
+    for (int i = 0; i < scaled; ++i) EmitOne();
 }
 
 void ParticleEmitter::EmitBursts(float from, float to) {
@@ -73,7 +90,7 @@ void ParticleEmitter::EmitBursts(float from, float to) {
 }
 
 void ParticleEmitter::EmitOne() {
-    if (!preset || ParticleCount() >= preset->maxParticles) return;
+    if (!preset || ParticleCount() >= Scaled(preset->maxParticles)) return;
     const ParticlePreset& p = *preset;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     auto range = [&](Vec2 r) { return r.x + (r.y - r.x) * unit(_random); };
@@ -136,10 +153,11 @@ void ParticleEmitter::Simulate(float deltaTime) {
         const float start = cycleTime;
         cycleTime += deltaTime;
         EmitBursts(start, std::min(cycleTime, p.duration));
-        _rateCarry += p.rateOverTime * deltaTime;
+        // The rate is scaled here, not again when emitted.
+        _rateCarry += p.rateOverTime * gAmount * deltaTime;
         const int due = static_cast<int>(_rateCarry);
         _rateCarry -= static_cast<float>(due);
-        Emit(due);
+        for (int i = 0; i < due; ++i) EmitOne();
         if (cycleTime >= p.duration) {
             if (p.looping) {
                 cycleTime = std::fmod(cycleTime, p.duration);

@@ -50,8 +50,14 @@ public:
     // Particles are still in flight.
     bool IsAlive() const { return !_particles.empty(); }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
-    // Emits `count` particles now, playing or not (up to the preset's maximum).
+    // Emits `count` particles now, playing or not (up to the preset's maximum), as many as the amount
+    // below allows.
     void Emit(int count);
+    // The share of every effect's particles that fly (0.05..1, all of them by default): bursts, the steady
+    // rate and the most at once all shrink by it, and an effect that emits any still emits one. The game's
+    // quality setting sets it for every emitter.
+    static void SetAmount(float share);
+    static float Amount();
     // Advances the effect by `deltaTime` seconds (the engine does it once a frame).
     void Simulate(float deltaTime);
 
@@ -64,6 +70,7 @@ private:
     void OnStart() override;
     void OnLateUpdate() override;
     void EmitOne();
+    static int Scaled(int count);
     void EmitBursts(float from, float to);
 
     std::vector<Particle> _particles;  // live particles

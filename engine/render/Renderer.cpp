@@ -20,7 +20,17 @@ Overlays& TheOverlays() {
     static Overlays overlays;
     return overlays;
 }
+Renderer::Quality gQuality;  // what every renderer draws at
 }  // namespace
+
+void Renderer::SetQuality(const Quality& quality) {
+    gQuality.shadows = quality.shadows;
+    gQuality.shadowMapSize = std::clamp(quality.shadowMapSize, 256, 4096);
+    gQuality.renderScale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+}
+const Renderer::Quality& Renderer::CurrentQuality() {
+    return gQuality;
+}
 
 struct Renderer::Impl {
     render_detail::RendererState state;  // the GL side
@@ -39,7 +49,7 @@ void Renderer::Render(Scene& scene, Vec2 viewport) {
     if (Input::Current().GetKeyDown("F3")) DebugLines::Toggle();
     _viewport = viewport;
     _stats = Stats{};
-    _impl->state.Render(scene, viewport, _stats);
+    _impl->state.Render(scene, viewport, gQuality, _stats);
 
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     glDisable(GL_DEPTH_TEST);

@@ -14,7 +14,8 @@ namespace engine {
 class Scene;
 
 // The forward renderer of a windowed run. Each frame it draws, into the current GL context's default
-// framebuffer: the sky gradient, the sun's shadow map, the scene's opaque meshes (static geometry merged),
+// framebuffer (through a smaller target stretched onto it when the quality's render scale is below 1): the
+// sky gradient, the sun's shadow map, the scene's opaque meshes (static geometry merged),
 // transparent meshes back to front, particles, the debug lines (F3), then the overlays in the order they
 // were added (the UI canvases). The app swaps buffers afterwards.
 //
@@ -30,7 +31,19 @@ public:
             0;                 // of those, into the static casters' map (only when the sun's box moves)
         int triangles = 0;     // main pass
         int staticGroups = 0;  // merged static geometry: one per material and floor cell
+        Vec2 sceneSize{0.0f};  // pixels the 3D view was drawn at (the viewport, or less by the render scale)
     };
+
+    // What a frame may cost, the same for every renderer; the game's quality settings set it and each frame
+    // reads it as it starts.
+    struct Quality {
+        bool shadows = true;       // the sun casts shadows
+        int shadowMapSize = 1024;  // texels a side of the sun's shadow maps, 256..4096
+        float renderScale = 1.0f;  // the 3D view drawn at this share of the screen's size (0.25..1) and
+                                   // stretched onto it; the overlays (the UI) are drawn at full size
+    };
+    static void SetQuality(const Quality& quality);
+    static const Quality& CurrentQuality();
 
     // Needs a current OpenGL 3.3 core (or ES 3.0) context. Null with `error` when the shaders or the
     // shadow map cannot be made.

@@ -22,8 +22,12 @@ const FieldTable& OnScreenStick::Fields() {
                                         .Range(0.0, 1.0)
                                         .Config("knob", &OnScreenStick::knob)
                                         .Config("onValue", &OnScreenStick::onValue)
+                                        .Config("floating", &OnScreenStick::floating)
+                                        .Config("floatZone", &OnScreenStick::floatZone)
                                         .State("value", &OnScreenStick::value)
                                         .State("touchId", &OnScreenStick::touchId)
+                                        .State("floatShift", &OnScreenStick::floatShift)
+                                        .Unit("canvas units")
                                         .Build();
     return table;
 }
@@ -38,7 +42,14 @@ float OnScreenStick::Range() const {
 
 void OnScreenStick::OnInputFrame() {
     if (touchId < 0) {
-        if (const Touch* touch = NewTouch()) touchId = touch->id;
+        if (const Touch* touch = NewTouch()) {
+            touchId = touch->id;
+        } else if (UiControl* zone = floating ? floatZone.Get() : nullptr; zone && zone->IsLive()) {
+            if (const Touch* landed = zone->NewTouch()) {
+                touchId = landed->id;
+                FloatTo(landed->position);
+            }
+        }
     }
     if (touchId < 0) return;
     const Touch* touch = Input::Current().FindTouch(touchId);
@@ -46,6 +57,7 @@ void OnScreenStick::OnInputFrame() {
     if (!touch || !base || touch->IsOver()) {
         touchId = -1;
         SetValue(Vec2{0.0f}, Vec2{0.0f});
+        Rest();
         return;
     }
     const Canvas* canvas = base->GetCanvas();
@@ -64,6 +76,33 @@ void OnScreenStick::OnInputFrame() {
     SetValue(next, offset);
 }
 
+void OnScreenStick::FloatTo(Vec2 screenPoint) {
+    UiRect* base = GetComponent<UiRect>();
+    const UiRect* zone = floatZone ? floatZone->GetComponent<UiRect>() : nullptr;
+    if (!base || !zone) return;
+    const Rect rect = base->ScreenRect();
+    const Rect area = zone->ScreenRect();
+    // The whole base stays in the zone, so a thumb at the screen's edge still has room to push every way.
+    const Vec2 half = rect.size * 0.5f;
+    Vec2 centre = screenPoint;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float low = area.min[axis] + half[axis];
+        const float high = area.Max()[axis] - half[axis];
+        centre[axis] = low <= high ? std::clamp(centre[axis], low, high) : area.Center()[axis];
+    }
+    const Vec2 scale = base->ScreenSpace().scale;
+    if (scale.x <= 0.0f || scale.y <= 0.0f) return;
+    const Vec2 shift = (centre - rect.Center()) / scale;
+    base->anchoredPosition += shift;
+    floatShift += shift;
+}
+
+void OnScreenStick::Rest() {
+    if (floatShift == Vec2{0.0f}) return;
+    if (UiRect* base = GetComponent<UiRect>()) base->anchoredPosition -= floatShift;
+    floatShift = Vec2{0.0f};
+}
+
 void OnScreenStick::SetValue(Vec2 next, Vec2 knobOffset) {
     if (UiRect* knobRect = knob.Get()) {
         knobRect->anchoredPosition = knobOffset;
@@ -76,6 +115,7 @@ void OnScreenStick::SetValue(Vec2 next, Vec2 knobOffset) {
 
 void OnScreenStick::OnDisable() {
     touchId = -1;
+    Rest();
     if (UiRect* knobRect = knob.Get()) knobRect->anchoredPosition = Vec2{0.0f};
     if (value == Vec2{0.0f}) return;
     value = Vec2{0.0f};

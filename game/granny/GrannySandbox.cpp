@@ -2,7 +2,6 @@
 #include "game/granny/GrannySandbox.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Instance.h"
 #include "engine/scene/SceneManager.h"
@@ -10,6 +9,8 @@
 #include "game/player/CatPlayer.h"
 #include "game/player/SleepEyes.h"
 #include "game/shell/AdGatePass.h"
+#include "game/shell/DebugKeys.h"
+#include "game/shell/Vibration.h"
 
 namespace game {
 
@@ -57,9 +58,8 @@ void GrannySandbox::OnUpdate() {
 }
 
 void GrannySandbox::DebugKeys() {
-    const engine::Input& input = engine::Input::Current();
-    if (input.GetKeyDown("R")) ChasePlayerCat();
-    if (input.GetKeyDown("N")) {
+    if (DebugKeyDown("R")) ChasePlayerCat();
+    if (DebugKeyDown("N")) {
         chasingCat = false;
         Fire("stay");
         MakeGrannyKind();
@@ -159,6 +159,7 @@ void GrannySandbox::HitByPan() {
         return;
     }
     engine::Audio::PlayClipAtPoint(GetScene(), hitByPan, GetTransform().Position());
+    Vibrate(Buzz::Bump);
     engine::The<SleepEyes>().sleep = true;
     Invoke(
         "ReloadScene", [this] { ReloadScene(); }, kReloadDelay);

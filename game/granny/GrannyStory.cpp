@@ -3,13 +3,13 @@
 
 #include "engine/anim/Ragdoll.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Instance.h"
 #include "engine/scene/SceneManager.h"
 #include "game/objects/OwnComponent.h"
 #include "game/objects/Radio.h"
 #include "game/player/CatPlayer.h"
+#include "game/shell/DebugKeys.h"
 #include "game/story/BadsCount.h"
 #include "game/story/Tutorial.h"
 
@@ -50,12 +50,11 @@ void GrannyStory::OnUpdate() {
 }
 
 void GrannyStory::DebugKeys() {
-    const engine::Input& input = engine::Input::Current();
-    if (input.GetKeyDown("R")) {
+    if (DebugKeyDown("R")) {
         cat = &engine::The<CatPlayer>().GetNode();
         ChasePlayerCat();
     }
-    if (input.GetKeyDown("N")) {
+    if (DebugKeyDown("N")) {
         chasingCat = false;
         Fire("stay");
         MakeGrannyKind();

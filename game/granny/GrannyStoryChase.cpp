@@ -9,6 +9,7 @@
 #include "engine/scene/Instance.h"
 #include "game/granny/GrannyStory.h"
 #include "game/player/CatPlayer.h"
+#include "game/shell/Vibration.h"
 #include "game/story/BadsCount.h"
 #include "game/story/CutSceneManager.h"
 #include "game/story/Rival.h"
@@ -126,6 +127,7 @@ void GrannyStory::Catch() {
     aimed = true;
     Agent().SetEnabled(false);
     if (IsPlayerCat(&target)) {
+        Vibrate(Buzz::Bump);
         Fire("catchcat");
         CarryPlayerCat(target);
         engine::The<BadsCount>().AddBadCountGinger();

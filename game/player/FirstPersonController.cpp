@@ -10,6 +10,7 @@
 #include "engine/scene/Instance.h"
 #include "engine/scene/Transform.h"
 #include "game/player/CatPlayer.h"
+#include "game/shell/Vibration.h"
 
 namespace game {
 
@@ -91,6 +92,8 @@ void FirstPersonController::JumpAndGravity() {
         if (_verticalVelocity < 0.0f) _verticalVelocity = -2.0f;
         if (_input->jump && _jumpTimeoutDelta <= 0.0f) {
             _verticalVelocity = std::sqrt(JumpHeight * -2.0f * Gravity);
+            // The jump is asked again in each frame until the cat leaves the floor: one tick for it.
+            if (!jumpTrigger) Vibrate(Buzz::Tick);
             PawsJump();
         }
         if (_jumpTimeoutDelta >= 0.0f) _jumpTimeoutDelta -= deltaTime;

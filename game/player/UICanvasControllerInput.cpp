@@ -73,7 +73,11 @@ void UICanvasControllerInput::CandidateTest(int k) {
     results.clear();
     m_Raycaster->Raycast(m_PointerEventData.position, results);
     const int halfWidth = static_cast<int>(engine::Input::Current().ScreenSize().x) / 2;
-    if (results.empty() && position.x > static_cast<float>(halfWidth)) {
+    // The look half is the one the stick is not on: the left half for a left-handed player.
+    const bool leftHanded = settings::Read(settings::kLeftHanded, 0, 1, 0) == 1;
+    const bool lookHalf =
+        leftHanded ? position.x < static_cast<float>(halfWidth) : position.x > static_cast<float>(halfWidth);
+    if (results.empty() && lookHalf) {
         lookInput = k;
         prevMousePos = position;
     }

@@ -21,10 +21,11 @@ struct PointerEventData {
 };
 
 // The play canvas's link to the cat's input record. The on-screen joystick and buttons call its relays
-// (move, look, jump, sprint); after every update it runs the touch look: one finger on the right half of the
-// screen that did not begin on an on-screen control turns its movement into a look value, which it writes
-// into the record every frame. Desktop look (the locked mouse, a gamepad's right stick) comes in through
-// DesktopLookInput in the same unit, pixels per frame, and is used while no finger looks.
+// (move, look, jump, sprint); after every update it runs the touch look: one finger on the look half of the
+// screen (the right half; the left for a left-handed player) that did not begin on an on-screen control turns
+// its movement into a look value, which it writes into the record every frame. Desktop look (the locked
+// mouse, a gamepad's right stick) comes in through DesktopLookInput in the same unit, pixels per frame, and
+// is used while no finger looks.
 class UICanvasControllerInput final : public engine::Component {
 public:
     engine::Ref<TovrinInputs> tovrinInputs;  // the record the relays and the touch look write
@@ -60,7 +61,8 @@ protected:
     void OnLateUpdate() override { CameraRotation(); }
 
 private:
-    // Touch k becomes the look finger when it is on no control graphic and right of the half line.
+    // Touch k becomes the look finger when it is on no control graphic and on the half of the screen away
+    // from the stick (right of the half line, left of it for a left-handed player).
     void CandidateTest(int k);
     void LookStep(int k);
     void ReBase(int k);

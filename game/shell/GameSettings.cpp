@@ -6,6 +6,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiText.h"
 
 namespace game::settings {
@@ -34,9 +36,37 @@ void ApplyText() {
     engine::UiText::SetTextScale(static_cast<float>(percent) / 100.0f);
 }
 
+QualityPreset PresetOf(Quality quality) {
+    switch (quality) {
+        case Quality::Low:
+            return QualityPreset{false, 512, 0.6f, 0.35f};
+        case Quality::Medium:
+            return QualityPreset{true, 512, 0.8f, 0.6f};
+        case Quality::High:
+            break;
+    }
+    return QualityPreset{true, 1024, 1.0f, 1.0f};
+}
+
+bool BatterySaverOn() {
+    return Read(kBatterySaver, 0, 1, 0) == 1;
+}
+
+Quality QualityInForce() {
+    if (BatterySaverOn()) return Quality::Low;
+    return static_cast<Quality>(Read(kQuality, 0, 2, 2));
+}
+
+void ApplyQuality() {
+    const QualityPreset preset = PresetOf(QualityInForce());
+    engine::Renderer::SetQuality({preset.shadows, preset.shadowMapSize, preset.renderScale});
+    engine::ParticleEmitter::SetAmount(preset.particles);
+}
+
 void ApplyAll() {
     ApplySound();
     ApplyText();
+    ApplyQuality();
 }
 
 LookSettings Look(float screenDpi) {
@@ -52,6 +82,7 @@ float LookLeapPixels(float screenDpi) {
 }
 
 int FrameRateCap() {
+    if (BatterySaverOn()) return 30;
     const int stored = engine::Prefs::GetInt(kFrameRate, 60);
     if (stored <= 0) return 0;
     return stored < 45 ? 30 : 60;

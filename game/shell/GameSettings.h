@@ -19,6 +19,11 @@ namespace game {
 //   "captions"          1 captions of the key sounds, 0 none   0
 //   "left_handed"       1 the controls mirrored, 0 not     0
 //   "frame_rate"        30, 60 or 0 (unlimited), frames a second at most   60
+//   "floating_joystick" 1 the stick comes to the thumb, 0 it stays put   0
+//   "haptics"           1 a short buzz on a jump and a bump on a catch where the device can, 0 none   1
+//   "quality"           0 low, 1 medium, 2 high (the look the game was made with)   2
+//   "battery_saver"     1 on: 30 frames a second at most and the low quality, 0 off   0
+//                       (the chosen "quality" and "frame_rate" stay stored and come back when it is off)
 namespace settings {
 
 inline constexpr std::string_view kMusicOn = "music_on";
@@ -33,6 +38,10 @@ inline constexpr std::string_view kTextSize = "text_size";
 inline constexpr std::string_view kCaptions = "captions";
 inline constexpr std::string_view kLeftHanded = "left_handed";
 inline constexpr std::string_view kFrameRate = "frame_rate";
+inline constexpr std::string_view kFloatingJoystick = "floating_joystick";
+inline constexpr std::string_view kHaptics = "haptics";
+inline constexpr std::string_view kQuality = "quality";
+inline constexpr std::string_view kBatterySaver = "battery_saver";
 
 // The screen density the touch look's sensitivity was tuned at (a desktop monitor); a screen of unknown
 // density counts as this.
@@ -47,8 +56,24 @@ int Read(std::string_view key, int low, int high, int fallback);
 void ApplySound();
 // Sets the size of every label on every canvas from what is stored.
 void ApplyText();
-// Everything stored that acts on the whole game (the sound, the text size), as the game starts.
+// Sets the renderer's shadows, shadow map and render scale and the share of particles from the quality in
+// force (the low one while the battery saver is on).
+void ApplyQuality();
+// Everything stored that acts on the whole game (the sound, the text size, the quality), as the game starts.
 void ApplyAll();
+
+enum class Quality { Low = 0, Medium = 1, High = 2 };
+// What each quality costs the renderer, and the share of particles it keeps.
+struct QualityPreset {
+    bool shadows = true;       // the sun casts shadows
+    int shadowMapSize = 1024;  // texels a side of its shadow map
+    float renderScale = 1.0f;  // share of the screen's size the 3D view is drawn at
+    float particles = 1.0f;    // share of every effect's particles
+};
+QualityPreset PresetOf(Quality quality);
+// The quality in force: the player's, or the low one while the battery saver is on.
+Quality QualityInForce();
+bool BatterySaverOn();
 
 // How a finger's movement becomes a look: the factor on the scene's sensitivity (the player's sensitivity
 // over the screen's density, so that one centimetre of swipe turns alike on every phone), and the signs.
@@ -63,8 +88,8 @@ LookSettings Look(float screenDpi);
 // elsewhere) and is dropped: 100 pixels at the reference density, the same length on every screen.
 float LookLeapPixels(float screenDpi);
 
-// The frame-rate cap the player chose: 30, 60, or 0 for unlimited. A stored value the game never writes
-// reads as the nearest of these (0 or less: unlimited).
+// The frame-rate cap in force: the player's choice of 30, 60, or 0 for unlimited (a stored value the game
+// never writes reads as the nearest of these, 0 or less: unlimited); 30 while the battery saver is on.
 int FrameRateCap();
 
 // Whether the player agreed to analytics in the first-run question (or the switch).

@@ -13,6 +13,7 @@ const engine::FieldTable& PauseMenu::Fields() {
                                                 .Config("panel", &PauseMenu::panel)
                                                 .Config("pauseButton", &PauseMenu::pauseButton)
                                                 .Config("settings", &PauseMenu::settings)
+                                                .Config("layoutEditor", &PauseMenu::layoutEditor)
                                                 .Config("menuScene", &PauseMenu::menuScene)
                                                 .State("paused", &PauseMenu::paused)
                                                 .Operation("Pause", &PauseMenu::Pause)
@@ -46,6 +47,7 @@ void PauseMenu::Resume() {
     paused = false;
     engine::Time::SetTimeScale(1.0f);
     if (auto* screen = settings.Get()) screen->SetActive(false);
+    if (auto* editor = layoutEditor.Get()) editor->SetActive(false);
     Show();
 }
 
@@ -66,7 +68,8 @@ void PauseMenu::BackToMenu() {
 }
 
 void PauseMenu::Show() {
-    const bool settingsOpen = settings.Get() && settings->IsActiveSelf();
+    const bool settingsOpen =
+        (settings.Get() && settings->IsActiveSelf()) || (layoutEditor.Get() && layoutEditor->IsActiveSelf());
     if (auto* menu = panel.Get()) menu->SetActive(paused && !settingsOpen);
     if (auto* button = pauseButton.Get()) button->SetActive(!paused);
 }

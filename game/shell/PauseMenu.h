@@ -17,7 +17,8 @@ namespace game {
 // time scale back.
 //
 // Scene keys: panel node (the pause menu, shown while paused), pauseButton node (hidden while paused),
-// settings node (the settings screen the menu opens, null), menuScene string ("MainMenu").
+// settings node (the settings screen the menu opens, null), layoutEditor node (the layout editor the settings
+// open, null), menuScene string ("MainMenu").
 // Run-time state: paused.
 class PauseMenu final : public engine::Component {
 public:
@@ -26,6 +27,7 @@ public:
     engine::Ref<engine::Node> panel;        // the pause menu
     engine::Ref<engine::Node> pauseButton;  // the button that pauses
     engine::Ref<engine::Node> settings;     // the settings screen
+    engine::Ref<engine::Node> layoutEditor;  // the controls' layout editor, opened from the settings
     std::string menuScene = "MainMenu";     // where "back to the menu" goes
 
     bool paused = false;  // play is frozen

@@ -3,7 +3,9 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/shell/ChangeGameMode.h"
-#include "game/shell/ControlsMirror.h"
+#include "game/shell/ControlsLayout.h"
+#include "game/shell/ControlsLayoutEditor.h"
+#include "game/shell/JoystickMode.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/MenuMusic.h"
 #include "game/shell/PauseMenu.h"
@@ -26,7 +28,9 @@ void RegisterShell() {
     engine::ComponentRegistry::Add<MenuMusic>("MenuMusic");
     engine::ComponentRegistry::Add<SoundStarter>("SoundStarter");
     engine::ComponentRegistry::Add<SoundCaptions>("SoundCaptions");
-    engine::ComponentRegistry::Add<ControlsMirror>("ControlsMirror");
+    engine::ComponentRegistry::Add<ControlsLayout>("ControlsLayout");
+    engine::ComponentRegistry::Add<ControlsLayoutEditor>("ControlsLayoutEditor");
+    engine::ComponentRegistry::Add<JoystickMode>("JoystickMode");
     engine::ComponentRegistry::Add<SettingSwitch>("SettingSwitch");
     engine::ComponentRegistry::Add<PauseMenu>("PauseMenu");
     engine::ComponentRegistry::Add<PauseButton>("PauseButton");

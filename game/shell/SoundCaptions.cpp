@@ -91,6 +91,12 @@ void SoundCaptions::Place(engine::Vec3 position, engine::Vec2& at, engine::Vec2&
     const float length = std::sqrt(way.x * way.x + way.y * way.y);
     way = length > 1e-4f ? way / length : engine::Vec2{0.0f, 1.0f};
     pointing = way;
+    at = EdgePoint(way);
+}
+
+engine::Vec2 SoundCaptions::EdgePoint(engine::Vec2 way) const {
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    way = length > 1e-4f ? way / length : engine::Vec2{0.0f, 1.0f};
     const auto* canvas = GetNode().GetComponentInParent<engine::Canvas>();
     const engine::Vec2 size = canvas ? canvas->Size() : engine::Vec2{1920.0f, 1080.0f};
     const engine::Vec2 half{std::max(size.x * 0.5f - edgeMargin.x, 0.0f),
@@ -98,7 +104,15 @@ void SoundCaptions::Place(engine::Vec3 position, engine::Vec2& at, engine::Vec2&
     // Out along the way until the first edge of the inner frame.
     const float tx = std::abs(way.x) > 1e-4f ? half.x / std::abs(way.x) : 1e9f;
     const float ty = std::abs(way.y) > 1e-4f ? half.y / std::abs(way.y) : 1e9f;
-    at = way * std::min(tx, ty);
+    return way * std::min(tx, ty);
+}
+
+engine::Rect SoundCaptions::CardScreenRect(engine::Vec2 way) const {
+    const auto* canvas = GetNode().GetComponentInParent<engine::Canvas>();
+    const float factor = canvas ? canvas->ScaleFactor() : 1.0f;
+    const engine::Vec2 centre = engine::Canvas::ScreenSize() * 0.5f + EdgePoint(way) * factor;
+    const engine::Vec2 size = kCardSize * factor;
+    return engine::Rect{centre - size * 0.5f, size};
 }
 
 engine::Node* SoundCaptions::Card(int index) {

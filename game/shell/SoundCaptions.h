@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldTable.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 class AudioSource;
@@ -45,6 +46,11 @@ public:
     // Where a card for a sound at `position` stands: a point of the canvas (canvas units from its centre),
     // and the way its arrow points (a unit vector, x right, y up), from the listener's pose.
     void Place(engine::Vec3 position, engine::Vec2& at, engine::Vec2& pointing) const;
+    // Where a card stands for a sound the way `way` points on the screen (x right, y up: ahead is up), in
+    // canvas units from the canvas's centre.
+    engine::Vec2 EdgePoint(engine::Vec2 way) const;
+    // The screen rectangle a card covers there, in pixels (the controls keep clear of it).
+    engine::Rect CardScreenRect(engine::Vec2 way) const;
 
 protected:
     void OnEnable() override;

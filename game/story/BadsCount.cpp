@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "game/shell/DebugKeys.h"
 
 namespace game {
 
@@ -48,9 +48,8 @@ void BadsCount::OnCreate() {
 }
 
 void BadsCount::OnUpdate() {
-    const engine::Input& input = engine::Input::Current();
-    if (input.GetKeyDown("G")) AddBadCountGinger();
-    if (input.GetKeyDown("B")) AddBadCountBlackCat();
+    if (DebugKeyDown("G")) AddBadCountGinger();
+    if (DebugKeyDown("B")) AddBadCountBlackCat();
 }
 
 void BadsCount::AddBadCountGinger() {

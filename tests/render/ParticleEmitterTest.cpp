@@ -98,6 +98,43 @@ TEST_F(ParticleEmitterTest, ALoopingRateKeepsAStableCountUnderTheMaximum) {
     EXPECT_NEAR(Emitter().ParticleCount(), 50, 3);
 }
 
+// The quality's particle share thins every part of an effect alike: bursts, the steady rate and the most at
+// once; a burst never thins to nothing.
+TEST_F(ParticleEmitterTest, TheParticleShareThinsBurstsRateAndMaximumAlike) {
+    struct Case {
+        float share;
+        int burst;   // particles the first burst of 10 leaves
+        int single;  // particles a burst of 1 leaves
+        int steady;  // particles alive under a rate of 100 a second, half a second each, at most 30
+    };
+    for (const Case c : {Case{1.0f, 10, 1, 30}, Case{0.5f, 5, 1, 15}, Case{0.25f, 3, 1, 8}}) {
+        engine::ParticleEmitter::SetAmount(c.share);
+        preset->looping = false;
+        preset->rateOverTime = 0.0f;
+        preset->bursts = {{0.0f, 10}};
+        preset->maxParticles = 1000;
+        Emitter().Clear();
+        Emitter().Play();
+        EXPECT_EQ(Emitter().ParticleCount(), c.burst) << c.share;
+        Emitter().Clear();
+        Emitter().Emit(1);
+        EXPECT_EQ(Emitter().ParticleCount(), c.single) << c.share;
+
+        preset->bursts.clear();
+        preset->looping = true;
+        preset->rateOverTime = 100.0f;
+        preset->startLifetime = {0.5f, 0.5f};
+        preset->maxParticles = 30;
+        Emitter().Clear();
+        Emitter().Play();
+        scene.StepSeconds(2.0f);
+        EXPECT_EQ(Emitter().ParticleCount(), c.steady) << c.share;
+        Emitter().Stop();
+        preset->startLifetime = {0.4f, 0.4f};
+    }
+    engine::ParticleEmitter::SetAmount(1.0f);
+}
+
 TEST(ParticlePresets, EveryPresetInContentLoads) {
     app::RegisterAllComponents();
     int count = 0;

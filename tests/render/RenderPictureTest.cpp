@@ -157,3 +157,56 @@ TEST_F(RenderPicture, NothingStaticIsDrawnIntoTheShadowMapWhileOnlyTheCameraMove
         EXPECT_EQ(renderer->LastStats().staticShadowDrawCalls, 0) << "frame " << i;
     }
 }
+
+// The quality's render scale draws the room into a smaller picture and stretches it over the whole window:
+// the same objects stand in the same places, only softer; overlays are drawn at the window's own size.
+TEST_F(RenderPicture, AtAReducedRenderScaleTheRoomIsDrawnSmallerAndStretchedOverTheWindow) {
+    const std::vector<std::uint8_t> full = pixels;
+    engine::Renderer::SetQuality({true, 1024, 0.5f});
+    runner->Frame();
+    pixels = renderer->ReadPixels();
+    engine::Renderer::SetQuality({});
+    EXPECT_EQ(renderer->LastStats().sceneSize, size * 0.5f) << "drawn at half the window's size";
+    EXPECT_EQ(renderer->ViewportSize(), size) << "and shown over all of it";
+    const Vec3 block = AtWorld(engine::ShowcaseScene::kBlockPosition + Vec3(0.0f, 0.3f, -0.26f));
+    EXPECT_GT(block.r, 140.0f) << "the toy block is red where it stands";
+    EXPECT_GT(block.r, 2.0f * block.g);
+    const Vec3 chair = AtWorld({-2.2f, 0.45f, 0.4f});
+    EXPECT_GT(chair.b, chair.r + 30.0f) << "the armchair is blue";
+    // Stretched, not drawn in a corner: the window's far corner is the room, not the cleared black.
+    EXPECT_GT(Luminance(At({size.x - 3.0f, size.y - 3.0f})), 20.0f);
+    // The same picture, not a copy of the full-size one: it differs a little everywhere edges stand.
+    double difference = 0.0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) difference += std::abs(pixels[i] - full[i]);
+    difference /= static_cast<double>(pixels.size());
+    EXPECT_GT(difference, 0.5) << "drawn at a lower resolution";
+    EXPECT_LT(difference, 20.0) << "but the same view";
+
+    runner->Frame();
+    EXPECT_EQ(renderer->LastStats().sceneSize, size) << "full size again";
+}
+
+// With shadows off the sun draws no shadow map and the spot in the block's shadow is lit like the floor
+// around it; a smaller shadow map still shadows it.
+TEST_F(RenderPicture, ShadowsOffDrawNoShadowMapAndASmallerMapStillShadows) {
+    const Vec3 sun = engine::ShowcaseScene::SunDirection();
+    const Vec3 top =
+        engine::ShowcaseScene::kBlockPosition + Vec3(0.0f, engine::ShowcaseScene::kBlockSize, 0.0f);
+    const Vec3 shadowed = top + sun * (engine::ShowcaseScene::kBlockSize / -sun.y);
+    const Vec3 spot{shadowed.x, 0.001f, shadowed.z};
+    const float withShadow = Luminance(AtWorld(spot));
+
+    engine::Renderer::SetQuality({false, 1024, 1.0f});
+    runner->Frame();
+    EXPECT_EQ(renderer->LastStats().shadowDrawCalls, 0);
+    pixels = renderer->ReadPixels();
+    const float withoutShadow = Luminance(AtWorld(spot));
+    EXPECT_GT(withoutShadow, withShadow * 1.2f) << "the shadow is gone";
+
+    engine::Renderer::SetQuality({true, 512, 1.0f});
+    runner->Frame();
+    EXPECT_GT(renderer->LastStats().shadowDrawCalls, 0) << "a new map is drawn from scratch";
+    pixels = renderer->ReadPixels();
+    EXPECT_LT(Luminance(AtWorld(spot)), withoutShadow * 0.85f) << "the smaller map shadows the spot";
+    engine::Renderer::SetQuality({});
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -12,7 +13,10 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiRect.h"
+#include "game/granny/GrannySandbox.h"
+#include "game/granny/GrannyStory.h"
 #include "game/shell/PauseMenu.h"
+#include "game/story/BadsCount.h"
 #include "tests/player/PlayScene.h"
 
 using game::PauseMenu;
@@ -123,3 +127,59 @@ TEST_F(PauseFixture, BackToTheMenuLoadsItRunningAndAudible) {
     EXPECT_FALSE(PauseMenu::IsPaused());
     EXPECT_FALSE(engine::Audio::IsMuted());
 }
+
+// The developer's keys change the house (a mark on the tally, a chase started): behind the pause menu they do
+// nothing, and after Resume the same key acts, so the pause is what held it back.
+struct DebugKeyCase {
+    const char* scene;
+    const char* key;
+    std::function<int(player_test::PlayScene&)> reading;  // what the key changes, as a number
+};
+
+class DebugKeysWhilePaused : public ::testing::TestWithParam<DebugKeyCase> {};
+
+TEST_P(DebugKeysWhilePaused, DoNothingUntilPlayResumes) {
+    const DebugKeyCase& c = GetParam();
+    engine::Input::Current().Reset();
+    player_test::PlayScene play(c.scene);
+    ASSERT_TRUE(play.loaded);
+    play.Step(5);
+    const auto press = [&] {
+        testing_support::QueueKey(c.key, true);
+        play.Step(1);
+        testing_support::QueueKey(c.key, false);
+        play.Step(1);
+    };
+    const int before = c.reading(play);
+    play.Tap(CentreOf(play, "/Player/PlayCanvas/PauseButton"));
+    ASSERT_TRUE(PauseMenu::IsPaused());
+    press();
+    EXPECT_EQ(c.reading(play), before) << c.key << " acted while paused";
+    play.Tap(CentreOf(play, std::string(kPause) + "/Panel/Card/Resume"));
+    ASSERT_FALSE(PauseMenu::IsPaused());
+    press();
+    EXPECT_NE(c.reading(play), before) << c.key << " did nothing after Resume";
+    engine::Input::Current().Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DebugKeysWhilePaused,
+    ::testing::Values(DebugKeyCase{"SandboxScene", "R",
+                                   [](player_test::PlayScene& play) {
+                                       return static_cast<int>(
+                                           play.Find<game::GrannySandbox>("/Cast/Granny")->WorkingMood());
+                                   }},
+                      DebugKeyCase{"StoryScene", "R",
+                                   [](player_test::PlayScene& play) {
+                                       return play.Find<game::GrannyStory>("/Cast/Granny")->chasingCat ? 1
+                                                                                                       : 0;
+                                   }},
+                      DebugKeyCase{"StoryScene", "G",
+                                   [](player_test::PlayScene& play) {
+                                       return play.Find<game::BadsCount>("/Story/Tally")->badCountGingerCat;
+                                   }},
+                      DebugKeyCase{"StoryScene", "B",
+                                   [](player_test::PlayScene& play) {
+                                       return play.Find<game::BadsCount>("/Story/Tally")->badCountBlackCat;
+                                   }}),
+    [](const auto& keyCase) { return std::string(keyCase.param.scene) + "_" + keyCase.param.key; });

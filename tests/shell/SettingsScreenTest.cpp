@@ -31,7 +31,7 @@ engine::Rect RectOf(player_test::PlayScene& menu, const std::string& path) {
 
 // A line of the screen, what the finger does on it, and what is stored then.
 struct Line {
-    const char* row;
+    const char* row;  // under the first page's rows, or "More/..." under the second page's
     float at;  // a slider: the fraction of its width the finger lifts at; a switch or a choice: -n, n taps
     const char* key;
     int stored;
@@ -47,7 +47,18 @@ const std::vector<Line> kLines = {
     {"Captions", -1.0f, "captions", 1},
     {"FrameRate", -2.0f, "frame_rate", 30},  // from 60, a tap to "No limit" and one round to 30
     {"Analytics", -1.0f, "analytics_consent", 1},
+    {"More/Joystick", -1.0f, "floating_joystick", 1},
+    {"More/Vibration", -1.0f, "haptics", 0},
+    {"More/Quality", -2.0f, "quality", 1},  // from High, a tap round to Low and one to Medium
+    {"More/BatterySaver", -1.0f, "battery_saver", 1},
 };
+
+// Where a line stands in the scene.
+std::string RowPath(const Line& line) {
+    const std::string row = line.row;
+    if (row.rfind("More/", 0) == 0) return "/UI/Settings/Card/MoreRows/" + row.substr(5);
+    return kRows + row;
+}
 }  // namespace
 
 TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
@@ -62,7 +73,11 @@ TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
     ASSERT_TRUE(menu.Find("/UI/Settings")->IsActiveInHierarchy());
 
     for (const Line& line : kLines) {
-        const std::string row = std::string(kRows) + line.row;
+        const std::string row = RowPath(line);
+        // The second page's lines are one tap on the page button away.
+        if (!menu.Find(row)->IsActiveInHierarchy())
+            menu.Tap(RectOf(menu, "/UI/Settings/Card/MorePage").Center());
+        ASSERT_TRUE(menu.Find(row)->IsActiveInHierarchy()) << line.row;
         if (line.at < 0.0f) {
             const std::string button = menu.Find(row + "/Switch") ? row + "/Switch" : row + "/Button";
             for (int tap = 0; tap < static_cast<int>(-line.at); ++tap)
@@ -97,7 +112,9 @@ TEST(SettingsScreen, EverySettingIsStoredInTheFileAndShownAgainAfterARestart) {
     EXPECT_FALSE(menu.Find("/UI/Consent")->IsActiveInHierarchy()) << "asked once only";
     menu.Tap(RectOf(menu, "/UI/SettingsButton").Center());
     for (const Line& line : kLines) {
-        auto* control = menu.Find<game::SettingControl>(std::string(kRows) + line.row);
+        if (!menu.Find(RowPath(line))->IsActiveInHierarchy())
+            menu.Tap(RectOf(menu, "/UI/Settings/Card/MorePage").Center());
+        auto* control = menu.Find<game::SettingControl>(RowPath(line));
         ASSERT_NE(control, nullptr) << line.row;
         EXPECT_EQ(control->value, line.stored) << line.row;
     }

@@ -21,8 +21,9 @@ after(async () => {
 describe("the page", () => {
   for (const size of [{ width: 844, height: 390 }, { width: 2340, height: 1080 }]) {
     test(`opens on the menu at ${size.width}x${size.height} without console errors, its first frames drawn`, async () => {
-      const { page, errors } = await openGame(browser, server.url, "", size);
+      const { page, errors, log } = await openGame(browser, server.url, "", size);
       await waitForFrames(page, 10);
+      assert.deepEqual(log.filter((line) => line.includes("ui:")), [], "the UI finds its font and draws its text");
       const shot = decodePng(await page.screenshot({ type: "png" }));
       assert.equal(shot.width, size.width);
       assert.ok(colourCount(shot) > 40, `the frame holds only ${colourCount(shot)} colours: it looks blank`);

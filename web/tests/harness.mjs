@@ -47,16 +47,21 @@ export async function launch() {
   });
 }
 
-// A page at a phone's landscape size, with touch, that keeps every console error and page error it sees.
+// A page at a phone's landscape size, with touch, that keeps every console error and page error it sees,
+// and every line the game logs.
 export async function openGame(browser, baseUrl, query = "", { width = 844, height = 390 } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
   const errors = [];
-  page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
+  const log = [];
+  page.on("console", (message) => {
+    log.push(message.text());
+    if (message.type() === "error") errors.push(message.text());
+  });
   page.on("pageerror", (error) => errors.push(String(error)));
   await page.goto(baseUrl + "index.html" + query, { waitUntil: "load" });
   await waitForFrames(page, 3);
-  return { page, errors };
+  return { page, errors, log };
 }
 
 export async function state(page) {

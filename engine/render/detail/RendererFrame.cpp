@@ -101,13 +101,27 @@ void RendererState::SetupLights(Scene& scene, const FrameView& view, const Rende
     }
 }
 
-void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) {
+void RendererState::Render(Scene& scene, Vec2 screen, const Renderer::Quality& quality,
+                           Renderer::Stats& stats) {
     ++frame;
+    ResizeShadowMaps(quality.shadowMapSize);
+    // Below full scale the view is drawn into a smaller target and stretched onto the screen at the end.
+    Vec2 viewport = screen;
+    GLuint target = 0;
+    if (quality.renderScale < 1.0f) {
+        const Vec2 scaled = glm::max(glm::floor(screen * quality.renderScale), Vec2{1.0f});
+        if (scaled != screen && SceneTarget(scaled)) {
+            viewport = scaled;
+            target = sceneFbo;
+        }
+    }
+    stats.sceneSize = viewport;
     static const RenderSettings kDefaults;
     const RenderSettings* found = scene.FindFirst<RenderSettings>();
     const RenderSettings& settings = found ? *found : kDefaults;
 
-    glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
     const Camera* camera = Camera::Main();
     if (!camera) {
         const Vec3 c = Vec3(settings.skyHorizonColor);
@@ -133,16 +147,25 @@ void RendererState::Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats) 
     }
     FrameLights lights;
     SetupLights(scene, view, settings, lights);
+    if (!quality.shadows) lights.sunShadows = false;
     Collect(scene, view, lights);
     if (lights.hasSun && lights.sunShadows) ShadowPass(lights, stats);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     MeshPass(view, lights, settings, stats);
     ParticlePass(scene, view, stats);
     LinePass(view, stats);
+    if (target != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), 0, 0,
+                          static_cast<GLint>(screen.x), static_cast<GLint>(screen.y), GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     stats.staticGroups = static_cast<int>(batch.Groups().size());
     std::erase_if(morphs, [&](const auto& entry) { return entry.second.lastFrame + 120 < frame; });
 }

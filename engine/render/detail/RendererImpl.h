@@ -67,7 +67,12 @@ struct MorphEntry {
 struct RendererState {
     bool Init(std::string& error);
     bool MakeShadowTarget(GLuint& texture, GLuint& fbo, bool compare, std::string& error) const;
-    void Render(Scene& scene, Vec2 viewport, Renderer::Stats& stats);
+    // Makes the shadow maps `size` texels a side (a failure keeps the old ones and logs it once).
+    void ResizeShadowMaps(int size);
+    // The smaller target the 3D view is drawn into at `size` pixels: false when it cannot be made (the view
+    // is then drawn at full size).
+    bool SceneTarget(Vec2 size);
+    void Render(Scene& scene, Vec2 viewport, const Renderer::Quality& quality, Renderer::Stats& stats);
 
     void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
     const GpuMesh* MeshFor(const MeshRenderer& renderer, int slot);
@@ -91,7 +96,13 @@ struct RendererState {
     GLuint shadowMap = 0;
     GLuint staticShadowFbo = 0;  // the static casters' depths, drawn only when the sun's view changes
     GLuint staticShadowMap = 0;
-    int shadowSize = 1024;  // texels a side
+    int shadowSize = 1024;            // texels a side
+    bool shadowResizeFailed = false;  // a failed resize was logged; the old size stays
+    GLuint sceneFbo = 0;              // the 3D view at the render scale, stretched onto the screen
+    GLuint sceneColor = 0;            // its colour renderbuffer
+    GLuint sceneDepth = 0;            // its depth renderbuffer
+    Vec2 sceneSize{0.0f};             // the size it was made for, pixels
+    bool sceneTargetFailed = false;   // could not be made: logged once, the view drawn at full size
     GLuint particleVao = 0;
     GLuint particleBuffer = 0;
     GLuint lineVao = 0;

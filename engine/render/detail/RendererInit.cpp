@@ -35,6 +35,62 @@ bool RendererState::MakeShadowTarget(GLuint& texture, GLuint& fbo, bool compare,
     return true;
 }
 
+void RendererState::ResizeShadowMaps(int size) {
+    if (size == shadowSize || shadowResizeFailed) return;
+    const int oldSize = shadowSize;
+    const GLuint old[4] = {shadowMap, shadowFbo, staticShadowMap, staticShadowFbo};
+    shadowSize = size;
+    std::string error;
+    if (!MakeShadowTarget(shadowMap, shadowFbo, true, error) ||
+        !MakeShadowTarget(staticShadowMap, staticShadowFbo, false, error)) {
+        Log::Error(error + "; the shadow map stays " + std::to_string(oldSize) + " texels");
+        shadowResizeFailed = true;
+        shadowSize = oldSize;
+        shadowMap = old[0];
+        shadowFbo = old[1];
+        staticShadowMap = old[2];
+        staticShadowFbo = old[3];
+        return;
+    }
+    glDeleteTextures(1, &old[0]);
+    glDeleteFramebuffers(1, &old[1]);
+    glDeleteTextures(1, &old[2]);
+    glDeleteFramebuffers(1, &old[3]);
+    // The new maps hold nothing yet: the next shadow pass draws the static casters again.
+    shadowBatchVersion = ~0ull;
+    shadowContents.clear();
+}
+
+bool RendererState::SceneTarget(Vec2 size) {
+    if (sceneTargetFailed) return false;
+    if (sceneFbo != 0 && size == sceneSize) return true;
+    const auto w = static_cast<GLsizei>(size.x);
+    const auto h = static_cast<GLsizei>(size.y);
+    if (sceneFbo == 0) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("render: the scaled view's framebuffer is incomplete (status " + std::to_string(status) +
+                   "); the view is drawn at full size");
+        sceneTargetFailed = true;
+        return false;
+    }
+    sceneSize = size;
+    return true;
+}
+
 bool RendererState::Init(std::string& error) {
     if (!lit.Build("render: the mesh", kLitVertex, kLitFragment, error)) return false;
     if (!depth.Build("render: the shadow", kDepthVertex, kDepthFragment, error)) return false;
