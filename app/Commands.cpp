@@ -13,6 +13,8 @@
 #include "engine/audio/Wav.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldListing.h"
 
 namespace app {
 namespace {
@@ -25,6 +27,27 @@ int Help(const std::vector<std::string>& /*args*/) {
 int Check(const std::vector<std::string>& args) {
     RegisterAllComponents();
     return engine::RunContentCheck(args, std::cout);
+}
+
+// Every component's keys (or those of the types named), as their field tables declare them.
+int Fields(const std::vector<std::string>& args) {
+    RegisterAllComponents();
+    const std::vector<std::string> names = args.empty() ? engine::ComponentRegistry::Names() : args;
+    int status = 0;
+    bool first = true;
+    for (const std::string& name : names) {
+        const engine::ComponentRegistry::Entry* entry = engine::ComponentRegistry::Find(name);
+        if (!entry) {
+            std::fprintf(stderr,
+                         "gingerpaw: fields: no component type \"%s\" (gingerpaw fields lists them all)\n",
+                         name.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("%s%s", first ? "" : "\n", engine::ListFields(*entry).c_str());
+        first = false;
+    }
+    return status;
 }
 
 // NAME is a sound's content name ("sounds/pot_break", or just "pot_break") or a recipe file's path.
@@ -66,6 +89,7 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"help", "list the commands", Help},
         {"check", "check content files: check [PATH...] (default: the game's content folder)", Check},
+        {"fields", "[TYPE...]: each component's content keys: kind, unit, range and default", Fields},
         {"render-sound", "NAME FILE.wav: render a sound recipe to a WAV file", RenderSound},
         {"mix-levels", "[--distance M] [SCENE]: each sound's level at a distance against the music",
          MixLevelsCommand},

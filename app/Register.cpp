@@ -3,25 +3,25 @@
 
 #include "engine/anim/Register.h"
 #include "engine/audio/Register.h"
-#include "engine/nav/NavRegister.h"
-#include "engine/physics/PhysicsRegister.h"
-#include "engine/render/RegisterRender.h"
-#include "engine/timeline/TimelinePlayer.h"
+#include "engine/nav/Register.h"
+#include "engine/physics/Register.h"
+#include "engine/render/Register.h"
+#include "engine/timeline/Register.h"
 #include "engine/ui/Register.h"
-#include "game/register.h"
+#include "game/Register.h"
 
 namespace app {
 void RegisterAllComponents() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::RegisterPhysicsComponents();
-    engine::RegisterNavComponents();
-    engine::RegisterAnimation();
+    engine::RegisterPhysics();
+    engine::RegisterNav();
+    engine::RegisterAnim();
     engine::RegisterAudio();
-    engine::RegisterUiComponents();
+    engine::RegisterUi();
     engine::RegisterRender();
     engine::RegisterTimeline();
-    game::RegisterComponents();
+    game::RegisterGame();
 }
 }  // namespace app

@@ -24,7 +24,8 @@ public:
                                                     .Config("mass", &Prop::mass)
                                                     .Config("size", &Prop::size)
                                                     .Config("tint", &Prop::tint)
-                                                    .Config("anchor", &Prop::anchor);
+                                                    .Config("anchor", &Prop::anchor)
+                                                    .Build();
         return table;
     }
 };

@@ -11,12 +11,13 @@ using engine::Vec3;
 
 const engine::FieldTable& PathWalker::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<PathWalker>()
-        .Config("index", &PathWalker::index)
-        .Config("speed", &PathWalker::speed)
-        .State("arrivals", &PathWalker::arrivals)
-        .State("failedPlans", &PathWalker::failedPlans)
-        .State("hasPath", &PathWalker::hasPath)
-        .State("travelled", &PathWalker::travelled);
+                                                .Config("index", &PathWalker::index)
+                                                .Config("speed", &PathWalker::speed)
+                                                .State("arrivals", &PathWalker::arrivals)
+                                                .State("failedPlans", &PathWalker::failedPlans)
+                                                .State("hasPath", &PathWalker::hasPath)
+                                                .State("travelled", &PathWalker::travelled)
+                                                .Build();
     return table;
 }
 

@@ -14,19 +14,22 @@ using engine::Vec3;
 
 const engine::FieldTable& SquareWalker::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<SquareWalker>()
-        .Config("corners", &SquareWalker::corners)
-        .Config("speed", &SquareWalker::speed)
-        .Config("gravity", &SquareWalker::gravity)
-        .Config("reach", &SquareWalker::reach)
-        .State("cornersReached", &SquareWalker::cornersReached)
-        .State("ungroundedMoves", &SquareWalker::ungroundedMoves)
-        .State("travelled", &SquareWalker::travelled)
-        .State("lowestY", &SquareWalker::lowestY)
-        .State("highestY", &SquareWalker::highestY);
+                                                .Config("corners", &SquareWalker::corners)
+                                                .Config("speed", &SquareWalker::speed)
+                                                .Config("gravity", &SquareWalker::gravity)
+                                                .Config("reach", &SquareWalker::reach)
+                                                .State("cornersReached", &SquareWalker::cornersReached)
+                                                .State("ungroundedMoves", &SquareWalker::ungroundedMoves)
+                                                .State("travelled", &SquareWalker::travelled)
+                                                .State("lowestY", &SquareWalker::lowestY)
+                                                .State("highestY", &SquareWalker::highestY)
+                                                .Build();
     return table;
 }
 
-void SquareWalker::OnStart() { _mover = GetComponent<engine::CharacterMover>(); }
+void SquareWalker::OnStart() {
+    _mover = GetComponent<engine::CharacterMover>();
+}
 
 void SquareWalker::OnUpdate() {
     if (!_mover || corners.size() < 2) return;

@@ -28,7 +28,8 @@ const FieldTable& Animator::Fields() {
                 "nextState", [](const Animator& a) { return std::string(a.GetNextStateInfo().name); },
                 nullptr)
             .Property<bool>(
-                "matchingTarget", [](const Animator& a) { return a.IsMatchingTarget(); }, nullptr);
+                "matchingTarget", [](const Animator& a) { return a.IsMatchingTarget(); }, nullptr)
+            .Build();
     return table;
 }
 

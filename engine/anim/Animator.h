@@ -46,20 +46,15 @@ struct MatchTargetWeightMask {
 // controller keys belongs to the animator, which writes it every step, its rest value (the renderer's weight
 // when the controller was bound) where the playing states do not key it.
 //
-// Scene keys:
-//   "controller"          animation controller name ("anim/granny"), default none (the animator idles)
-//   "speed"               float, playback rate of everything (states, cross-fades, root motion), default 1
-//   "applyRootMotion"     bool, clips' root motion moves this node, default false
-//   "keepStateOnDisable"  bool, a re-enabled animator carries on where it stopped, default false (it
-//                         starts again from its layers' default states; parameters keep their values,
-//                         but triggers set before it was enabled again are cleared)
 // A Skeleton on the same node gives the humanoid bones (target matching, look-at, GetBoneTransform).
 class Animator final : public Component {
 public:
     AssetRef<AnimatorController> controller;  // the state machine; null: nothing plays
-    float speed = 1.0f;                       // playback rate of everything
+    float speed = 1.0f;                       // playback rate of everything: states, cross-fades, root motion
     bool applyRootMotion = false;             // clips' root motion moves this node
-    bool keepStateOnDisable = false;          // keep the playing states while disabled
+    // A re-enabled animator carries on where it stopped; off, it starts again from its layers' default states
+    // (parameters keep their values, but triggers set before it was enabled again are cleared).
+    bool keepStateOnDisable = false;
 
     static const FieldTable& Fields();
 

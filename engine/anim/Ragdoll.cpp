@@ -28,18 +28,29 @@ const FieldTable& Ragdoll::Fields() {
             .Config("humanoid", &Ragdoll::humanoid)
             .Property<float>("totalMass", GetShape<&HumanoidRagdollShape::totalMass>,
                              SetShape<&HumanoidRagdollShape::totalMass>)
+            .Unit("kg")
+            .AtLeast(0.0)
             .Property<float>("headRadius", GetShape<&HumanoidRagdollShape::headRadius>,
                              SetShape<&HumanoidRagdollShape::headRadius>)
+            .Unit("units")
+            .AtLeast(0.0)
             .Property<float>("armRadius", GetShape<&HumanoidRagdollShape::armRadius>,
                              SetShape<&HumanoidRagdollShape::armRadius>)
+            .Unit("units")
+            .AtLeast(0.0)
             .Property<float>("legRadius", GetShape<&HumanoidRagdollShape::legRadius>,
                              SetShape<&HumanoidRagdollShape::legRadius>)
+            .Unit("units")
+            .AtLeast(0.0)
             .Property<float>("torsoDepth", GetShape<&HumanoidRagdollShape::torsoDepth>,
                              SetShape<&HumanoidRagdollShape::torsoDepth>)
+            .Unit("units")
+            .AtLeast(0.0)
             .Property<bool>(
                 "isRagdoll", [](const Ragdoll& r) { return r.IsRagdoll(); }, nullptr)
             .Property<int>(
-                "bodyCount", [](const Ragdoll& r) { return static_cast<int>(r.Bodies().size()); }, nullptr);
+                "bodyCount", [](const Ragdoll& r) { return static_cast<int>(r.Bodies().size()); }, nullptr)
+            .Build();
     return table;
 }
 

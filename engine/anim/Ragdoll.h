@@ -24,17 +24,9 @@ class RigidBody;
 // while it lies.
 //
 // With "humanoid" the bodies, colliders and joints are built for the stock humanoid rig when the component is
-// created (BuildHumanoidRagdoll; it needs a Skeleton on this node), sized by the keys after it.
-//
-// Scene keys:
-//   startAsRagdoll  bool    lies as a ragdoll from the start                       = false
-//   humanoid        bool    builds the stock humanoid ragdoll at creation          = false
-//   totalMass       number  kilograms of the humanoid's parts together             = 60
-//   headRadius      number  units                                                  = 0.11
-//   armRadius       number  units, upper arms (forearms 0.8 of it)                 = 0.05
-//   legRadius       number  units, thighs (shins 0.8 of it)                        = 0.07
-//   torsoDepth      number  units, front to back of hips, spine and chest          = 0.2
-// Run-time state (dumped): isRagdoll, bodyCount.
+// created (BuildHumanoidRagdoll; it needs a Skeleton on this node), sized by its shape's keys: the parts'
+// total mass, the head's radius, the upper arms' and thighs' radii (forearms and shins 0.8 of them) and the
+// depth of hips, spine and chest, front to back.
 class Ragdoll final : public Component {
 public:
     bool startAsRagdoll = false;  // the state set when the component is created

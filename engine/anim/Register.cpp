@@ -9,7 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
-void RegisterAnimation() {
+void RegisterAnim() {
     AnimationClip::RegisterAssetKind();
     AnimatorController::RegisterAssetKind();
     ComponentRegistry::Add<Animator>("Animator");

@@ -2,6 +2,7 @@
 #pragma once
 
 namespace engine {
-// Registers the animation components (Animator, Skeleton) and content kinds (clips, controllers) once.
-void RegisterAnimation();
+// Registers the animation components (Animator, Ragdoll, Skeleton) and asset kinds (clips, controllers) with
+// the registry, once at start-up.
+void RegisterAnim();
 }  // namespace engine

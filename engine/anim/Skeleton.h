@@ -14,12 +14,8 @@ namespace engine {
 // this map for target matching, the look-at and bone queries. A bone left unmapped is the first node below
 // the skeleton named as the bone ("RightFoot"), so a rig whose nodes carry those names needs no map at all.
 //
-// Scene keys, one per human bone, each a node path relative to this node (or absolute), default none:
-//   "hips", "spine", "chest", "upperChest", "neck", "head", "leftEye", "rightEye",
-//   "leftShoulder", "leftUpperArm", "leftLowerArm", "leftHand",
-//   "rightShoulder", "rightUpperArm", "rightLowerArm", "rightHand",
-//   "leftUpperLeg", "leftLowerLeg", "leftFoot", "leftToes",
-//   "rightUpperLeg", "rightLowerLeg", "rightFoot", "rightToes".
+// The map has one key per human bone, the bone's name with a small first letter ("rightFoot"), each a node
+// path relative to this node (or absolute).
 class Skeleton final : public Component {
 public:
     Ref<Node> hips;           // pelvis, the top of the legs and the spine

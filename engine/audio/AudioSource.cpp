@@ -23,11 +23,17 @@ const FieldTable& AudioSource::Fields() {
         FieldTable::Of<AudioSource>()
             .Config("clip", &AudioSource::clip)
             .Config("volume", &AudioSource::volume)
+            .Range(0.0, 1.0)
             .Config("pitch", &AudioSource::pitch)
+            .AtLeast(0.0)
             .Config("loop", &AudioSource::loop)
             .Enum("spatialBlend", &AudioSource::spatialBlend, {"2D", "3D"})
             .Config("minDistance", &AudioSource::minDistance)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("maxDistance", &AudioSource::maxDistance)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("playOnAwake", &AudioSource::playOnAwake)
             .Enum("bus", &AudioSource::bus, {"Effects", "Music"})
             .Property<bool>(
@@ -39,7 +45,8 @@ const FieldTable& AudioSource::Fields() {
             .Property<float>(
                 "heardVolume", [](const AudioSource& s) { return s.HeardVolume(); }, nullptr)
             .Operation("Play", &AudioSource::Play)
-            .Operation("Stop", &AudioSource::Stop);
+            .Operation("Stop", &AudioSource::Stop)
+            .Build();
     return table;
 }
 

@@ -13,18 +13,6 @@ namespace engine {
 // Plays a sound clip from its node: flat (2D, at the listener: music, the interface) or in the world (3D,
 // quieter with distance from the listener). Changes to the fields reach the sound in the frame's Audio step
 // or at Play(), whichever comes first. Disabling the source stops it.
-//
-// Scene keys:
-//   clip          sound recipe name   the clip to play                                 null
-//   volume        number 0..1         level                                            1
-//   pitch         number              playback rate; 2 is an octave up                 1
-//   loop          bool                start again at the end                           false
-//   spatialBlend  "2D" or "3D"        flat or in the world                             "2D"
-//   minDistance   units               full level up to here (3D)                       1
-//   maxDistance   units               no quieter past here (3D)                        50
-//   playOnAwake   bool                plays from the start each time it becomes live   true
-//   bus           "Effects" or "Music"  the music gives way (ducks) under sounds that ask   "Effects"
-//                                     for it (their clip's duckMusic); effects never do
 class AudioSource final : public Component {
 public:
     enum class SpatialBlend { TwoD, ThreeD };
@@ -34,14 +22,16 @@ public:
     ~AudioSource() override;
 
     AssetRef<SoundClip> clip;                        // what plays
-    float volume = 1.0f;                             // 0..1
-    float pitch = 1.0f;                              // rate
+    float volume = 1.0f;                             // level
+    float pitch = 1.0f;                              // playback rate; 2 is an octave up
     bool loop = false;                               // wraps at the end
     SpatialBlend spatialBlend = SpatialBlend::TwoD;  // flat or positioned
-    float minDistance = 1.0f;                        // units
-    float maxDistance = 50.0f;                       // units
-    bool playOnAwake = true;                         // plays when it becomes live
-    Bus bus = Bus::Effects;                          // which part of the mix it belongs to
+    float minDistance = 1.0f;                        // full level up to here (3D)
+    float maxDistance = 50.0f;                       // no quieter past here (3D)
+    bool playOnAwake = true;                         // plays from the start each time it becomes live
+    // Which part of the mix it belongs to: the music gives way (ducks) under sounds whose clip asks for it;
+    // effects never do.
+    Bus bus = Bus::Effects;
 
     static const FieldTable& Fields();
 

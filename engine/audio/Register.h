@@ -2,7 +2,7 @@
 #pragma once
 
 namespace engine {
-// Registers the audio components (AudioSource, AudioListener) and the sound recipe asset kind
-// (content/sounds/NAME.json, rendered at load). Called once at start-up.
+// Registers the audio components (AudioSource, AudioListener) and asset kind (sound recipes,
+// content/sounds/NAME.json, rendered at load) with the registry, once at start-up.
 void RegisterAudio();
 }  // namespace engine

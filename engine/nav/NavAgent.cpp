@@ -12,25 +12,49 @@ NavAgent::NavAgent() = default;
 NavAgent::~NavAgent() = default;
 
 const FieldTable& NavAgent::Fields() {
-    static const FieldTable table = FieldTable::Of<NavAgent>()
-        .Config("speed", &NavAgent::speed)
-        .Config("angularSpeed", &NavAgent::angularSpeed)
-        .Config("acceleration", &NavAgent::acceleration)
-        .Config("stoppingDistance", &NavAgent::stoppingDistance)
-        .Config("radius", &NavAgent::radius)
-        .Config("height", &NavAgent::height)
-        .Config("baseOffset", &NavAgent::baseOffset)
-        .Config("updateRotation", &NavAgent::updateRotation)
-        .Config("isStopped", &NavAgent::isStopped)
-        .Property<Vec3>("destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
-        .Property<bool>("pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
-        .Property<bool>("hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
-        .Property<float>("remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
-        .Property<Vec3>("velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr);
+    static const FieldTable table =
+        FieldTable::Of<NavAgent>()
+            .Config("speed", &NavAgent::speed)
+            .Unit("units/s")
+            .AtLeast(0.0)
+            .Config("angularSpeed", &NavAgent::angularSpeed)
+            .Unit("degrees/s")
+            .AtLeast(0.0)
+            .Config("acceleration", &NavAgent::acceleration)
+            .Unit("units/s^2")
+            .AtLeast(0.0)
+            .Config("stoppingDistance", &NavAgent::stoppingDistance)
+            .Unit("units")
+            .AtLeast(0.0)
+            .Config("radius", &NavAgent::radius)
+            .Unit("units")
+            .AtLeast(0.0)
+            .Config("height", &NavAgent::height)
+            .Unit("units")
+            .AtLeast(0.0)
+            .Config("baseOffset", &NavAgent::baseOffset)
+            .Unit("units")
+            .Config("updateRotation", &NavAgent::updateRotation)
+            .Config("isStopped", &NavAgent::isStopped)
+            .Property<Vec3>(
+                "destination", [](const NavAgent& a) { return a.Destination(); }, nullptr)
+            .Property<bool>(
+                "pathPending", [](const NavAgent& a) { return a.PathPending(); }, nullptr)
+            .Property<bool>(
+                "hasPath", [](const NavAgent& a) { return a.HasPath(); }, nullptr)
+            .Property<float>(
+                "remainingDistance", [](const NavAgent& a) { return a.RemainingDistance(); }, nullptr)
+            .Unit("units")
+            .Property<Vec3>(
+                "velocity", [](const NavAgent& a) { return a.Velocity(); }, nullptr)
+            .Unit("units/s")
+            .Build();
     return table;
 }
 
-void NavAgent::OnEnable() { GetScene().System<NavMeshSystem>().Add(*this); }
+void NavAgent::OnEnable() {
+    GetScene().System<NavMeshSystem>().Add(*this);
+}
 
 void NavAgent::OnDisable() {
     if (_system) _system->Remove(*this);

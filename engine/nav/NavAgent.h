@@ -15,37 +15,25 @@ class NavMeshSystem;
 // its stop. Code that places the node (sets its position) puts the agent there, as Warp would; motion that
 // must keep to the floor (an animation's root motion and target matching) goes through Move, which walks the
 // surface and stops at its edges: walls, furniture, the end of the floor.
-//
-// Scene keys:
-//   speed             number  top speed, units per second                      = 3.5
-//   angularSpeed      number  fastest turn, degrees per second                  = 120
-//   acceleration      number  units per second squared                          = 8
-//   stoppingDistance  number  arrives this far from the destination, units      = 0
-//   radius            number  for avoiding other agents, units                  = 0.4
-//   height            number  units                                             = 1.8
-//   baseOffset        number  node origin above the mesh surface, units          = 0
-//   updateRotation    bool    turns the node toward its motion                   = true
-//   isStopped         bool    holds still, keeping the path                      = false
-// Run-time state (dumped): destination, pathPending, hasPath, remainingDistance, velocity.
 class NavAgent final : public Component {
 public:
-    float speed = 3.5f;             // units per second
-    float angularSpeed = 120.0f;    // degrees per second
-    float acceleration = 8.0f;      // units per second squared
-    float stoppingDistance = 0.0f;  // units
-    float radius = 0.4f;            // units
-    float height = 1.8f;            // units
-    float baseOffset = 0.0f;        // units
-    bool updateRotation = true;     // turn toward the motion
-    bool isStopped = false;         // hold still; may be set at any time
+    float speed = 3.5f;           // top speed
+    float angularSpeed = 120.0f;  // fastest turn
+    float acceleration = 8.0f;
+    float stoppingDistance = 0.0f;  // arrives this far from the destination
+    float radius = 0.4f;            // for avoiding other agents
+    float height = 1.8f;
+    float baseOffset = 0.0f;     // node origin above the mesh surface
+    bool updateRotation = true;  // turn toward the motion
+    bool isStopped = false;      // hold still, keeping the path; may be set at any time
 
     NavAgent();
     ~NavAgent() override;
 
     static const FieldTable& Fields();
 
-    // Heads for `target` (snapped onto the mesh); false when no mesh point lies near it. Set while the agent is
-    // disabled, the destination waits for it to be enabled.
+    // Heads for `target` (snapped onto the mesh); false when no mesh point lies near it. Set while the agent
+    // is disabled, the destination waits for it to be enabled.
     bool SetDestination(Vec3 target);
     // Forgets the destination and stands.
     void ResetPath();
@@ -86,7 +74,8 @@ private:
     Vec3 _velocity{0.0f};              // of the last navigation phase
     Vec3 _syncedPosition{0.0f};        // node position the agent last wrote (code placing it warps the agent)
     Vec3 _pinned{0.0f};                // where a stopped agent holds
-    float _appliedParams[4] = {-1.0f, -1.0f, -1.0f, -1.0f};  // speed, acceleration, radius, height the crowd has
+    float _appliedParams[4] = {-1.0f, -1.0f, -1.0f,
+                               -1.0f};  // speed, acceleration, radius, height the crowd has
 };
 
 }  // namespace engine

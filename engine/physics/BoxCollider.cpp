@@ -8,8 +8,11 @@
 namespace engine {
 
 const FieldTable& BoxCollider::Fields() {
-    static const FieldTable table =
-        FieldTable::Of<BoxCollider>().Inherit(Collider::Fields()).Config("size", &BoxCollider::size);
+    static const FieldTable table = FieldTable::Of<BoxCollider>()
+                                        .Inherit(Collider::Fields())
+                                        .Config("size", &BoxCollider::size)
+                                        .Unit("units")
+                                        .Build();
     return table;
 }
 

@@ -5,12 +5,9 @@
 namespace engine {
 
 // A box collider, axis-aligned in its node's frame.
-//
-// Scene keys: those of every collider, and
-//   size  [x, y, z]  full edge lengths before the node's scale, units   = [1, 1, 1]
 class BoxCollider final : public Collider {
 public:
-    Vec3 size{1.0f};  // edge lengths in the node's frame, units
+    Vec3 size{1.0f};  // full edge lengths in the node's frame, before its scale
 
     static const FieldTable& Fields();
 

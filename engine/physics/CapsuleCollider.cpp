@@ -10,10 +10,15 @@ namespace engine {
 
 const FieldTable& CapsuleCollider::Fields() {
     static const FieldTable table = FieldTable::Of<CapsuleCollider>()
-        .Inherit(Collider::Fields())
-        .Config("radius", &CapsuleCollider::radius)
-        .Config("height", &CapsuleCollider::height)
-        .Enum("direction", &CapsuleCollider::direction, {"X", "Y", "Z"});
+                                        .Inherit(Collider::Fields())
+                                        .Config("radius", &CapsuleCollider::radius)
+                                        .Unit("units")
+                                        .AtLeast(0.0)
+                                        .Config("height", &CapsuleCollider::height)
+                                        .Unit("units")
+                                        .AtLeast(0.0)
+                                        .Enum("direction", &CapsuleCollider::direction, {"X", "Y", "Z"})
+                                        .Build();
     return table;
 }
 
@@ -32,9 +37,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(Vec3 scale) {
     const float r = radius * across;
     const float cylinder = std::max(0.0f, height * along - 2.0f * r);
     switch (direction) {
-        case Axis::X: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-        case Axis::Z: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        case Axis::Y: break;
+        case Axis::X:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case Axis::Z:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        case Axis::Y:
+            break;
     }
     return std::make_unique<btCapsuleShape>(r, cylinder);
 }

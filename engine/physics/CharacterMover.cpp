@@ -24,20 +24,35 @@ const FieldTable& CharacterMover::Fields() {
     static const FieldTable table =
         FieldTable::Of<CharacterMover>()
             .Config("height", &CharacterMover::height)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("radius", &CharacterMover::radius)
+            .Unit("units")
+            .AtLeast(0.0)
             .Property<Vec3>(
                 "center", [](const CharacterMover& m) { return m.center; },
                 [](CharacterMover& m, const Vec3& value) { m.center = value; })
+            .Unit("units")
             .Config("stepOffset", &CharacterMover::stepOffset)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("slopeLimit", &CharacterMover::slopeLimit)
+            .Unit("degrees")
+            .Range(0.0, 90.0)
             .Config("skinWidth", &CharacterMover::skinWidth)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("minMoveDistance", &CharacterMover::minMoveDistance)
+            .Unit("units")
+            .AtLeast(0.0)
             .Property<Vec3>(
                 "velocity", [](const CharacterMover& m) { return m.Velocity(); }, nullptr)
+            .Unit("units/s")
             .Property<bool>(
                 "isGrounded", [](const CharacterMover& m) { return m.IsGrounded(); }, nullptr)
             .Property<bool>(
-                "outOfWorld", [](const CharacterMover& m) { return m.IsOutOfWorld(); }, nullptr);
+                "outOfWorld", [](const CharacterMover& m) { return m.IsOutOfWorld(); }, nullptr)
+            .Build();
     return table;
 }
 

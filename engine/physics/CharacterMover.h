@@ -30,26 +30,16 @@ inline bool Has(MoverFlags flags, MoverFlags bit) {
 // Each move tells the components of its node, once per collider touched (OnMoverHit). Rigid bodies and rays
 // meet the capsule as a collider; a disabled mover collides with nothing and Move does nothing.
 //
-// Scene keys:
-//   height      number     end to end, caps included, units                = 2
-//   radius      number     units                                           = 0.5
-//   center      [x, y, z]  capsule centre in the node's frame               = [0, 0, 0]
-//   stepOffset  number     highest step it climbs, units                    = 0.3
-//   slopeLimit  number     steepest slope it stands on, degrees             = 45
-//   skinWidth   number     gap kept from surfaces, units                    = 0.02
-//   minMoveDistance number a smaller motion is not made, units              = 0
-// Run-time state (dumped): velocity, isGrounded, outOfWorld.
-//
 // A move that ends below the world's kill floor leaves the mover held there: later moves do nothing (no
 // motion, no velocity) until code puts its node back above the floor; its first fall is logged.
 class CharacterMover final : public Collider {
 public:
-    float height = 2.0f;           // units, caps included
-    float radius = 0.5f;           // units
-    float stepOffset = 0.3f;       // units
-    float slopeLimit = 45.0f;      // degrees
-    float skinWidth = 0.02f;       // units
-    float minMoveDistance = 0.0f;  // units
+    float height = 2.0f;  // end to end, caps included
+    float radius = 0.5f;
+    float stepOffset = 0.3f;       // highest step it climbs
+    float slopeLimit = 45.0f;      // steepest slope it stands on
+    float skinWidth = 0.02f;       // gap kept from surfaces
+    float minMoveDistance = 0.0f;  // a smaller motion is not made
 
     CharacterMover();
     ~CharacterMover() override;

@@ -16,22 +16,32 @@ Collider::~Collider() = default;
 
 const FieldTable& Collider::Fields() {
     static const FieldTable table = FieldTable::Of<Collider>()
-        .Config("center", &Collider::center)
-        .Config("isTrigger", &Collider::isTrigger)
-        .Config("friction", &Collider::friction)
-        .Config("bounciness", &Collider::bounciness);
+                                        .Config("center", &Collider::center)
+                                        .Unit("units")
+                                        .Config("isTrigger", &Collider::isTrigger)
+                                        .Config("friction", &Collider::friction)
+                                        .AtLeast(0.0)
+                                        .Config("bounciness", &Collider::bounciness)
+                                        .Range(0.0, 1.0)
+                                        .Build();
     return table;
 }
 
-RigidBody* Collider::AttachedRigidBody() const { return _body; }
+RigidBody* Collider::AttachedRigidBody() const {
+    return _body;
+}
 
-Node& Collider::OwnerNode() const { return _body ? _body->GetNode() : GetNode(); }
+Node& Collider::OwnerNode() const {
+    return _body ? _body->GetNode() : GetNode();
+}
 
 void Collider::Rebuild() {
     if (_world) _world->Invalidate(*this);
 }
 
-void Collider::OnEnable() { Physics::World(GetScene()).Add(*this); }
+void Collider::OnEnable() {
+    Physics::World(GetScene()).Add(*this);
+}
 
 void Collider::OnDisable() {
     if (_world) _world->Remove(*this);

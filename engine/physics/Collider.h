@@ -18,24 +18,19 @@ namespace detail {
 struct PhysicsObject;
 }
 
-// Base of every collider: a shape on a node that takes part in the scene's physics world. A collider on a node
-// with a rigid body, or below one, is part of that body (several make one compound shape); any other collider is
-// a static object of the world. A trigger collides with nothing and only reports overlaps as contacts.
-//
-// Scene keys (every collider):
-//   center      [x, y, z]  shape centre in the node's frame, units              = [0, 0, 0]
-//   isTrigger   bool       reports overlaps, takes no part in collisions         = false
-//   friction    number     surface friction, 0 (ice) .. 1 and above              = 0.6
-//   bounciness  number     0 (dead) .. 1 (keeps its speed); pairs use the mean   = 0
+// Base of every collider: a shape on a node that takes part in the scene's physics world. A collider on a
+// node with a rigid body, or below one, is part of that body (several make one compound shape); any other
+// collider is a static object of the world. A trigger collides with nothing and only reports overlaps as
+// contacts.
 //
 // The shape is built from the node's scale when the collider joins the world; after changing its size, its
 // trigger flag or its place under a rigid body at run time, call Rebuild().
 class Collider : public Component {
 public:
-    Vec3 center{0.0f};       // shape centre in the node's frame, units
-    bool isTrigger = false;  // overlap reports only
-    float friction = 0.6f;   // surface friction
-    float bounciness = 0.0f; // restitution, 0..1
+    Vec3 center{0.0f};        // shape centre in the node's frame, units
+    bool isTrigger = false;   // overlap reports only
+    float friction = 0.6f;    // surface friction: 0 is ice
+    float bounciness = 0.0f;  // restitution: 0 is dead, 1 keeps its speed; a pair uses the mean
 
     Collider();
     ~Collider() override;
@@ -52,7 +47,8 @@ public:
 
     // The shape as world-space triangles (navigation mesh, debug views), appended to the lists.
     virtual void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const = 0;
-    // Makes the Bullet shape for the given node scale; null when the collider cannot make one (it then logs why).
+    // Makes the Bullet shape for the given node scale; null when the collider cannot make one (it then logs
+    // why).
     virtual std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) = 0;
     // Movers keep an object of their own, moved by sweeps rather than by the simulation.
     virtual bool IsMover() const { return false; }
@@ -69,8 +65,8 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    RigidBody* _body = nullptr;                      // the body it is part of, set when the world places it
-    std::unique_ptr<btCollisionShape> _shape;        // its Bullet shape, built for the node's scale
+    RigidBody* _body = nullptr;                // the body it is part of, set when the world places it
+    std::unique_ptr<btCollisionShape> _shape;  // its Bullet shape, built for the node's scale
 };
 
 }  // namespace engine

@@ -41,18 +41,29 @@ const FieldTable& Joint::Fields() {
                                         .Enum("kind", &Joint::kind, {"ConeTwist", "Hinge"})
                                         .Config("connectedBody", &Joint::connectedBody)
                                         .Config("anchor", &Joint::anchor)
+                                        .Unit("units")
                                         .Config("axis", &Joint::axis)
                                         .Config("swingAxis", &Joint::swingAxis)
                                         .Config("autoConnectedAnchor", &Joint::autoConnectedAnchor)
                                         .Config("connectedAnchor", &Joint::connectedAnchor)
+                                        .Unit("units")
                                         .Config("swingLimit1", &Joint::swingLimit1)
+                                        .Unit("degrees")
+                                        .Range(0.0, 175.0)
                                         .Config("swingLimit2", &Joint::swingLimit2)
+                                        .Unit("degrees")
+                                        .Range(0.0, 175.0)
                                         .Config("twistLimit", &Joint::twistLimit)
+                                        .Unit("degrees")
+                                        .Range(0.0, 175.0)
                                         .Config("lowLimit", &Joint::lowLimit)
+                                        .Unit("degrees")
                                         .Config("highLimit", &Joint::highLimit)
+                                        .Unit("degrees")
                                         .Config("enableCollision", &Joint::enableCollision)
                                         .Property<bool>(
-                                            "built", [](const Joint& j) { return j.IsBuilt(); }, nullptr);
+                                            "built", [](const Joint& j) { return j.IsBuilt(); }, nullptr)
+                                        .Build();
     return table;
 }
 

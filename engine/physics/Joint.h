@@ -25,38 +25,23 @@ class RigidBody;
 // leaves (disabled, destroyed, or rebuilt after a change of its colliders); it is built again when both are
 // back. While both bodies are kinematic it rests, costing nothing. The two bodies never collide with each
 // other unless enableCollision.
-//
-// Scene keys:
-//   kind                 "ConeTwist" or "Hinge"                                           = "ConeTwist"
-//   connectedBody        path of a node with a RigidBody                                  = none (no joint)
-//   anchor               [x, y, z]  the pivot in this node's frame, units                 = [0, 0, 0]
-//   axis                 [x, y, z]  twist axis (cone-twist) or hinge axis, this node's frame = [1, 0, 0]
-//   swingAxis            [x, y, z]  the axis of the first swing limit, across `axis`      = [0, 0, 1]
-//   autoConnectedAnchor  bool       take the connected anchor from the rest pose           = true
-//   connectedAnchor      [x, y, z]  the pivot in the connected node's frame, units         = [0, 0, 0]
-//   swingLimit1          degrees the axis may swing about swingAxis, 0..175               = 45
-//   swingLimit2          degrees it may swing about axis x swingAxis, 0..175               = 45
-//   twistLimit           degrees it may twist each way about axis, 0..175                 = 30
-//   lowLimit, highLimit  hinge degrees from rest about axis (right-handed)                = -90, 90
-//   enableCollision      bool       the two bodies collide with each other                 = false
-// Run-time state (dumped): built.
 class Joint final : public Component {
 public:
     enum class Kind { ConeTwist, Hinge };
 
     Kind kind = Kind::ConeTwist;       // how the bodies may turn about the pivot
-    Ref<RigidBody> connectedBody;      // the body this one hangs on
+    Ref<RigidBody> connectedBody;      // the body this one hangs on; none: no joint
     Vec3 anchor{0.0f};                 // pivot in this node's frame, units
     Vec3 axis{1.0f, 0.0f, 0.0f};       // twist or hinge axis in this node's frame
     Vec3 swingAxis{0.0f, 0.0f, 1.0f};  // the first swing limit's axis; the hinge's angle-0 reference
     bool autoConnectedAnchor = true;   // connectedAnchor is taken from the rest pose
     Vec3 connectedAnchor{0.0f};        // pivot in the connected node's frame, units
-    float swingLimit1 = 45.0f;         // degrees about swingAxis
-    float swingLimit2 = 45.0f;         // degrees about axis x swingAxis
-    float twistLimit = 30.0f;          // degrees each way about axis
-    float lowLimit = -90.0f;           // hinge degrees, from rest
-    float highLimit = 90.0f;           // hinge degrees, from rest
-    bool enableCollision = false;      // the joined bodies collide with each other
+    float swingLimit1 = 45.0f;         // the swing about swingAxis
+    float swingLimit2 = 45.0f;         // the swing about axis x swingAxis
+    float twistLimit = 30.0f;          // the twist each way about axis
+    float lowLimit = -90.0f;           // the hinge's turn from rest about axis, right-handed
+    float highLimit = 90.0f;
+    bool enableCollision = false;  // the joined bodies collide with each other
 
     Joint();
     ~Joint() override;

@@ -22,14 +22,18 @@ MeshCollider::~MeshCollider() = default;
 
 const FieldTable& MeshCollider::Fields() {
     static const FieldTable table = FieldTable::Of<MeshCollider>()
-        .Inherit(Collider::Fields())
-        .Config("convex", &MeshCollider::convex)
-        .Config("vertices", &MeshCollider::vertices)
-        .Config("indices", &MeshCollider::indices);
+                                        .Inherit(Collider::Fields())
+                                        .Config("convex", &MeshCollider::convex)
+                                        .Config("vertices", &MeshCollider::vertices)
+                                        .Unit("units")
+                                        .Config("indices", &MeshCollider::indices)
+                                        .Build();
     return table;
 }
 
-void MeshCollider::SetMeshProvider(MeshProvider provider) { Provider() = std::move(provider); }
+void MeshCollider::SetMeshProvider(MeshProvider provider) {
+    Provider() = std::move(provider);
+}
 
 void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newIndices) {
     vertices = std::move(newVertices);
@@ -82,8 +86,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(Vec3 scale) {
             Log::Warning("physics: MeshCollider on " + GetNode().Path() +
                          ": a rigid body cannot carry a triangle mesh; using its convex hull");
         }
-        auto hull = std::make_unique<btConvexHullShape>(&_scaledVertices[0].x, static_cast<int>(_scaledVertices.size()),
-                                                        static_cast<int>(sizeof(Vec3)));
+        auto hull = std::make_unique<btConvexHullShape>(
+            &_scaledVertices[0].x, static_cast<int>(_scaledVertices.size()), static_cast<int>(sizeof(Vec3)));
         hull->optimizeConvexHull();
         return hull;
     }

@@ -8,9 +8,14 @@
 namespace engine {
 
 const FieldTable& PhysicsSettings::Fields() {
-    static const FieldTable table = FieldTable::Of<PhysicsSettings>().Property<float>(
-        "killFloor", [](const PhysicsSettings& s) { return Physics::World(s.GetScene()).KillFloor(); },
-        [](PhysicsSettings& s, const float& height) { s.killFloor = height; });
+    static const FieldTable table =
+        FieldTable::Of<PhysicsSettings>()
+            .Property<float>(
+                "killFloor",
+                [](const PhysicsSettings& s) { return Physics::World(s.GetScene()).KillFloor(); },
+                [](PhysicsSettings& s, const float& height) { s.killFloor = height; })
+            .Unit("units")
+            .Build();
     return table;
 }
 

@@ -23,8 +23,12 @@ const FieldTable& RigidBody::Fields() {
     static const FieldTable table =
         FieldTable::Of<RigidBody>()
             .Config("mass", &RigidBody::mass)
+            .Unit("kg")
+            .AtLeast(0.0)
             .Config("drag", &RigidBody::drag)
+            .Range(0.0, 1.0)
             .Config("angularDrag", &RigidBody::angularDrag)
+            .Range(0.0, 1.0)
             .Config("isKinematic", &RigidBody::isKinematic)
             .Config("useGravity", &RigidBody::useGravity)
             .Config("continuousCollision", &RigidBody::continuousCollision)
@@ -37,12 +41,15 @@ const FieldTable& RigidBody::Fields() {
             .Config("canSleep", &RigidBody::canSleep)
             .Property<Vec3>(
                 "velocity", [](const RigidBody& b) { return b.Velocity(); }, nullptr)
+            .Unit("units/s")
             .Property<Vec3>(
                 "angularVelocity", [](const RigidBody& b) { return b.AngularVelocity(); }, nullptr)
+            .Unit("rad/s")
             .Property<bool>(
                 "sleeping", [](const RigidBody& b) { return b.IsSleeping(); }, nullptr)
             .Property<bool>(
-                "outOfWorld", [](const RigidBody& b) { return b.IsOutOfWorld(); }, nullptr);
+                "outOfWorld", [](const RigidBody& b) { return b.IsOutOfWorld(); }, nullptr)
+            .Build();
     return table;
 }
 

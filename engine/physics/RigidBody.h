@@ -25,28 +25,16 @@ enum class ForceMode {
 // kinematic, follows its node and pushes what it meets. Forces and impulses wait for the next physics step; a
 // velocity set directly holds at once. A body at rest falls asleep and wakes when touched or pushed.
 //
-// Scene keys:
-//   mass                 number  kilograms, above 0                                   = 1
-//   drag                 number  linear damping per second, 0..1                      = 0
-//   angularDrag          number  angular damping per second, 0..1                     = 0.05
-//   isKinematic          bool    follows its node instead of the simulation           = false
-//   useGravity           bool                                                         = true
-//   continuousCollision  bool    sweeps a fast body between steps (small, fast ones)  = false
-//   freezePositionX/Y/Z  bool    locks motion along a world axis                      = false
-//   freezeRotationX/Y/Z  bool    locks turning about a world axis                     = false
-//   canSleep             bool    falls asleep at rest (off: simulated every step)     = true
-// Run-time state (dumped): velocity, angularVelocity, sleeping, outOfWorld.
-//
 // A simulated body that falls below the world's kill floor is held there, out of the simulation (pushes and
 // velocities do nothing), until code moves its node or switches it kinematic; its first fall is logged.
 class RigidBody final : public Component {
 public:
     float mass = 1.0f;                 // kilograms
-    float drag = 0.0f;                 // linear damping
-    float angularDrag = 0.05f;         // angular damping
+    float drag = 0.0f;                 // linear damping, per second
+    float angularDrag = 0.05f;         // angular damping, per second
     bool isKinematic = false;          // driven by its node; may be switched at any time
     bool useGravity = true;            // falls under the world's gravity
-    bool continuousCollision = false;  // swept between steps
+    bool continuousCollision = false;  // swept between steps (small, fast bodies)
     bool freezePositionX = false;      // locks motion along world x
     bool freezePositionY = false;      // locks motion along world y
     bool freezePositionZ = false;      // locks motion along world z

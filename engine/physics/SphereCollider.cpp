@@ -13,8 +13,12 @@ constexpr int kSegments = 8;  // longitude segments
 }  // namespace
 
 const FieldTable& SphereCollider::Fields() {
-    static const FieldTable table =
-        FieldTable::Of<SphereCollider>().Inherit(Collider::Fields()).Config("radius", &SphereCollider::radius);
+    static const FieldTable table = FieldTable::Of<SphereCollider>()
+                                        .Inherit(Collider::Fields())
+                                        .Config("radius", &SphereCollider::radius)
+                                        .Unit("units")
+                                        .AtLeast(0.0)
+                                        .Build();
     return table;
 }
 

@@ -5,12 +5,9 @@
 namespace engine {
 
 // A sphere collider. A non-uniform node scale takes its largest axis.
-//
-// Scene keys: those of every collider, and
-//   radius  number  before the node's scale, units   = 0.5
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;  // units, before scale
+    float radius = 0.5f;  // before the node's scale
 
     static const FieldTable& Fields();
 

@@ -10,13 +10,15 @@
 namespace engine {
 
 const FieldTable& Camera::Fields() {
-    static const FieldTable table = FieldTable::Of<Camera>()
-                                        .Config("fieldOfView", &Camera::fieldOfView)
-                                        .Config("nearClipPlane", &Camera::nearClipPlane)
-                                        .Config("farClipPlane", &Camera::farClipPlane)
-                                        .Property<int>(
-                                            "cullingMask", [](const Camera& c) { return static_cast<int>(c.cullingMask); },
-                                            [](Camera& c, const int& mask) { c.cullingMask = static_cast<LayerMask>(mask); });
+    static const FieldTable table =
+        FieldTable::Of<Camera>()
+            .Config("fieldOfView", &Camera::fieldOfView)
+            .Config("nearClipPlane", &Camera::nearClipPlane)
+            .Config("farClipPlane", &Camera::farClipPlane)
+            .Property<int>(
+                "cullingMask", [](const Camera& c) { return static_cast<int>(c.cullingMask); },
+                [](Camera& c, const int& mask) { c.cullingMask = static_cast<LayerMask>(mask); })
+            .Build();
     return table;
 }
 
@@ -29,9 +31,13 @@ Camera* Camera::Main() {
     return first;
 }
 
-void Camera::OnEnable() { _live.push_back(this); }
+void Camera::OnEnable() {
+    _live.push_back(this);
+}
 
-void Camera::OnDisable() { _live.erase(std::remove(_live.begin(), _live.end(), this), _live.end()); }
+void Camera::OnDisable() {
+    _live.erase(std::remove(_live.begin(), _live.end(), this), _live.end());
+}
 
 Vec2 Camera::ScreenSize() {
     const Vec2 size = Input::Current().ScreenSize();

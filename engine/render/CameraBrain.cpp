@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 // Ease in and out: starts and ends at rest.
-float EaseInOut(float t) { return t * t * (3.0f - 2.0f * t); }
+float EaseInOut(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 CameraPose Mix(const CameraPose& a, const CameraPose& b, float t) {
     return {glm::mix(a.position, b.position, t), glm::slerp(a.rotation, b.rotation, t),
@@ -26,11 +28,14 @@ const FieldTable& CameraBrain::Fields() {
                                         .State("activeCamera", &CameraBrain::activeCamera)
                                         .State("isBlending", &CameraBrain::isBlending)
                                         .State("blendElapsed", &CameraBrain::blendElapsed)
-                                        .State("blendDuration", &CameraBrain::blendDuration);
+                                        .State("blendDuration", &CameraBrain::blendDuration)
+                                        .Build();
     return table;
 }
 
-void CameraBrain::OnCreate() { GetScene().System<CameraRig>(); }
+void CameraBrain::OnCreate() {
+    GetScene().System<CameraRig>();
+}
 
 void CameraBrain::Step(const std::vector<VirtualCamera*>& cameras, float deltaTime) {
     VirtualCamera* best = nullptr;

@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 // Each channel reads its own line through the 2D noise field, so the six never move in step.
-float Channel(float time, int channel) { return glm::perlin(Vec2(time, 17.31f * static_cast<float>(channel) + 3.7f)); }
+float Channel(float time, int channel) {
+    return glm::perlin(Vec2(time, 17.31f * static_cast<float>(channel) + 3.7f));
+}
 }  // namespace
 
 const FieldTable& CameraNoise::Fields() {
@@ -16,7 +18,8 @@ const FieldTable& CameraNoise::Fields() {
                                         .Config("positionAmplitude", &CameraNoise::positionAmplitude)
                                         .Config("rotationAmplitude", &CameraNoise::rotationAmplitude)
                                         .Config("frequency", &CameraNoise::frequency)
-                                        .State("noiseTime", &CameraNoise::noiseTime);
+                                        .State("noiseTime", &CameraNoise::noiseTime)
+                                        .Build();
     return table;
 }
 

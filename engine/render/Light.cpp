@@ -9,7 +9,8 @@ const FieldTable& Light::Fields() {
                                         .Config("color", &Light::color)
                                         .Config("intensity", &Light::intensity)
                                         .Config("range", &Light::range)
-                                        .Config("shadows", &Light::shadows);
+                                        .Config("shadows", &Light::shadows)
+                                        .Build();
     return table;
 }
 

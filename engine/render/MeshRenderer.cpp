@@ -12,11 +12,14 @@ const FieldTable& MeshRenderer::Fields() {
                                         .Config("castShadows", &MeshRenderer::castShadows)
                                         .Config("receiveShadows", &MeshRenderer::receiveShadows)
                                         .Config("isStatic", &MeshRenderer::isStatic)
-                                        .Config("blendShapeWeights", &MeshRenderer::blendShapeWeights);
+                                        .Config("blendShapeWeights", &MeshRenderer::blendShapeWeights)
+                                        .Build();
     return table;
 }
 
-int MeshRenderer::MaterialCount() const { return model ? static_cast<int>(model->submeshes.size()) : 0; }
+int MeshRenderer::MaterialCount() const {
+    return model ? static_cast<int>(model->submeshes.size()) : 0;
+}
 
 const Material* MeshRenderer::SharedMaterial(int slot) const {
     if (slot < 0 || slot >= MaterialCount()) return nullptr;
@@ -87,8 +90,14 @@ const Mesh& MeshRenderer::MorphedMesh(int submesh) const {
     return _morphed[submesh];
 }
 
-void MeshRenderer::OnEnable() { ++_staticVersion; }
-void MeshRenderer::OnDisable() { ++_staticVersion; }
-void MeshRenderer::OnDestroy() { ++_staticVersion; }
+void MeshRenderer::OnEnable() {
+    ++_staticVersion;
+}
+void MeshRenderer::OnDisable() {
+    ++_staticVersion;
+}
+void MeshRenderer::OnDestroy() {
+    ++_staticVersion;
+}
 
 }  // namespace engine

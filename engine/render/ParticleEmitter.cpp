@@ -22,7 +22,8 @@ const FieldTable& ParticleEmitter::Fields() {
             .Property<int>(
                 "particleCount", [](const ParticleEmitter& e) { return e.ParticleCount(); }, nullptr)
             .Operation("Play", &ParticleEmitter::Play)
-            .Operation("Stop", &ParticleEmitter::Stop);
+            .Operation("Stop", &ParticleEmitter::Stop)
+            .Build();
     return table;
 }
 

@@ -2,7 +2,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticlePreset.h"
-#include "engine/render/RegisterRender.h"
+#include "engine/render/Register.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {

@@ -15,7 +15,8 @@ const FieldTable& RenderSettings::Fields() {
                                         .Config("fogEnd", &RenderSettings::fogEnd)
                                         .Config("shadowDistance", &RenderSettings::shadowDistance)
                                         .Config("shadowStrength", &RenderSettings::shadowStrength)
-                                        .Config("exposure", &RenderSettings::exposure);
+                                        .Config("exposure", &RenderSettings::exposure)
+                                        .Build();
     return table;
 }
 

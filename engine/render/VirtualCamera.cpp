@@ -7,17 +7,17 @@
 namespace engine {
 
 const FieldTable& VirtualCamera::Fields() {
-    static const FieldTable table = FieldTable::Of<VirtualCamera>()
-                                        .Config("priority", &VirtualCamera::priority)
-                                        .Config("follow", &VirtualCamera::follow)
-                                        .Config("followOffset", &VirtualCamera::followOffset)
-                                        .Config("fieldOfView", &VirtualCamera::fieldOfView)
-                                        .Property<Vec3>(
-                                            "statePosition", [](const VirtualCamera& c) { return c.state.position; },
-                                            nullptr)
-                                        .Property<Quat>(
-                                            "stateRotation", [](const VirtualCamera& c) { return c.state.rotation; },
-                                            nullptr);
+    static const FieldTable table =
+        FieldTable::Of<VirtualCamera>()
+            .Config("priority", &VirtualCamera::priority)
+            .Config("follow", &VirtualCamera::follow)
+            .Config("followOffset", &VirtualCamera::followOffset)
+            .Config("fieldOfView", &VirtualCamera::fieldOfView)
+            .Property<Vec3>(
+                "statePosition", [](const VirtualCamera& c) { return c.state.position; }, nullptr)
+            .Property<Quat>(
+                "stateRotation", [](const VirtualCamera& c) { return c.state.rotation; }, nullptr)
+            .Build();
     return table;
 }
 

@@ -13,8 +13,10 @@
 namespace engine {
 
 // Every component type the content may name: its type name, a factory and its field table.
-// Filled once at start-up by explicit lists (engine/.../Register.cpp, game/<folder>/register.cpp), never by
-// static self-registration, which a linker may drop from a static library.
+// Filled once at start-up by explicit lists, one per folder and all of one shape: `Register<Folder>()` in
+// the folder's Register.h/.cpp (engine::RegisterPhysics in engine/physics, game::RegisterObjects in
+// game/objects), called from app/Register.cpp; never by static self-registration, which a linker may drop
+// from a static library.
 class ComponentRegistry {
 public:
     struct Entry {

@@ -3,11 +3,13 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -16,7 +18,20 @@
 namespace engine {
 
 enum class FieldKind {
-    Bool, Int, Float, String, Enum, Vec2, Vec3, Rotation, Color, NodeRef, ComponentRef, Asset, Binding, List
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Rotation,
+    Color,
+    NodeRef,
+    ComponentRef,
+    Asset,
+    Binding,
+    List
 };
 const char* FieldKindName(FieldKind kind);
 // A content value as an error message quotes it: its JSON text, cut short when long.
@@ -44,24 +59,31 @@ struct FieldTraits;
 struct Field {
     std::string name;
     FieldKind kind = FieldKind::Float;
-    bool config = true;          // loadable from content; false: run-time state, dumped only
-    bool reference = false;      // resolved after every node of the scene exists
-    std::string expected;        // what content must hold here, for error messages ("a number")
+    bool config = true;      // loadable from content; false: run-time state, dumped only
+    bool reference = false;  // resolved after every node of the scene exists
+    std::string expected;    // what content must hold here, for error messages ("a number")
     std::vector<std::string> enumNames;
+    std::optional<FieldKind> elementKind;  // a list's: the kind of its entries
+    std::string unit;           // what a number counts, when not plain seconds or world units ("N s", "dB")
+    std::optional<double> min;  // the smallest value that makes sense, when there is one
+    std::optional<double> max;  // the largest
     std::function<nlohmann::json(const Component&)> save;
     std::function<bool(Component&, const nlohmann::json&, FieldContext&)> load;
     std::function<void(Component&)> bindName;  // tells a Ref field its name
 };
 
 // A component class's configuration fields, run-time state and named operations, registered once and shared
-// by the content loader, the checker, --dump and the developer overlay. Field names are the content keys.
+// by the content loader, the checker, --dump, `gingerpaw fields` and the developer overlay. Field names are
+// the content keys; a field's unit and sensible range, written after it, are what `gingerpaw fields` shows
+// beside its kind and default. The table is the one place a key is declared: headers do not list them again.
 //
 //   const FieldTable& Doorbell::Fields() {
 //       static const FieldTable table = FieldTable::Of<Doorbell>()
-//           .Config("minSpeed", &Doorbell::minSpeed)
+//           .Config("minSpeed", &Doorbell::minSpeed).Unit("units/s").AtLeast(0.0)
 //           .Config("bell", &Doorbell::bell)
-//           .State("lastRingTime", &Doorbell::lastRingTime)
-//           .Operation("Ring", &Doorbell::Ring);
+//           .State("lastRingTime", &Doorbell::lastRingTime).Unit("s")
+//           .Operation("Ring", &Doorbell::Ring)
+//           .Build();
 //       return table;
 //   }
 class FieldTable {
@@ -80,7 +102,8 @@ public:
         return _operations;
     }
 
-    // Everything of `base` (fields and operations) comes first, as a derived class's table begins with its base's.
+    // Everything of `base` (fields and operations) comes first, as a derived class's table begins with its
+    // base's.
     void Append(const FieldTable& base);
 
 private:
@@ -125,7 +148,7 @@ public:
             return value;
         };
         field.load = [member, names, expected = field.expected](Component& c, const nlohmann::json& json,
-                                                                   FieldContext& context) {
+                                                                FieldContext& context) {
             if (json.is_number_integer() && !json.is_number_unsigned() && json.get<long long>() >= 0 &&
                 json.get<long long>() < static_cast<long long>(names.size())) {
                 static_cast<T&>(c).*member = static_cast<E>(json.get<long long>());
@@ -151,13 +174,16 @@ public:
     }
     // A field read and written through functions (a property).
     template <class V>
-    Builder& Property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {
+    Builder& Property(std::string name, std::function<V(const T&)> get,
+                      std::function<void(T&, const V&)> set) {
         Field field;
         field.name = std::move(name);
         field.kind = FieldTraits<V>::kKind;
         field.config = static_cast<bool>(set);
         field.expected = FieldTraits<V>::Expected();
-        field.save = [get](const Component& c) { return FieldTraits<V>::Save(get(static_cast<const T&>(c))); };
+        field.save = [get](const Component& c) {
+            return FieldTraits<V>::Save(get(static_cast<const T&>(c)));
+        };
         if (set) {
             field.load = [set](Component& c, const nlohmann::json& json, FieldContext& context) {
                 V value{};
@@ -169,15 +195,34 @@ public:
         _table._fields.push_back(std::move(field));
         return *this;
     }
+    // What the last field's number counts ("s", "units/s", "N s", "degrees", "0..1 of full").
+    Builder& Unit(std::string unit) {
+        Last().unit = std::move(unit);
+        return *this;
+    }
+    // The values of the last field that make sense, both ends included.
+    Builder& Range(double min, double max) {
+        Last().min = min;
+        Last().max = max;
+        return *this;
+    }
+    Builder& AtLeast(double min) {
+        Last().min = min;
+        return *this;
+    }
     template <class R>
     Builder& Operation(std::string name, R (T::*method)()) {
         _table._operations[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
         return *this;
     }
-    operator FieldTable() { return std::move(_table); }  // NOLINT(google-explicit-constructor)
+    // Every table ends with this; there is no implicit conversion, so a table reads the same everywhere.
     FieldTable Build() { return std::move(_table); }
 
 private:
+    Field& Last() {
+        ENG_ASSERT(!_table._fields.empty());
+        return _table._fields.back();
+    }
     template <class V>
     void Add(std::string name, V T::*member, bool config) {
         using Traits = FieldTraits<V>;
@@ -187,6 +232,7 @@ private:
         field.config = config;
         field.reference = Traits::kReference;
         field.expected = Traits::Expected();
+        if constexpr (requires { Traits::kElementKind; }) field.elementKind = Traits::kElementKind;
         field.save = [member](const Component& c) { return Traits::Save(static_cast<const T&>(c).*member); };
         field.load = [member](Component& c, const nlohmann::json& json, FieldContext& context) {
             return Traits::Load(json, static_cast<T&>(c).*member, context);
@@ -341,6 +387,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class V>
 struct FieldTraits<std::vector<V>> {
     static constexpr FieldKind kKind = FieldKind::List;
+    static constexpr FieldKind kElementKind = FieldTraits<V>::kKind;
     static constexpr bool kReference = FieldTraits<V>::kReference;
     static std::string Expected() { return "a list of " + FieldTraits<V>::Expected(); }
     static nlohmann::json Save(const std::vector<V>& list) {

@@ -333,12 +333,4 @@ void TimelinePlayer::Sample(float time) {
     }
 }
 
-void RegisterTimeline() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Timeline::RegisterAssetKind();
-    ComponentRegistry::Add<TimelinePlayer>("TimelinePlayer");
-}
-
 }  // namespace engine

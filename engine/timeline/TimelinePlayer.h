@@ -45,17 +45,12 @@ struct FieldTraits<BoundTimeline> {
 // among keys of one time); transforms and fades are sampled at the time reached. At the end play stops and
 // everything stays as the last keys left it. Skipping to the end fires, in order, every key not yet fired
 // except sounds (a film skipped through is not heard all at once), and leaves the samples at their end.
-//
-// Scene keys:
-//   "timeline"      timeline name (content/timelines/NAME.json), the paths in it resolved in this scene, null
-//   "playOnEnable"  bool, plays from the start whenever the player becomes live, default true
-// Operations bound by name: "Play", "Stop", "SkipToEnd".
 class TimelinePlayer final : public Component {
 public:
     static constexpr int kLivePriority = 100;   // a camera key's camera
     static constexpr int kRestingPriority = 0;  // the track's other cameras
 
-    BoundTimeline timeline;    // what plays
+    BoundTimeline timeline;    // what plays (content/timelines/NAME.json), its paths resolved in this scene
     bool playOnEnable = true;  // starts whenever it becomes live
 
     static const FieldTable& Fields();
@@ -89,8 +84,5 @@ private:
     bool _playing = false;           // advancing each frame
     std::vector<std::size_t> _next;  // per track: the first key not yet fired
 };
-
-// Registers the timeline player and the timeline content kind.
-void RegisterTimeline();
 
 }  // namespace engine

@@ -27,19 +27,27 @@ void Collect(const Node& node, std::vector<UiGraphic*>& out, bool root) {
 const FieldTable& Canvas::Fields() {
     static const FieldTable table = FieldTable::Of<Canvas>()
                                         .Config("referenceResolution", &Canvas::referenceResolution)
+                                        .Unit("pixels")
                                         .Config("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+                                        .Range(0.0, 1.0)
                                         .Config("sortOrder", &Canvas::sortOrder)
                                         .Enum("renderMode", &Canvas::renderMode, {"Overlay", "Camera"})
                                         .Config("camera", &Canvas::camera)
-                                        .Config("planeDistance", &Canvas::planeDistance);
+                                        .Config("planeDistance", &Canvas::planeDistance)
+                                        .Unit("units")
+                                        .AtLeast(0.0)
+                                        .Build();
     return table;
 }
 
-Vec2 Canvas::ScreenSize() { return Input::Current().ScreenSize(); }
+Vec2 Canvas::ScreenSize() {
+    return Input::Current().ScreenSize();
+}
 
 float Canvas::ScaleFactor() const {
     const Vec2 screen = ScreenSize();
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f) {
         return 1.0f;
     }
     // Blending in log space keeps a screen twice as wide and half as tall at the same scale at 0.5.
@@ -49,7 +57,9 @@ float Canvas::ScaleFactor() const {
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
-Vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::Size() const {
+    return ScreenSize() / ScaleFactor();
+}
 
 Rect Canvas::LocalRect() const {
     const Vec2 size = Size();
@@ -95,7 +105,9 @@ void Canvas::Raycast(Vec2 screenPoint, std::vector<UiHit>& hits) const {
     }
 }
 
-void CollectGraphics(const Canvas& canvas, std::vector<UiGraphic*>& out) { Collect(canvas.GetNode(), out, true); }
+void CollectGraphics(const Canvas& canvas, std::vector<UiGraphic*>& out) {
+    Collect(canvas.GetNode(), out, true);
+}
 
 std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
     std::vector<Canvas*> canvases;

@@ -26,20 +26,16 @@ struct UiHit {
 // In Camera mode the canvas stands on a plane planeDistance in front of its render Camera and fills that
 // camera's view; it looks the same as an overlay canvas, but screen points reach it through the camera's rays
 // and its rectangles have world positions. Without its camera it behaves as an overlay canvas.
-//
-// Scene keys: referenceResolution [w, h] (1920, 1080), matchWidthOrHeight float 0 (width) to 1 (height)
-// (0.5), sortOrder int (0), renderMode "Overlay" | "Camera" ("Overlay"), camera path of a node with a Camera
-// (null), planeDistance world units (1).
 class Canvas : public UiRect {
 public:
     enum class RenderMode { Overlay, Camera };
 
-    Vec2 referenceResolution{1920.0f, 1080.0f};  // the resolution the layout is authored for, pixels
-    float matchWidthOrHeight = 0.5f;             // 0 scales with the width, 1 with the height
-    int sortOrder = 0;                           // canvases with higher numbers draw on top
+    Vec2 referenceResolution{1920.0f, 1080.0f};   // the resolution the layout is authored for, pixels
+    float matchWidthOrHeight = 0.5f;              // 0 scales with the width, 1 with the height
+    int sortOrder = 0;                            // canvases with higher numbers draw on top
     RenderMode renderMode = RenderMode::Overlay;  // straight over the screen, or in front of a camera
-    Ref<Camera> camera;                          // Camera mode: the camera it stands in front of
-    float planeDistance = 1.0f;                  // Camera mode: distance of the canvas plane, world units
+    Ref<Camera> camera;                           // Camera mode: the camera it stands in front of
+    float planeDistance = 1.0f;                   // Camera mode: distance of the canvas plane, world units
 
     static const FieldTable& Fields();
 

@@ -17,8 +17,12 @@ const FieldTable& DesktopPlayInput::Fields() {
                                         .Config("onSprint", &DesktopPlayInput::onSprint)
                                         .Config("onAct", &DesktopPlayInput::onAct)
                                         .Config("mouseSensitivity", &DesktopPlayInput::mouseSensitivity)
+                                        .AtLeast(0.0)
                                         .Config("gamepadLookSpeed", &DesktopPlayInput::gamepadLookSpeed)
+                                        .Unit("pixels/s")
+                                        .AtLeast(0.0)
                                         .Config("stickDeadZone", &DesktopPlayInput::stickDeadZone)
+                                        .Range(0.0, 1.0)
                                         .Config("lockKey", &DesktopPlayInput::lockKey)
                                         .Config("actKey", &DesktopPlayInput::actKey)
                                         .Config("jumpKey", &DesktopPlayInput::jumpKey)
@@ -27,7 +31,8 @@ const FieldTable& DesktopPlayInput::Fields() {
                                         .State("move", &DesktopPlayInput::move)
                                         .State("look", &DesktopPlayInput::look)
                                         .State("jump", &DesktopPlayInput::jump)
-                                        .State("sprint", &DesktopPlayInput::sprint);
+                                        .State("sprint", &DesktopPlayInput::sprint)
+                                        .Build();
     return table;
 }
 
@@ -54,8 +59,8 @@ void DesktopPlayInput::OnInputFrame() {
     if (input.GetKey("D") || input.GetKey("Right")) keys.x += 1.0f;
     if (input.GetKey("A") || input.GetKey("Left")) keys.x -= 1.0f;
     if (glm::length(keys) > 1.0f) keys = glm::normalize(keys);
-    const Vec2 leftStick = ApplyDeadZone({input.GamepadAxis(gamepad::kLeftX), input.GamepadAxis(gamepad::kLeftY)},
-                                         stickDeadZone);
+    const Vec2 leftStick = ApplyDeadZone(
+        {input.GamepadAxis(gamepad::kLeftX), input.GamepadAxis(gamepad::kLeftY)}, stickDeadZone);
     const Vec2 nextMove = keys != Vec2{0.0f} ? keys : leftStick;
     if (nextMove != move) {
         move = nextMove;

@@ -16,17 +16,13 @@ namespace engine {
 // Look values are in the touch look's unit, pixels of finger movement per frame: the mouse's motion times
 // mouseSensitivity, the right stick's deflection times gamepadLookSpeed per second. Each relay hears only
 // changes (a resting look sends one zero).
-//
-// Scene keys: onMove, onLook (2D vector operations), onJump, onSprint (bool operations), onAct (operations),
-// mouseSensitivity (1), gamepadLookSpeed pixels per second (900), stickDeadZone (0.2), lockKey key name
-// ("Tab"), actKey ("E"), jumpKey ("Space"), sprintKey ("Left Shift"), lockOnStart bool (false).
 class DesktopPlayInput : public InputReader {
 public:
-    ValueRelay<Vec2> onMove;    // move vector, right and forward positive
-    ValueRelay<Vec2> onLook;    // look motion, pixels per frame, right and up positive
-    ValueRelay<bool> onJump;    // jump held
-    ValueRelay<bool> onSprint;  // sprint held
-    UiEvent onAct;              // act pressed
+    ValueRelay<Vec2> onMove;          // move vector, right and forward positive
+    ValueRelay<Vec2> onLook;          // look motion, pixels per frame, right and up positive
+    ValueRelay<bool> onJump;          // jump held
+    ValueRelay<bool> onSprint;        // sprint held
+    UiEvent onAct;                    // act pressed
     float mouseSensitivity = 1.0f;    // look pixels per pixel of mouse motion
     float gamepadLookSpeed = 900.0f;  // look pixels per second at full right-stick deflection
     float stickDeadZone = 0.2f;       // stick deflection that reads as zero
@@ -34,7 +30,7 @@ public:
     std::string actKey = "E";
     std::string jumpKey = "Space";
     std::string sprintKey = "Left Shift";
-    bool lockOnStart = false;         // lock the pointer when the scene starts
+    bool lockOnStart = false;  // lock the pointer when the scene starts
 
     Vec2 move{0.0f};      // run-time: the last move sent
     Vec2 look{0.0f};      // run-time: the last look sent

@@ -12,7 +12,8 @@ const FieldTable& OnScreenButton::Fields() {
                                         .Inherit(UiControl::Fields())
                                         .Config("onValue", &OnScreenButton::onValue)
                                         .State("pressed", &OnScreenButton::pressed)
-                                        .State("touchId", &OnScreenButton::touchId);
+                                        .State("touchId", &OnScreenButton::touchId)
+                                        .Build();
     return table;
 }
 

@@ -7,8 +7,6 @@ namespace engine {
 
 // An on-screen button held by a finger: it reports true when a finger lands on it and false when that
 // finger lifts (wherever it has slid to), and shows itself pressed meanwhile.
-//
-// Scene keys: onValue bindings to operations taking a bool, interactable bool (true).
 class OnScreenButton : public UiControl {
 public:
     ValueRelay<bool> onValue;  // receives true on press, false on release

@@ -15,14 +15,20 @@ const FieldTable& OnScreenStick::Fields() {
     static const FieldTable table = FieldTable::Of<OnScreenStick>()
                                         .Inherit(UiControl::Fields())
                                         .Config("movementRange", &OnScreenStick::movementRange)
+                                        .Unit("canvas units")
+                                        .AtLeast(0.0)
                                         .Config("deadZone", &OnScreenStick::deadZone)
+                                        .Unit("of the range")
+                                        .Range(0.0, 1.0)
                                         .Config("knob", &OnScreenStick::knob)
                                         .Config("onValue", &OnScreenStick::onValue)
                                         .Config("floating", &OnScreenStick::floating)
                                         .Config("floatZone", &OnScreenStick::floatZone)
                                         .State("value", &OnScreenStick::value)
                                         .State("touchId", &OnScreenStick::touchId)
-                                        .State("floatShift", &OnScreenStick::floatShift);
+                                        .State("floatShift", &OnScreenStick::floatShift)
+                                        .Unit("canvas units")
+                                        .Build();
     return table;
 }
 

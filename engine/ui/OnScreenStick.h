@@ -15,11 +15,6 @@ class UiRect;
 // under the others, that gives way to every other control there): the base jumps to put its centre under the
 // finger, kept wholly inside the zone, and goes back to its resting place when the finger lifts. A fixed
 // stick takes only fingers that land on it.
-//
-// Scene keys: movementRange canvas units the knob may travel from the centre (0: half the base's smaller
-// side), deadZone fraction of the range that reads as zero (0.08), knob node path of the knob's UiRect
-// (null), onValue bindings to operations taking a 2D vector, interactable bool (true), floating bool (false),
-// floatZone node path of the zone's control (null).
 class OnScreenStick : public UiControl {
 public:
     float movementRange = 0.0f;  // knob travel from the centre, canvas units; 0: half the base's smaller side
@@ -31,7 +26,7 @@ public:
 
     Vec2 value{0.0f};       // run-time: the stick's vector, each axis -1..1, length at most 1
     int touchId = -1;       // run-time: the finger that holds it, -1 when none
-    Vec2 floatShift{0.0f};  // run-time: how far the base stands from its resting place, canvas units
+    Vec2 floatShift{0.0f};  // run-time: how far the base stands from its resting place
 
     static const FieldTable& Fields();
 

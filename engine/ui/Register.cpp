@@ -16,7 +16,7 @@
 
 namespace engine {
 
-void RegisterUiComponents() {
+void RegisterUi() {
     ComponentRegistry::Add<UiRect>("UiRect");
     ComponentRegistry::Add<Canvas>("Canvas");
     ComponentRegistry::Add<UiImage>("UiImage");

@@ -4,5 +4,5 @@
 namespace engine {
 // Registers the user-interface components (canvases, rectangles, images, text, buttons, on-screen controls,
 // desktop play input) with the component registry, once at start-up.
-void RegisterUiComponents();
+void RegisterUi();
 }  // namespace engine

@@ -10,7 +10,9 @@ const FieldTable& TouchZone::Fields() {
                                         .Inherit(UiControl::Fields())
                                         .Config("onValue", &TouchZone::onValue)
                                         .State("delta", &TouchZone::delta)
-                                        .State("touchId", &TouchZone::touchId);
+                                        .Unit("pixels")
+                                        .State("touchId", &TouchZone::touchId)
+                                        .Build();
     return table;
 }
 

@@ -9,8 +9,6 @@ namespace engine {
 // moved since the last frame, in screen pixels (right and up positive), and zero once the finger rests or
 // lifts. It takes touches that begin on its graphics (give it a transparent image to make an invisible
 // zone), but never one that begins on another control, even one drawn under it.
-//
-// Scene keys: onValue bindings to operations taking a 2D vector, interactable bool (true).
 class TouchZone : public UiControl {
 public:
     ValueRelay<Vec2> onValue;  // receives the drag of each frame while held, then one zero

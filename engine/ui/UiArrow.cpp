@@ -11,8 +11,11 @@
 namespace engine {
 
 const FieldTable& UiArrow::Fields() {
-    static const FieldTable table =
-        FieldTable::Of<UiArrow>().Inherit(UiGraphic::Fields()).Config("angle", &UiArrow::angle);
+    static const FieldTable table = FieldTable::Of<UiArrow>()
+                                        .Inherit(UiGraphic::Fields())
+                                        .Config("angle", &UiArrow::angle)
+                                        .Unit("rad")
+                                        .Build();
     return table;
 }
 

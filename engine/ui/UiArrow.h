@@ -6,8 +6,6 @@ namespace engine {
 
 // An arrow filling its rectangle's inner circle, pointing `angle` radians clockwise from straight up (the
 // direction a caption's sound comes from). Takes no hits by default.
-//
-// Scene keys (besides UiGraphic's): angle radians (0: up).
 class UiArrow : public UiGraphic {
 public:
     UiArrow() { raycastTarget = false; }

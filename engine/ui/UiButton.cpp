@@ -15,7 +15,8 @@ const FieldTable& UiButton::Fields() {
                                         .Config("onClick", &UiButton::onClick)
                                         .State("touchId", &UiButton::touchId)
                                         .State("clickCount", &UiButton::clickCount)
-                                        .Operation("Click", &UiButton::Click);
+                                        .Operation("Click", &UiButton::Click)
+                                        .Build();
     return table;
 }
 

@@ -8,14 +8,12 @@ namespace engine {
 // A button on a canvas: a finger (or the mouse, as touch 0) that lands on it and lifts again over it clicks
 // it; sliding off before lifting cancels the click. It shows itself pressed while the finger is down over it.
 // A click calls the listeners added in code and the operations bound in content, in that order.
-//
-// Scene keys: onClick list of {"node": path, "call": operation} ([]), interactable bool (true).
 class UiButton : public UiControl {
 public:
     UiEvent onClick;  // what a click calls
 
-    int touchId = -1;     // run-time: the finger pressing it, -1 when none
-    int clickCount = 0;   // run-time: clicks so far
+    int touchId = -1;    // run-time: the finger pressing it, -1 when none
+    int clickCount = 0;  // run-time: clicks so far
 
     static const FieldTable& Fields();
 

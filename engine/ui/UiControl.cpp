@@ -8,10 +8,13 @@
 
 namespace engine {
 
-void InputReader::OnCreate() { GetScene().System<UiInput>(); }
+void InputReader::OnCreate() {
+    GetScene().System<UiInput>();
+}
 
 const FieldTable& UiControl::Fields() {
-    static const FieldTable table = FieldTable::Of<UiControl>().Config("interactable", &UiControl::interactable);
+    static const FieldTable table =
+        FieldTable::Of<UiControl>().Config("interactable", &UiControl::interactable).Build();
     return table;
 }
 

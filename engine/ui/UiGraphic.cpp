@@ -12,11 +12,14 @@ const FieldTable& UiGraphic::Fields() {
                                         .Config("color", &UiGraphic::color)
                                         .Config("raycastTarget", &UiGraphic::raycastTarget)
                                         .State("tint", &UiGraphic::tint)
-                                        .State("pressScale", &UiGraphic::pressScale);
+                                        .State("pressScale", &UiGraphic::pressScale)
+                                        .Build();
     return table;
 }
 
-UiRect* UiGraphic::GetRect() const { return GetNode().GetComponent<UiRect>(); }
+UiRect* UiGraphic::GetRect() const {
+    return GetNode().GetComponent<UiRect>();
+}
 
 bool UiGraphic::IsDrawn() const {
     const UiRect* rect = GetRect();

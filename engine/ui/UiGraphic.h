@@ -13,14 +13,12 @@ class UiRect;
 // Base of everything drawn on a canvas: a colour, whether it takes hits, and its shapes. It needs a UiRect
 // on its node (without one it is neither drawn nor hit). Enabled (and on an active node) means drawn and
 // hit-testable; raycastTarget off keeps it drawn but lets hits through to what lies under it.
-//
-// Scene keys: color colour (white), raycastTarget bool (true).
 class UiGraphic : public Component {
 public:
     Color color{1.0f};          // the graphic's colour, multiplied into its shapes
     bool raycastTarget = true;  // takes part in the graphic ray cast
 
-    Color tint{1.0f};      // run-time: a control's pressed look multiplies this in (white: none)
+    Color tint{1.0f};         // run-time: a control's pressed look multiplies this in (white: none)
     float pressScale = 1.0f;  // run-time: a control's pressed look shrinks the graphic about its centre
 
     static const FieldTable& Fields();

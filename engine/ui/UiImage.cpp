@@ -17,10 +17,17 @@ const FieldTable& UiImage::Fields() {
             .Enum("icon", &UiImage::icon, UiIconNames())
             .Config("iconColor", &UiImage::iconColor)
             .Config("iconScale", &UiImage::iconScale)
+            .Unit("of the smaller side")
+            .AtLeast(0.0)
             .Config("cornerRadius", &UiImage::cornerRadius)
+            .Unit("canvas units")
+            .AtLeast(0.0)
             .Config("ringThickness", &UiImage::ringThickness)
+            .Unit("canvas units")
+            .AtLeast(0.0)
             .Config("shadow", &UiImage::shadow)
-            .Config("material", &UiImage::material);
+            .Config("material", &UiImage::material)
+            .Build();
     return table;
 }
 
@@ -69,18 +76,28 @@ void UiImage::Build(UiPrimitives& out) const {
         // A soft shadow a little below the shape, blurred over a tenth of its size.
         const float blur = std::max(4.0f, std::min(half.x, half.y) * 0.18f);
         const float radius = shape == Shape::Circle || shape == Shape::Ring ? std::min(half.x, half.y)
-                             : shape == Shape::RoundedRectangle        ? cornerRadius * unit
-                                                                       : 0.0f;
-        out.Box(center + Vec2{0.0f, -blur * 0.45f}, half, radius, shadow * Color{1.0f, 1.0f, 1.0f, tint.a}, 0.0f,
-                0.0f, blur);
+                             : shape == Shape::RoundedRectangle             ? cornerRadius * unit
+                                                                            : 0.0f;
+        out.Box(center + Vec2{0.0f, -blur * 0.45f}, half, radius, shadow * Color{1.0f, 1.0f, 1.0f, tint.a},
+                0.0f, 0.0f, blur);
     }
     const std::size_t first = out.Items().size();
     switch (shape) {
-        case Shape::Rectangle: out.Box(center, half, 0.0f, drawColor); break;
-        case Shape::RoundedRectangle: out.Box(center, half, cornerRadius * unit, drawColor); break;
-        case Shape::Circle: out.Box(center, half, std::min(half.x, half.y), drawColor); break;
-        case Shape::Ring: out.Box(center, half, std::min(half.x, half.y), drawColor, ringThickness * unit); break;
-        case Shape::Icon: AppendIcon(out, icon, center, std::min(half.x, half.y), drawColor); break;
+        case Shape::Rectangle:
+            out.Box(center, half, 0.0f, drawColor);
+            break;
+        case Shape::RoundedRectangle:
+            out.Box(center, half, cornerRadius * unit, drawColor);
+            break;
+        case Shape::Circle:
+            out.Box(center, half, std::min(half.x, half.y), drawColor);
+            break;
+        case Shape::Ring:
+            out.Box(center, half, std::min(half.x, half.y), drawColor, ringThickness * unit);
+            break;
+        case Shape::Icon:
+            AppendIcon(out, icon, center, std::min(half.x, half.y), drawColor);
+            break;
     }
     if (shape != Shape::Icon && icon != UiIcon::None) {
         AppendIcon(out, icon, center, std::min(half.x, half.y) * iconScale, iconColor * tint);

@@ -13,11 +13,6 @@ namespace engine {
 // rectangle, or one of the game's vector icons; an icon may also sit on top of any of the other shapes.
 // Its material gives the shapes an effect driven by named parameters: "Lids" closes the image like a pair of
 // eyelids from the top and bottom as "_Multiplier" goes from 0 (open: nothing drawn) to 1 (closed).
-//
-// Scene keys (besides UiGraphic's): shape "Rectangle" | "RoundedRectangle" | "Circle" | "Ring" | "Icon"
-// ("Rectangle"), icon an icon name ("None"), iconColor colour (white), iconScale fraction of the rectangle
-// (0.6; 1 for shape "Icon"), cornerRadius canvas units (24), ringThickness canvas units (10), shadow colour
-// of a soft drop shadow ("#00000000": none), material "" | "Lids" ("").
 class UiImage : public UiGraphic {
 public:
     enum class Shape { Rectangle, RoundedRectangle, Circle, Ring, Icon };
@@ -25,7 +20,7 @@ public:
     Shape shape = Shape::Rectangle;  // what fills the rectangle
     UiIcon icon = UiIcon::None;      // the icon drawn (alone for shape Icon, on top of the shape otherwise)
     Color iconColor{1.0f};           // the icon's colour when it sits on another shape
-    float iconScale = 0.6f;          // the icon's size, fraction of the rectangle's smaller side
+    float iconScale = 0.6f;          // the icon's size, of the rectangle's smaller side; shape Icon fills it
     float cornerRadius = 24.0f;      // RoundedRectangle: corner radius, canvas units
     float ringThickness = 10.0f;     // Ring: thickness, canvas units
     Color shadow{0.0f};              // soft drop shadow under the shape; alpha 0 draws none

@@ -8,7 +8,7 @@
 namespace engine {
 
 const FieldTable& UiKeepClear::Fields() {
-    static const FieldTable table = FieldTable::Of<UiKeepClear>();
+    static const FieldTable table = FieldTable::Of<UiKeepClear>().Build();
     return table;
 }
 

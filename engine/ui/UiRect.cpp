@@ -11,10 +11,16 @@ namespace engine {
 const FieldTable& UiRect::Fields() {
     static const FieldTable table = FieldTable::Of<UiRect>()
                                         .Config("anchorMin", &UiRect::anchorMin)
+                                        .Unit("of the parent")
                                         .Config("anchorMax", &UiRect::anchorMax)
+                                        .Unit("of the parent")
                                         .Config("pivot", &UiRect::pivot)
+                                        .Unit("of the rectangle")
                                         .Config("anchoredPosition", &UiRect::anchoredPosition)
-                                        .Config("sizeDelta", &UiRect::sizeDelta);
+                                        .Unit("canvas units")
+                                        .Config("sizeDelta", &UiRect::sizeDelta)
+                                        .Unit("canvas units")
+                                        .Build();
     return table;
 }
 
@@ -24,7 +30,9 @@ UiRect* UiRect::Parent() const {
     return parent ? parent->GetComponentInParent<UiRect>() : nullptr;
 }
 
-Canvas* UiRect::GetCanvas() const { return GetNode().GetComponentInParent<Canvas>(); }
+Canvas* UiRect::GetCanvas() const {
+    return GetNode().GetComponentInParent<Canvas>();
+}
 
 Rect UiRect::LocalRect() const {
     const UiRect* parent = Parent();

@@ -35,9 +35,6 @@ struct UiSpace {
 // The pivot (a fraction of the rectangle's own size) is its local origin: anchoredPosition places the pivot
 // relative to the anchors' reference point, and local coordinates are measured from it. The node's local
 // scale (x, y) scales the rectangle about its pivot. Units are canvas units (reference pixels).
-//
-// Scene keys: anchorMin [x, y] (0.5, 0.5), anchorMax [x, y] (0.5, 0.5), pivot [x, y] (0.5, 0.5),
-// anchoredPosition [x, y] (0, 0), sizeDelta [x, y] (100, 100).
 class UiRect : public Component {
 public:
     Vec2 anchorMin{0.5f};         // lower-left anchor, fraction of the parent's size
@@ -61,9 +58,9 @@ public:
     // The rectangle in screen pixels.
     Rect ScreenRect() const;
 
-    // A screen point (pixels, origin bottom-left) in this rectangle's local space. With a camera (the canvas's,
-    // Canvas::ConversionCamera) the point goes along the camera's ray onto the canvas plane; without one the
-    // canvas is straight over the screen. False when the ray misses the canvas plane.
+    // A screen point (pixels, origin bottom-left) in this rectangle's local space. With a camera (the
+    // canvas's, Canvas::ConversionCamera) the point goes along the camera's ray onto the canvas plane;
+    // without one the canvas is straight over the screen. False when the ray misses the canvas plane.
     bool ScreenPointToLocalPoint(Vec2 screenPoint, const Camera* camera, Vec2& localPoint) const;
     // A local point of this rectangle on the screen; the inverse of the above.
     Vec2 LocalPointToScreenPoint(Vec2 localPoint, const Camera* camera) const;

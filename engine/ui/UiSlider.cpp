@@ -15,10 +15,12 @@ const FieldTable& UiSlider::Fields() {
     static const FieldTable table = FieldTable::Of<UiSlider>()
                                         .Inherit(UiControl::Fields())
                                         .Config("value", &UiSlider::value)
+                                        .Range(0.0, 1.0)
                                         .Config("fill", &UiSlider::fill)
                                         .Config("knob", &UiSlider::knob)
                                         .Config("onValue", &UiSlider::onValue)
-                                        .State("touchId", &UiSlider::touchId);
+                                        .State("touchId", &UiSlider::touchId)
+                                        .Build();
     return table;
 }
 

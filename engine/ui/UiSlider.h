@@ -12,9 +12,6 @@ class UiRect;
 // (0 at the left edge, 1 at the right), and keeps setting it as it drags, wherever it goes, until it lifts.
 // The fill (a child stretched from the left) reaches to the value and the knob stands at it, both by their
 // anchors, so the slider looks the same on every screen. The value goes to onValue whenever it changes.
-//
-// Scene keys: value number 0..1 (0), fill node path of a UiRect (null), knob node path of a UiRect (null),
-// onValue bindings to operations taking a number, interactable bool (true).
 class UiSlider : public UiControl {
 public:
     float value = 0.0f;         // 0..1

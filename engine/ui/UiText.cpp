@@ -15,11 +15,14 @@ const FieldTable& UiText::Fields() {
             .Inherit(UiGraphic::Fields())
             .Config("text", &UiText::text)
             .Config("fontSize", &UiText::fontSize)
+            .Unit("canvas units")
+            .AtLeast(0.0)
             .Enum("alignment", &UiText::alignment,
                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                    "LowerLeft", "LowerCenter", "LowerRight"})
             .Config("wrap", &UiText::wrap)
-            .Config("outline", &UiText::outline);
+            .Config("outline", &UiText::outline)
+            .Build();
     return table;
 }
 

@@ -14,9 +14,7 @@ namespace engine {
 // larger text never spills over the controls beside it; a label that already overflows at its own size
 // keeps that size.
 //
-// Scene keys (besides UiGraphic's): text string (""), fontSize canvas units (36), alignment one of
-// "UpperLeft" ... "LowerRight" ("MiddleCenter"), wrap bool (true), outline colour of a soft outline under
-// the letters ("#00000000": none). raycastTarget defaults to false.
+// Unlike other graphics, text takes no part in the graphic ray cast unless content says so.
 class UiText : public UiGraphic {
 public:
     UiText() { raycastTarget = false; }

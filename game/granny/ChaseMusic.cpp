@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/scene/Instance.h"
 #include "game/granny/GrannyMechanics.h"
 #include "game/player/CatPlayer.h"
 
@@ -16,20 +17,30 @@ const engine::FieldTable& ChaseMusic::Fields() {
                                                 .Config("layer", &ChaseMusic::layer)
                                                 .Config("follow", &ChaseMusic::follow)
                                                 .Config("nearDistance", &ChaseMusic::nearDistance)
+                                                .Unit("units")
+                                                .AtLeast(0.0)
                                                 .Config("farDistance", &ChaseMusic::farDistance)
+                                                .Unit("units")
+                                                .AtLeast(0.0)
                                                 .Config("farVolume", &ChaseMusic::farVolume)
+                                                .Range(0.0, 1.0)
                                                 .Config("riseTime", &ChaseMusic::riseTime)
+                                                .Unit("s")
+                                                .AtLeast(0.0)
                                                 .Config("fallTime", &ChaseMusic::fallTime)
+                                                .Unit("s")
+                                                .AtLeast(0.0)
                                                 .State("level", &ChaseMusic::level)
+                                                .Range(0.0, 1.0)
                                                 .Build();
     return table;
 }
 
 float ChaseMusic::TargetLevel() const {
-    const auto* granny = dynamic_cast<const GrannyMechanics*>(Granny::Instance);
+    const auto* granny = dynamic_cast<const GrannyMechanics*>(engine::TheIfAny<Granny>());
     if (!granny || !granny->chasingCat || !granny->catSpotted) return 0.0f;
     const engine::Node* cat = granny->cat.Get();
-    if (!cat && CatPlayer::Instance) cat = &CatPlayer::Instance->GetNode();
+    if (const CatPlayer* player = engine::TheIfAny<CatPlayer>(); !cat && player) cat = &player->GetNode();
     if (!cat) return farVolume;
     const float distance = glm::distance(granny->GetTransform().Position(), cat->GetTransform().Position());
     const float span = std::max(0.01f, farDistance - nearDistance);

@@ -12,8 +12,6 @@ enum class GrannyMood : int { Normal = 0, Angry = 1, Kind = 2 };
 // The granny as the rest of the game knows her: the scene's one granny, her mood, and what household objects,
 // the player cat and the cut-scene director may ask of her. The story and sandbox behaviours implement it.
 // Her head's collider carries the tag "GrannyHead".
-//
-// Scene keys: "grannyMood" (enum Normal | Angry | Kind, default Normal).
 class Granny : public engine::Component {
 public:
     static inline Granny* Instance = nullptr;  // the scene's granny, set by the behaviour at creation
@@ -24,7 +22,8 @@ public:
     virtual void ChasePlayerCat() = 0;
     // An immediate sight test; a seen cat is chased as already spotted.
     virtual void ForceCheckForCat() = 0;
-    // A noise at `callPoint` (world position): she turns angry and heads there. A later call replaces the point.
+    // A noise at `callPoint` (world position): she turns angry and heads there. A later call replaces the
+    // point.
     virtual void CallGranny(engine::Vec3 callPoint) = 0;
     virtual void MakeGrannyAngry() = 0;
     // She calms down: mood Normal, alert over, back to her routine.
@@ -33,10 +32,6 @@ public:
     virtual void MakeGrannyKind() = 0;
     // The cat bumped her head.
     virtual void HitByCat() = 0;
-
-    // The scene's granny for a caller that must reach her; a scene without one ends the caller's step as a
-    // missing reference does (the callers never check, and every play scene has her).
-    static Granny& Current();
 
     static const engine::FieldTable& Fields();
 

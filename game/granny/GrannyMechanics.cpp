@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Scene.h"
 #include "game/player/CatPlayer.h"
 
@@ -48,7 +49,11 @@ const engine::FieldTable& GrannyMechanics::Fields() {
             .Inherit(Granny::Fields())
             .Config("walkPoints", &GrannyMechanics::walkPoints)
             .Config("actionTime", &GrannyMechanics::actionTime)
+            .Unit("s")
+            .AtLeast(0.0)
             .Config("chaseMaxTime", &GrannyMechanics::chaseMaxTime)
+            .Unit("s")
+            .AtLeast(0.0)
             .Config("lookPoint", &GrannyMechanics::lookPoint)
             .Config("faceMesh", &GrannyMechanics::faceMesh)
             .Config("browsMesh", &GrannyMechanics::browsMesh)
@@ -67,12 +72,15 @@ const engine::FieldTable& GrannyMechanics::Fields() {
             .State("aimed", &GrannyMechanics::aimed)
             .State("callPoint", &GrannyMechanics::callPoint)
             .State("chaseStartTime", &GrannyMechanics::chaseStartTime)
+            .Unit("s")
             .State("lookout", &GrannyMechanics::lookout)
             .State("lookoutTime", &GrannyMechanics::lookoutTime)
+            .Unit("s")
             .Enum("currentAction", &GrannyMechanics::currentAction,
                   {"SittingOnChairAtKitchen", "LookAtTheWindow", "SittingOnCouch"}, false)
             .State("actionNumber", &GrannyMechanics::actionNumber)
             .State("actionTimePassed", &GrannyMechanics::actionTimePassed)
+            .Unit("s")
             .State("onPoint", &GrannyMechanics::onPoint)
             .State("sitOn", &GrannyMechanics::sitOn)
             .State("rigPositions", &GrannyMechanics::rigPositions)
@@ -124,9 +132,8 @@ void GrannyMechanics::EyeContact() {
     const engine::Vec3 cameraPosition = camera->GetTransform().Position();
     const float angle = engine::AngleBetween(head->Forward(), cameraPosition - head->Position());
     const float blend = kEyeRate * engine::Time::DeltaTime();
-    const CatPlayer* player = CatPlayer::Instance;
-    if (!player) throw engine::MissingReference("CatPlayer.Instance");
-    if (angle < kEyeContactAngle && !player->InBox()) {
+    const CatPlayer& player = engine::The<CatPlayer>();
+    if (angle < kEyeContactAngle && !player.InBox()) {
         for (engine::Node* eye : {&*leftEye, &*rightEye}) {
             engine::Transform& t = eye->GetTransform();
             const engine::Quat look = engine::LookRotation(cameraPosition - t.Position(), engine::kUp);

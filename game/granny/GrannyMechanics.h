@@ -31,15 +31,8 @@ namespace game {
 // with Sighted()), a sting sounds and a "!" pops up over her head, once; the alert's end makes the next
 // sighting another moment.
 //
-// Scene keys: "walkPoints" (list of node paths, at least 3: chair, window, couch), "actionTime" (float,
-// seconds at each point), "chaseMaxTime" (float, seconds a chase lasts after the last sighting),
-// "lookPoint" (node path, where her head looks while she chases), "faceMesh" (MeshRenderer path: face shapes
-// 0 and 1), "browsMesh" (MeshRenderer path: brow shape 0), "leftEye", "rightEye" (node paths),
-// "leftEyeRot", "rightEyeRot" (rotations, overwritten with the eyes' rest rotations at the start),
-// "footstepSounds" (list of sounds), "hmm" (sound: her call to a noise), "spottedSting" (AudioSource path:
-// the sting of the spotted moment), "spottedMark" (ParticleEmitter path: the "!" over her head). Run-time
-// state (dumped) includes "phase", what she is doing (GrannyPhase), which the F3 debug view also shows: a box
-// over her head in the phase's colour and a line to what she is after.
+// Her dumped state includes "phase", what she is doing (GrannyPhase), which the F3 debug view also shows: a
+// box over her head in the phase's colour and a line to what she is after.
 class GrannyMechanics : public Granny {
 public:
     static constexpr float kFaceRate = 100.0f;        // blend-shape weight per second of a mood change
@@ -54,16 +47,16 @@ public:
     static constexpr float kArmReach = 1.0f;          // units her hands (and the pan) reach past her feet
     static constexpr int kRoutinePoints = 3;          // chair, window, couch
 
-    std::vector<engine::Ref<engine::Node>> walkPoints;  // routine points: chair, window, couch
-    float actionTime = 0.0f;                            // seconds she stays at each point
-    float chaseMaxTime = 0.0f;                          // seconds a chase lasts after the last sighting
+    std::vector<engine::Ref<engine::Node>> walkPoints;  // routine points, at least 3: chair, window, couch
+    float actionTime = 0.0f;                            // how long she stays at each point
+    float chaseMaxTime = 0.0f;                          // how long a chase lasts after the last sighting
     engine::Ref<engine::Node> lookPoint;                // her head's target while she chases
     engine::Ref<engine::MeshRenderer> faceMesh;         // face blend shapes 0 (kind) and 1 (angry)
     engine::Ref<engine::MeshRenderer> browsMesh;        // brow blend shape 0 (angry)
     engine::Ref<engine::Node> leftEye;                  // the left eye's node
     engine::Ref<engine::Node> rightEye;                 // the right eye's node
-    engine::Quat leftEyeRot = engine::kIdentity;        // the left eye's rest local rotation
-    engine::Quat rightEyeRot = engine::kIdentity;       // the right eye's rest local rotation
+    engine::Quat leftEyeRot = engine::kIdentity;   // the left eye's rest local rotation, taken at the start
+    engine::Quat rightEyeRot = engine::kIdentity;  // the right eye's rest local rotation, taken at the start
     std::vector<engine::AssetRef<engine::SoundClip>> footstepSounds;  // one drawn per footstep
     engine::AssetRef<engine::SoundClip> hmm;                          // her sound when called to a noise
     engine::Ref<engine::AudioSource> spottedSting;     // sounds when she first sees the cat in an alert
@@ -80,7 +73,7 @@ public:
     double lookoutTime = 0.0;       // game time she began looking around
     CurrentAction currentAction = CurrentAction::SittingOnChairAtKitchen;  // the routine point's kind
     int actionNumber = 0;                                                  // the routine point's index, 0..2
-    float actionTimePassed = 0.0f;           // seconds counted at the current point
+    float actionTimePassed = 0.0f;           // time counted at the current point
     bool onPoint = false;                    // she has arrived at the current point
     bool sitOn = false;                      // she has been told to sit down there
     std::vector<engine::Vec3> rigPositions;  // the saved pose: each body part's world position

@@ -3,6 +3,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/SceneManager.h"
 #include "game/objects/Radio.h"
 #include "game/player/CatPlayer.h"
@@ -13,13 +14,6 @@
 
 namespace game {
 
-namespace {
-Radio& TheRadio() {
-    if (!Radio::Instance) throw engine::MissingReference("Radio.Instance");
-    return *Radio::Instance;
-}
-}  // namespace
-
 const engine::FieldTable& GrannySandbox::Fields() {
     static const engine::FieldTable table =
         engine::FieldTable::Of<GrannySandbox>()
@@ -29,6 +23,7 @@ const engine::FieldTable& GrannySandbox::Fields() {
             .Config("panWhoosh", &GrannySandbox::panWhoosh)
             .Config("grunt", &GrannySandbox::grunt)
             .Config("matchHitOffsetFloat", &GrannySandbox::matchHitOffsetFloat)
+            .Range(0.0, 1.0)
             .Enum("workingMood", &GrannySandbox::grannyMood, {"Normal", "Angry", "Kind"}, false)
             .State("hitDir", &GrannySandbox::hitDir)
             .State("knockout", &GrannySandbox::knockout)
@@ -71,7 +66,9 @@ void GrannySandbox::DebugKeys() {
     }
 }
 
-engine::Vec3 GrannySandbox::LookAtTarget() const { return lookPoint->GetTransform().Position(); }
+engine::Vec3 GrannySandbox::LookAtTarget() const {
+    return lookPoint->GetTransform().Position();
+}
 
 GrannyPhaseInputs GrannySandbox::PhaseInputs() const {
     GrannyPhaseInputs in = SharedPhaseInputs(grannyMood);
@@ -83,7 +80,7 @@ void GrannySandbox::CallGranny(engine::Vec3 point) {
     chaseStartTime = engine::Time::Now();
     callPoint = point;
     chasingCat = true;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walkpan");
     MakeGrannyAngry();
     lookout = false;
@@ -92,18 +89,18 @@ void GrannySandbox::CallGranny(engine::Vec3 point) {
 
 void GrannySandbox::ForceCheckForCat() {
     if (!LookForCat()) return;
-    cat = &CatPlayer::Instance->GetNode();
+    cat = &engine::The<CatPlayer>().GetNode();
     chasingCat = true;
     catSpotted = true;
     lookout = false;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walkpan");
     MakeGrannyAngry();
 }
 
 void GrannySandbox::ChasePlayerCat() {
     chasingCat = true;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walkpan");
     MakeGrannyAngry();
 }
@@ -128,7 +125,7 @@ void GrannySandbox::MakeGrannyNormal() {
     StartPanTween(engine::Vec3{0.0f}, true);
     grannyMood = GrannyMood::Normal;
     Fire("walk");
-    TheRadio().ChasingCat(false);
+    engine::The<Radio>().ChasingCat(false);
 }
 
 void GrannySandbox::MakeGrannyKind() {
@@ -163,9 +160,9 @@ void GrannySandbox::HitByPan() {
     }
     engine::Audio::PlayClipAtPoint(GetScene(), hitByPan, GetTransform().Position());
     Vibrate(Buzz::Bump);
-    if (!SleepEyes::Instance) throw engine::MissingReference("SleepEyes.Instance");
-    SleepEyes::Instance->sleep = true;
-    Invoke("ReloadScene", [this] { ReloadScene(); }, kReloadDelay);
+    engine::The<SleepEyes>().sleep = true;
+    Invoke(
+        "ReloadScene", [this] { ReloadScene(); }, kReloadDelay);
 }
 
 void GrannySandbox::ReloadScene() {

@@ -19,15 +19,11 @@ namespace game {
 // as a ragdoll, and twenty seconds later her body goes back over a second to where she was struck, and she
 // gets up angry to look around. Debug keys: R starts a chase, N calms her at once.
 //
-// Scene keys (besides the shared ones): "pan" (node path: the pan she carries, shown while she is angry),
-// "hitByPan" (sound: the strike), "panWhoosh" (sound: a swing that meets only air), "grunt" (sound: the
-// knock-out), "matchHitOffsetFloat" (float: 0 brings her right hand to the cat, 1 leaves it where it is). Her
-// node needs an Animator, a NavAgent and a Ragdoll.
-// Run-time state: workingMood, hitDir, knockout, agent.
+// Her node needs an Animator, a NavAgent and a Ragdoll.
 class GrannySandbox final : public GrannyMechanics {
 public:
-    static constexpr float kSightAngle = 85.0f;      // degrees to either side of her facing
-    static constexpr float kReach = 3.2f;            // units: the approach ends and the aim begins
+    static constexpr float kSightAngle = 85.0f;    // degrees to either side of her facing
+    static constexpr float kReach = 3.2f;          // units: the approach ends and the aim begins
     static constexpr float kHitMatchStart = 0.4f;  // the strike's lunge, in the "Hit" state's normalized time
     static constexpr float kHitMatchEnd = 0.54f;
     static constexpr float kCallReach = 1.5f;      // units: she has reached the call point
@@ -40,11 +36,11 @@ public:
     static constexpr float kKnockoutTime = 20.0f;  // seconds she lies before the restore begins
     static constexpr const char* kSceneName = "SandboxScene";
 
-    engine::Ref<engine::Node> pan;                  // the frying pan in her hand
+    engine::Ref<engine::Node> pan;                  // the frying pan in her hand, shown while she is angry
     engine::AssetRef<engine::SoundClip> hitByPan;   // the strike's sound
     engine::AssetRef<engine::SoundClip> panWhoosh;  // the sound of a swing that misses
     engine::AssetRef<engine::SoundClip> grunt;      // her sound when knocked out
-    float matchHitOffsetFloat = 0.0f;               // 0: the hand meets the cat; 1: the hand stays
+    float matchHitOffsetFloat = 0.0f;               // 0: her right hand meets the cat; 1: the hand stays
 
     engine::Vec3 hitDir{0.0f};  // her position to the cat's, of the last aiming frame
     bool knockout = false;      // she lies as a ragdoll

@@ -2,17 +2,13 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/scene/Instance.h"
 #include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
 
 namespace game {
 
 namespace {
-const CatPlayer& ThePlayer() {
-    if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
-    return *CatPlayer::Instance;
-}
-
 engine::Vec3 Horizontal(engine::Vec3 v) {
     return {v.x, 0.0f, v.z};
 }
@@ -26,7 +22,7 @@ void SetRight(engine::Transform& transform, engine::Vec3 right) {
 }  // namespace
 
 bool GrannySandbox::SeesCat() const {
-    const CatPlayer& player = ThePlayer();
+    const CatPlayer& player = engine::The<CatPlayer>();
     const engine::Node& body = player.GetNode();
     const engine::Vec3 toCat = Horizontal(body.GetTransform().Position() - GetTransform().Position());
     if (engine::AngleBetween(GetTransform().Forward(), toCat) >= kSightAngle) return false;
@@ -91,7 +87,7 @@ void GrannySandbox::Investigate() {
         MakeGrannyNormal();
     }
     if (LookForCat()) {
-        cat = &CatPlayer::Instance->GetNode();
+        cat = &engine::The<CatPlayer>().GetNode();
         Fire("walkpan");
         catSpotted = true;
         lookout = false;

@@ -2,6 +2,7 @@
 #include "engine/anim/Ragdoll.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Instance.h"
 #include "game/granny/GrannySandbox.h"
 #include "game/objects/OwnComponent.h"
 #include "game/objects/Radio.h"
@@ -12,7 +13,8 @@ void GrannySandbox::HitByCat() {
     if (knockout) return;
     SaveRigPositions();
     DoRagdoll(true);
-    Invoke("RestorePositions", [this] { RestorePositions([this] { GetUp(); }); }, kKnockoutTime);
+    Invoke(
+        "RestorePositions", [this] { RestorePositions([this] { GetUp(); }); }, kKnockoutTime);
 }
 
 void GrannySandbox::DoRagdoll(bool isRagdoll) {
@@ -26,8 +28,7 @@ void GrannySandbox::DoRagdoll(bool isRagdoll) {
     if (!isRagdoll || knockout) return;
     knockout = true;
     engine::Audio::PlayClipAtPoint(GetScene(), grunt, GetTransform().Position());
-    if (!Radio::Instance) throw engine::MissingReference("Radio.Instance");
-    Radio::Instance->ChasingCat(false);
+    engine::The<Radio>().ChasingCat(false);
     Agent().SetStopped(true);
     catSpotted = false;
 }

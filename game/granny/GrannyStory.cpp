@@ -4,6 +4,7 @@
 #include "engine/anim/Ragdoll.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/SceneManager.h"
 #include "game/objects/OwnComponent.h"
 #include "game/objects/Radio.h"
@@ -14,30 +15,22 @@
 
 namespace game {
 
-namespace {
-Radio& TheRadio() {
-    if (!Radio::Instance) throw engine::MissingReference("Radio.Instance");
-    return *Radio::Instance;
-}
-BadsCount& TheTally() {
-    if (!BadsCount::Instance) throw engine::MissingReference("BadsCount.Instance");
-    return *BadsCount::Instance;
-}
-engine::Node& PlayerCatNode() {
-    if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
-    return CatPlayer::Instance->GetNode();
-}
-}  // namespace
-
 const engine::FieldTable& GrannyStory::Fields() {
     static const engine::FieldTable table =
         engine::FieldTable::Of<GrannyStory>()
             .Inherit(GrannyMechanics::Fields())
             .Config("regularSpeed", &GrannyStory::regularSpeed)
+            .Unit("units/s")
+            .AtLeast(0.0)
             .Config("chaseSpeed", &GrannyStory::chaseSpeed)
+            .Unit("units/s")
+            .AtLeast(0.0)
             .Config("catCatchedPos", &GrannyStory::catCatchedPos)
             .Config("walkToCallPointMaxTime", &GrannyStory::walkToCallPointMaxTime)
+            .Unit("s")
+            .AtLeast(0.0)
             .State("walkToCallPointStartTime", &GrannyStory::walkToCallPointStartTime)
+            .Unit("s")
             .State<engine::Ref<engine::NavAgent>>("_agent", &GrannyStory::_navAgent)
             .Operation("ReloadScene", &GrannyStory::ReloadScene)
             .Build();
@@ -58,7 +51,7 @@ void GrannyStory::OnUpdate() {
 
 void GrannyStory::DebugKeys() {
     if (DebugKeyDown("R")) {
-        cat = &PlayerCatNode();
+        cat = &engine::The<CatPlayer>().GetNode();
         ChasePlayerCat();
     }
     if (DebugKeyDown("N")) {
@@ -73,13 +66,13 @@ void GrannyStory::MoodStep() {
         case GrannyMood::Normal:
             Agent().speed = regularSpeed;
             MoodFace(GrannyMood::Normal);
-            TheTally().MakeGrannyMoodGood();
+            engine::The<BadsCount>().MakeGrannyMoodGood();
             if (Tutorial::IsComplete()) IdleWalking();
             break;
         case GrannyMood::Angry:
             Agent().speed = chaseSpeed;
             MoodFace(GrannyMood::Angry);
-            TheTally().MakeGrannyMoodBad();
+            engine::The<BadsCount>().MakeGrannyMoodBad();
             // Before the tutorial is done her alert waits where it stands; the fist threat turns her anyway.
             if (InState("FistThreat")) {
                 FistThreatTurn();
@@ -107,14 +100,14 @@ GrannyPhaseInputs GrannyStory::PhaseInputs() const {
 }
 
 bool GrannyStory::IsPlayerCat(const engine::Node* node) const {
-    return node && CatPlayer::Instance && node == &CatPlayer::Instance->GetNode();
+    return node && engine::TheIfAny<CatPlayer>() && node == &engine::TheIfAny<CatPlayer>()->GetNode();
 }
 
 void GrannyStory::CallGranny(engine::Vec3 point) {
     walkToCallPointStartTime = engine::Time::Now();
     callPoint = point;
     chasingCat = true;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walk");
     lookout = false;
     MakeGrannyAngry();
@@ -132,7 +125,7 @@ void GrannyStory::HitByCat() {
 }
 
 void GrannyStory::SpotPlayerCat() {
-    cat = &PlayerCatNode();
+    cat = &engine::The<CatPlayer>().GetNode();
     catSpotted = true;
     lookout = false;
     ChasePlayerCat();
@@ -140,7 +133,7 @@ void GrannyStory::SpotPlayerCat() {
 
 void GrannyStory::ChasePlayerCat() {
     chasingCat = true;
-    TheRadio().ChasingCat(true);
+    engine::The<Radio>().ChasingCat(true);
     Fire("walk");
     MakeGrannyAngry();
 }
@@ -165,7 +158,7 @@ void GrannyStory::MakeGrannyNormal() {
     aimed = false;
     grannyMood = GrannyMood::Normal;
     Fire("walk");
-    TheRadio().ChasingCat(false);
+    engine::The<Radio>().ChasingCat(false);
 }
 
 void GrannyStory::MakeGrannyKind() {

@@ -16,10 +16,7 @@ namespace game {
 // face, her walking speed, her animations' speed (three times while angry) and the tally's "GoodMood".
 // Debug keys: R starts a chase of the player cat, N calms her at once.
 //
-// Scene keys (besides the shared ones): "regularSpeed", "chaseSpeed" (floats, units per second: her agent's
-// speed while calm and while angry), "catCatchedPos" (node path: where she holds the caught player cat, with
-// its rotation), "walkToCallPointMaxTime" (float, seconds an investigation may last from the call). Her node
-// needs an Animator, a NavAgent and a Ragdoll. Run-time state: walkToCallPointStartTime, _agent.
+// Her node needs an Animator, a NavAgent and a Ragdoll.
 class GrannyStory final : public GrannyMechanics {
 public:
     static constexpr float kSightAngle = 160.0f;   // degrees to either side of her facing
@@ -36,8 +33,8 @@ public:
 
     float regularSpeed = 0.0f;                // agent speed while calm
     float chaseSpeed = 0.0f;                  // agent speed while angry
-    engine::Ref<engine::Node> catCatchedPos;  // where she holds the caught player cat
-    float walkToCallPointMaxTime = 0.0f;      // seconds an investigation may last, from the call
+    engine::Ref<engine::Node> catCatchedPos;  // where she holds the caught player cat, and how turned
+    float walkToCallPointMaxTime = 0.0f;      // how long an investigation may last, from the call
 
     double walkToCallPointStartTime = 0.0;  // game time of the last call
 

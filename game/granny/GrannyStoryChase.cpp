@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/DebugLines.h"
+#include "engine/scene/Instance.h"
 #include "game/granny/GrannyStory.h"
 #include "game/player/CatPlayer.h"
 #include "game/shell/Vibration.h"
@@ -20,14 +21,6 @@ engine::Vec3 Horizontal(engine::Vec3 v) {
     return {v.x, 0.0f, v.z};
 }
 
-BadsCount& TheTally() {
-    if (!BadsCount::Instance) throw engine::MissingReference("BadsCount.Instance");
-    return *BadsCount::Instance;
-}
-CutSceneManager& TheDirector() {
-    if (!CutSceneManager::Instance) throw engine::MissingReference("CutSceneManager.Instance");
-    return *CutSceneManager::Instance;
-}
 }  // namespace
 
 bool GrannyStory::Sees(const engine::Node& target) const {
@@ -40,14 +33,13 @@ bool GrannyStory::Sees(const engine::Node& target) const {
 }
 
 bool GrannyStory::LookForCat() {
-    if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
-    const CatPlayer& player = *CatPlayer::Instance;
+    const CatPlayer& player = engine::The<CatPlayer>();
     engine::Node& playerCat = player.GetNode();
     const bool playerSeen = !player.InBox() && Sees(playerCat);
     if (playerSeen) chaseStartTime = engine::Time::Now();
     // The rival is looked for too, also when the player cat was seen; a house without one has only the
     // player.
-    if (const Rival* rival = Rival::Instance; rival && rival->GetNode().IsActiveInHierarchy()) {
+    if (const Rival* rival = engine::TheIfAny<Rival>(); rival && rival->GetNode().IsActiveInHierarchy()) {
         engine::Node& rivalCat = rival->GetNode();
         if (Sees(rivalCat)) {
             chaseStartTime = engine::Time::Now();
@@ -138,11 +130,11 @@ void GrannyStory::Catch() {
         Vibrate(Buzz::Bump);
         Fire("catchcat");
         CarryPlayerCat(target);
-        TheTally().AddBadCountGinger();
+        engine::The<BadsCount>().AddBadCountGinger();
     } else {
         Fire("stay");
-        TheDirector().StartCutSceneWithEnemyCat();
-        TheTally().AddBadCountBlackCat();
+        engine::The<CutSceneManager>().StartCutSceneWithEnemyCat();
+        engine::The<BadsCount>().AddBadCountBlackCat();
     }
 }
 
@@ -150,7 +142,7 @@ void GrannyStory::CarryPlayerCat(engine::Node& player) {
     if (auto* mover = player.GetComponent<engine::CharacterMover>()) mover->SetEnabled(false);
     const engine::Transform& hold = catCatchedPos->GetTransform();
     engine::tween::Move(player, hold.Position(), kCarryTime).OnComplete([] {
-        TheDirector().StartCutSceneWithPlayerCat();
+        engine::The<CutSceneManager>().StartCutSceneWithPlayerCat();
     });
     engine::tween::Rotate(player, hold.Rotation(), kCarryTime);
 }

@@ -16,8 +16,8 @@ namespace game {
 // that object, wholly inside its parent rectangle and clear of the on-screen controls, and hides when the
 // object leaves the view. Its image's enabled state is its visibility (and whether it can be pressed).
 //
-// Scene keys: none; the image and rectangle are the node's own. Bind the button's click to "Act"; the
-// desktop's act key to "ActWhenShown".
+// The image and rectangle are the node's own. Bind the button's click to "Act"; the desktop's act key to
+// "ActWhenShown".
 class ActionButton final : public engine::Component {
 public:
     static constexpr float kScanInterval = 0.3f;  // seconds between scans (a scan needs more than this)

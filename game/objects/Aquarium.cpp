@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/objects/Aquarium.h"
 
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "game/objects/FishMotion.h"
 #include "game/objects/MischiefDone.h"
@@ -16,15 +17,14 @@ const engine::FieldTable& Aquarium::Fields() {
 }
 
 void Aquarium::OnUpdate() {
-    if (CatPlayer::Instance) activated = CatPlayer::Instance->withFish;
+    if (const CatPlayer* cat = engine::TheIfAny<CatPlayer>()) activated = cat->withFish;
 }
 
 void Aquarium::ActWithObject() {
     for (FishMotion* motion : GetNode().GetComponentsInChildren<FishMotion>()) {
         engine::Node& fish = motion->GetNode();
         if (fish.CompareTag("FishBlow")) continue;
-        if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
-        CatPlayer::Instance->CatchFish(fish);
+        engine::The<CatPlayer>().CatchFish(fish);
         Analytics::ReportObject("Fish");
         mischief::Done(GetScene(), MischiefKind::Fish);
         return;

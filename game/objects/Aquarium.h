@@ -8,8 +8,7 @@ namespace game {
 // swimming in it (in tree order) that is not tagged "FishBlow", hands it to the cat to carry and reports the
 // catch. A tap while carrying catches another one. With no catchable fish left, acting does nothing.
 //
-// Scene keys: none; its fish are the FishMotion components on its node and below. Run-time state:
-// "activated" (the cat carries a fish).
+// Its fish are the FishMotion components on its node and below.
 class Aquarium final : public ActionObject {
 public:
     void ActWithObject() override;

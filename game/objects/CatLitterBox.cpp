@@ -11,6 +11,7 @@ const engine::FieldTable& CatLitterBox::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<CatLitterBox>()
                                                 .Inherit(ActionObject::Fields())
                                                 .Config("pushForce", &CatLitterBox::pushForce)
+                                                .Unit("N s")
                                                 .Config("_particles", &CatLitterBox::_particles)
                                                 .Config("sandbox", &CatLitterBox::sandbox)
                                                 .State("_audioSource", &CatLitterBox::_audioSource)

@@ -12,13 +12,9 @@ namespace game {
 // The cat's litter box. Every act pushes it, sprays litter with its sound, calls the granny to it, tells the
 // rival in the story, and reports the mischief ("ActionObject" with the key "LitterBox" to the first
 // analytics service and "CatLitterBox" to the second). Its node carries the rigid body and the audio source.
-//
-// Scene keys: "pushForce" (vector, the push's impulse, N s, turned away from the cat), "_particles" (particle
-// emitter path, the litter), "sandbox" (bool, false: the rival is told). Run-time state: "activated",
-// "_audioSource", "_rigidbody".
 class CatLitterBox final : public ActionObject {
 public:
-    engine::Vec3 pushForce{0.0f};                     // the push, world space
+    engine::Vec3 pushForce{0.0f};                     // the push's impulse, turned away from the cat
     engine::Ref<engine::ParticleEmitter> _particles;  // the litter spray
     bool sandbox = false;                             // the sandbox: no rival to tell
     engine::Ref<engine::AudioSource> _audioSource;    // the litter sound, from its own node

@@ -9,9 +9,6 @@ namespace game {
 // The chandelier the cat drops. It hangs with its falling body kinematic; acting once releases that body to
 // fall under gravity and reports the mischief. The crashes and the calls to the granny come from the falling
 // body's own component at each contact. Acting on a released chandelier does nothing.
-//
-// Scene keys: "_rigidbody" (rigid body path, the falling body carrying the crash component), "sandbox"
-// (bool, false: the rival is told at each crash). Run-time state: "activated" (released).
 class Chandelier final : public ActionObject {
 public:
     engine::Ref<engine::RigidBody> _rigidbody;  // the falling body, kinematic until released

@@ -20,17 +20,14 @@ namespace game {
 // the falling body, beside ChandelierRigidbody, which leaves the pieces' knocks against it out of its
 // crashes.
 //
-// Scene keys: "pieces" (node path, the group whose children break off; each carries its collider, disabled
-// while it hangs), "tumble" (vector, radians a second about world axes, given as the body is let go),
-// "scatter" (units a second the pieces fly out at), "breakSpeed" (units a second a landing must reach to
-// break it), "pieceMass" (kilograms of each piece). Run-time state: "released", "broken".
+// Each child of `pieces` carries its collider, disabled while it hangs.
 class ChandelierCrash final : public engine::Component {
 public:
     engine::Ref<engine::Node> pieces;  // the group of what breaks off, below the body
-    engine::Vec3 tumble{0.0f};         // spin given as the body is let go
-    float scatter = 1.5f;              // units a second the crystals fly out at
+    engine::Vec3 tumble{0.0f};         // spin about world axes given as the body is let go
+    float scatter = 1.5f;              // speed the crystals fly out at
     float breakSpeed = 2.0f;           // a landing this fast knocks the crystals off
-    float pieceMass = 0.05f;           // kilograms
+    float pieceMass = 0.05f;           // of each piece
     bool released = false;             // the body has been let go and given its tumble
     bool broken = false;               // the pieces are off
 

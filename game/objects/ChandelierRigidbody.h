@@ -13,8 +13,8 @@ class Chandelier;
 // the body and, in the story, tells the rival: there is no once-only guard. Knocks of its own broken-off
 // pieces (ChandelierCrash) are not crashes.
 //
-// Scene keys: none. It takes the crash sound from its own node ("_audio") and its chandelier from its node or
-// the nearest ancestor ("_chandelier") at creation.
+// It takes the crash sound from its own node and its chandelier from its node or the nearest ancestor at
+// creation.
 class ChandelierRigidbody final : public engine::Component {
 public:
     engine::Ref<engine::AudioSource> _audio;  // the crash

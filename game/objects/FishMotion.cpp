@@ -13,12 +13,21 @@ const engine::FieldTable& FishMotion::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<FishMotion>()
                                                 .Config("tank", &FishMotion::tank)
                                                 .Config("swimExtents", &FishMotion::swimExtents)
+                                                .Unit("tank units")
                                                 .Config("speed", &FishMotion::speed)
+                                                .Unit("units/s")
+                                                .AtLeast(0.0)
                                                 .Config("turnSpeed", &FishMotion::turnSpeed)
+                                                .Unit("degrees/s")
+                                                .AtLeast(0.0)
                                                 .Config("retargetTime", &FishMotion::retargetTime)
+                                                .Unit("s")
+                                                .AtLeast(0.0)
                                                 .State("target", &FishMotion::target)
                                                 .State("retargetTimer", &FishMotion::retargetTimer)
-                                                .Operation("PickTarget", &FishMotion::PickTarget);
+                                                .Unit("s")
+                                                .Operation("PickTarget", &FishMotion::PickTarget)
+                                                .Build();
     return table;
 }
 
@@ -29,9 +38,13 @@ void FishMotion::PickTarget() {
     retargetTimer = retargetTime;
 }
 
-void FishMotion::OnStart() { PickTarget(); }
+void FishMotion::OnStart() {
+    PickTarget();
+}
 
-const engine::Node* FishMotion::Water() const { return tank ? tank.Get() : GetNode().Parent(); }
+const engine::Node* FishMotion::Water() const {
+    return tank ? tank.Get() : GetNode().Parent();
+}
 
 void FishMotion::OnUpdate() {
     const engine::Node* waterNode = Water();

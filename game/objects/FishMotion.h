@@ -15,24 +15,16 @@ namespace game {
 // toward it no faster than `turnSpeed`, swims forward at `speed`, and picks a new point when it gets there or
 // after `retargetTime` seconds. The fish never leaves the water box, so it never swims through the glass. The
 // aquarium finds its fish through this component; a caught fish loses it.
-//
-// Scene keys:
-//   "tank"          node path, the water volume the fish swims in (its origin is the volume's centre), default
-//                   none: the fish's parent
-//   "swimExtents"   [x, y, z], half-size of the volume in the tank's local units, default [0.3, 0.12, 0.1]
-//   "speed"         float, units per second, default 0.12
-//   "turnSpeed"     float, degrees per second, default 110
-//   "retargetTime"  float, seconds before a point not reached is given up, default 3
 class FishMotion final : public FishSwimming {
 public:
-    engine::Ref<engine::Node> tank;                   // the water volume; empty: the fish's parent
-    engine::Vec3 swimExtents{0.3f, 0.12f, 0.1f};      // half-size of the volume, tank-local units
-    float speed = 0.12f;                              // units per second
-    float turnSpeed = 110.0f;                         // degrees per second
-    float retargetTime = 3.0f;                        // seconds
+    engine::Ref<engine::Node> tank;  // the water volume, centred on its origin; empty: the parent
+    engine::Vec3 swimExtents{0.3f, 0.12f, 0.1f};  // half-size of the volume, tank-local units
+    float speed = 0.12f;                          // swimming speed
+    float turnSpeed = 110.0f;                     // fastest turn
+    float retargetTime = 3.0f;                    // a point not reached by then is given up
 
-    engine::Vec3 target{0.0f};  // run-time: the point heading for, tank-local
-    float retargetTimer = 0.0f; // run-time: seconds left before a new point is picked
+    engine::Vec3 target{0.0f};   // run-time: the point heading for, tank-local
+    float retargetTimer = 0.0f;  // run-time: seconds left before a new point is picked
 
     // Picks a new point inside the volume (kept off the glass by a tenth of each extent).
     void PickTarget();

@@ -18,11 +18,13 @@ const engine::FieldTable& FlowerPot::Fields() {
                                                 .Inherit(ActionObject::Fields())
                                                 .Config("sandbox", &FlowerPot::sandbox)
                                                 .Config("forceDirection", &FlowerPot::forceDirection)
+                                                .Unit("N s")
                                                 .Config("effect", &FlowerPot::effect)
                                                 .Config("pot", &FlowerPot::pot)
                                                 .Config("mess", &FlowerPot::mess)
                                                 .State("broke", &FlowerPot::broke)
                                                 .State("speed", &FlowerPot::speed)
+                                                .Unit("units/s")
                                                 .Build();
     return table;
 }

@@ -8,8 +8,6 @@ namespace game {
 
 // A gas burner the cat lights. Once lit it burns for good; acting again only starts the burning flame anew,
 // with no visible change. The pan above reads whether it burns.
-//
-// Scene keys: "flame" (particle emitter path, the burning gas). Run-time state: "activated" (burning).
 class GasFlame final : public ActionObject {
 public:
     engine::Ref<engine::ParticleEmitter> flame;  // the burning gas

@@ -13,6 +13,7 @@ const engine::FieldTable& LampAction::Fields() {
                                                 .State("_rb", &LampAction::_rb)
                                                 .State("_audioSource", &LampAction::_audioSource)
                                                 .Config("throwDirection", &LampAction::throwDirection)
+                                                .Unit("N s")
                                                 .Config("sandbox", &LampAction::sandbox)
                                                 .Build();
     return table;

@@ -13,9 +13,8 @@ namespace game {
 // touches, is the landing: the crash sounds, the granny comes and, in the story, the rival is told. After the
 // landing acting does nothing.
 //
-// Scene keys: "throwDirection" (vector, impulse of a throw, N s), "sandbox" (bool, false: the rival is told).
 // Its node carries the rigid body (kinematic in the scene) and the audio source of the crash, taken when the
-// scene starts ("_rb", "_audioSource"). Run-time state: "activated" (landed).
+// scene starts.
 class LampAction final : public ActionObject {
 public:
     engine::Ref<engine::RigidBody> _rb;             // the lamp's body, from its own node

@@ -14,6 +14,7 @@ const engine::FieldTable& Limb::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<Limb>()
                                                 .Config("clips", &Limb::clips)
                                                 .State("coolDownTime", &Limb::coolDownTime)
+                                                .Unit("s")
                                                 .Build();
     return table;
 }

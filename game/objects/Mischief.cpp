@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/granny/Granny.h"
@@ -15,7 +16,7 @@
 namespace game::mischief {
 
 void CallGranny(engine::Vec3 position) {
-    Granny::Current().CallGranny(position);
+    engine::The<Granny>().CallGranny(position);
 }
 
 void TellRival(const engine::Scene& scene, bool sandbox, engine::Vec3 position) {
@@ -26,9 +27,10 @@ void TellRival(const engine::Scene& scene, bool sandbox, engine::Vec3 position) 
 engine::Vec3 AwayFromCat(engine::Node& object, engine::Vec3 push) {
     constexpr float kOverhead = 0.05f;  // units: a cat this near in plan is over the object; no side is away
     constexpr float kProbeLift = 0.1f;  // units over the object's origin the room is looked for at
-    if (!CatPlayer::Instance) return push;
+    const CatPlayer* player = engine::TheIfAny<CatPlayer>();
+    if (!player) return push;
     const engine::Vec3 position = object.GetTransform().Position();
-    const engine::Vec3 cat = CatPlayer::Instance->GetNode().GetTransform().Position();
+    const engine::Vec3 cat = player->GetNode().GetTransform().Position();
     const engine::Vec3 away{position.x - cat.x, 0.0f, position.z - cat.z};
     const float apart = glm::length(away);
     const float level = glm::length(engine::Vec3{push.x, 0.0f, push.z});

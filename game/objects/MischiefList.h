@@ -27,13 +27,9 @@ class MischiefRow;
 // at a time, in the order they happened). Its rows are placed in columns, filled top to bottom in their
 // sibling order.
 //
-// Scene keys: panel node (the panel, whose rows are its MischiefRows; the list closes it when the scene
-// starts), button UiImage (the list button), badge UiText (the button's count), count UiText (the panel's
-// count), toast node (the card), toastLabel UiText, toastIcon UiImage (the card's label and picture), tick
-// AudioSource (the chime), drawUnder node (optional: a sibling the list is drawn just under, and so every
-// sibling after it: the action prompt, so that the prompt, the controls and the closing eyelids stay on top
-// of the list and take their own touches), columns int (2), toastTime seconds the card stays (2.4).
-// Run-time state: open, doneCount, total, toastLeft.
+// Its rows are the MischiefRows of its panel, which it closes when the scene starts. It draws itself just
+// under `drawUnder`, a sibling (the action prompt), so that the prompt, the controls and the closing eyelids
+// after it stay on top of the list and take their own touches.
 class MischiefList final : public engine::Component {
 public:
     static constexpr float kToastIn = 0.3f;   // seconds the card takes to spring in
@@ -49,12 +45,12 @@ public:
     engine::Ref<engine::AudioSource> tick;   // the chime of a new tick
     engine::Ref<engine::Node> drawUnder;     // optional: what the list is drawn under
     int columns = 2;                         // columns of rows
-    float toastTime = 2.4f;                  // seconds a card stays, springing in and out included
+    float toastTime = 2.4f;                  // how long a card stays, springing in and out included
 
     bool open = false;       // the panel is shown
     int doneCount = 0;       // rows ticked
     int total = 0;           // rows
-    float toastLeft = 0.0f;  // seconds the shown card has left; 0 when none is shown
+    float toastLeft = 0.0f;  // time the shown card has left; 0 when none is shown
 
     // The button's operation: opens the panel when closed, closes it when open.
     void Toggle();

@@ -18,9 +18,6 @@ namespace game {
 // One line of the mischief list: the thing's icon on a sand disc, a short label, and a round check that
 // fills orange with a white tick once that mischief is done. It draws itself (a rectangle of the list's line
 // size) when it is created; the list places it and tells it when the mischief is done.
-//
-// Scene keys: mischief a MischiefKind name ("FlowerPot"), label text (""), icon a UiIcon name ("None").
-// Run-time state: done.
 class MischiefRow final : public engine::Component {
 public:
     MischiefKind mischief = MischiefKind::FlowerPot;  // what has to happen for the tick

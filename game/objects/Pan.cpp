@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/granny/Granny.h"
@@ -17,21 +18,22 @@
 namespace game {
 
 const engine::FieldTable& Pan::Fields() {
-    static const engine::FieldTable table = engine::FieldTable::Of<Pan>()
-                                                .Inherit(ActionObject::Fields())
-                                                .Config("gasFlame", &Pan::gasFlame)
-                                                .State("fish", &Pan::fish)
-                                                .State("cooked", &Pan::cooked)
-                                                .Config("fryedFishColor", &Pan::fryedFishColor)
-                                                .Config("fryedFishEmissionColor", &Pan::fryedFishEmissionColor)
-                                                .Config("eat", &Pan::eat)
-                                                .Operation("StartFrying", &Pan::StartFrying)
-                                                .Build();
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<Pan>()
+            .Inherit(ActionObject::Fields())
+            .Config("gasFlame", &Pan::gasFlame)
+            .State("fish", &Pan::fish)
+            .State("cooked", &Pan::cooked)
+            .Config("fryedFishColor", &Pan::fryedFishColor)
+            .Config("fryedFishEmissionColor", &Pan::fryedFishEmissionColor)
+            .Config("eat", &Pan::eat)
+            .Operation("StartFrying", &Pan::StartFrying)
+            .Build();
     return table;
 }
 
 void Pan::OnUpdate() {
-    const CatPlayer* cat = CatPlayer::Instance;
+    const CatPlayer* cat = engine::TheIfAny<CatPlayer>();
     const bool empty = !fish;
     const bool fishForTheFire = gasFlame->activated && empty && cat && cat->withFish;
     const bool mealReady = !empty && cooked;
@@ -47,7 +49,7 @@ void Pan::ActWithObject() {
 }
 
 void Pan::TakeFish() {
-    CatPlayer* cat = CatPlayer::Instance;
+    CatPlayer* cat = engine::TheIfAny<CatPlayer>();
     engine::Node* carried = cat ? cat->catchedFish.Get() : nullptr;
     if (!carried) return;
     carried->SetParent(&GetNode(), false);
@@ -66,7 +68,7 @@ void Pan::EatFish() {
     fish = nullptr;
     cooked = false;
     mischief::Done(GetScene(), MischiefKind::Pan);
-    Granny::Current().ForceCheckForCat();
+    engine::The<Granny>().ForceCheckForCat();
 }
 
 void Pan::StartFrying() {

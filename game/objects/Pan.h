@@ -14,20 +14,16 @@ namespace game {
 // fries it: over 5 s its colour and glow turn to the fried ones. Acting on the fried fish eats it: an eating
 // sound, the granny looks at once, the pan is empty again for the next fish. It is on offer only when the gas
 // burns and the cat brings a fish to the empty pan, or when the fish in it is fried.
-//
-// Scene keys: "gasFlame" (GasFlame path, the burner under it), "fryedFishColor" and "fryedFishEmissionColor"
-// (colours, the fried fish's main and emission colours), "eat" (list of sounds, one drawn per meal).
-// Run-time state: "activated", "fish" (the fish in the pan, or none), "cooked" (that fish is fried).
 class Pan final : public ActionObject {
 public:
     static constexpr float kFryingTime = 5.0f;  // seconds from raw to fried
 
-    engine::Ref<GasFlame> gasFlame;                             // the burner under the pan
-    engine::Ref<engine::Node> fish;                             // the fish lying in the pan
-    bool cooked = false;                                        // that fish is fried
-    engine::Color fryedFishColor{0.85f, 0.6f, 0.25f, 1.0f};     // the fried main colour
+    engine::Ref<GasFlame> gasFlame;                                // the burner under the pan
+    engine::Ref<engine::Node> fish;                                // the fish lying in the pan
+    bool cooked = false;                                           // that fish is fried
+    engine::Color fryedFishColor{0.85f, 0.6f, 0.25f, 1.0f};        // the fried main colour
     engine::Color fryedFishEmissionColor{0.4f, 0.2f, 0.0f, 1.0f};  // the fried glow
-    std::vector<engine::AssetRef<engine::SoundClip>> eat;       // eating sounds
+    std::vector<engine::AssetRef<engine::SoundClip>> eat;          // eating sounds
 
     void ActWithObject() override;
     // Fries the fish in the pan: both colours turn over kFryingTime, and then it is cooked.

@@ -8,13 +8,10 @@
 namespace game {
 
 // The house's music: a calm track and a suspense track that the granny and the cut scenes cross-fade. A chase
-// restarts the suspense track and fades it in over 1 s while the calm one fades out; calming down restarts the
-// calm track and fades back. A quick fade (0.3 s) returns to the calm track without restarting either. A
+// restarts the suspense track and fades it in over 1 s while the calm one fades out; calming down restarts
+// the calm track and fades back. A quick fade (0.3 s) returns to the calm track without restarting either. A
 // faded-out track keeps playing, silent; only turning the radio off stops them. Every story and sandbox scene
 // holds one; which track plays at the start, and how loud, is the sources' own configuration.
-//
-// Scene keys: "suspense" (AudioSource path, the chase music), "casual" (AudioSource path, the calm music).
-// Operations bound by name: "TurnOffRadio", "LowDownRadio".
 class Radio final : public engine::Component {
 public:
     static constexpr float kFadeTime = 1.0f;       // seconds of a chase cross-fade

@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "game/granny/Granny.h"
 #include "game/objects/MischiefDone.h"
@@ -29,7 +30,7 @@ void Sausage::ActWithObject() {
     activated = true;
     GetNode().SetActive(false);
     mischief::Done(GetScene(), MischiefKind::Sausage);
-    Granny::Current().ForceCheckForCat();
+    engine::The<Granny>().ForceCheckForCat();
 }
 
 }  // namespace game

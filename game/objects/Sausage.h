@@ -10,8 +10,6 @@ namespace game {
 // One sausage of the bunch (below a Sausages node). While the bunch hangs it is on offer but acting does
 // nothing; once the bunch is down, acting eats it: an eating sound, the granny looks at once, and the sausage
 // disappears for good.
-//
-// Scene keys: "eat" (list of sounds, one drawn per bite). Run-time state: "activated" (eaten).
 class Sausage final : public ActionObject {
 public:
     std::vector<engine::AssetRef<engine::SoundClip>> eat;  // eating sounds

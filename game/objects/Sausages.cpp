@@ -2,6 +2,7 @@
 #include "game/objects/Sausages.h"
 
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "game/granny/Granny.h"
 #include "game/objects/MischiefDone.h"
@@ -17,8 +18,8 @@ const engine::FieldTable& Sausages::Fields() {
 
 void Sausages::ActWithObject() {
     if (activated) return;
-    // The sausages hang held (kinematic) until the bunch is knocked: a free body resting on a rail by its knot
-    // rolls off by itself sooner or later.
+    // The sausages hang held (kinematic) until the bunch is knocked: a free body resting on a rail by its
+    // knot rolls off by itself sooner or later.
     for (engine::RigidBody* body : GetNode().GetComponentsInChildren<engine::RigidBody>()) {
         body->SetKinematic(false);
         body->AddImpulse(kKnockImpulse * engine::kForward);
@@ -26,7 +27,7 @@ void Sausages::ActWithObject() {
     activated = true;
     Analytics::ReportObject("Sausages");
     mischief::Done(GetScene(), MischiefKind::Sausages);
-    Granny::Current().ForceCheckForCat();
+    engine::The<Granny>().ForceCheckForCat();
 }
 
 }  // namespace game

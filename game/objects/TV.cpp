@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Instance.h"
 #include "game/objects/Mischief.h"
 #include "game/objects/MischiefDone.h"
 #include "game/objects/OwnComponent.h"
@@ -27,9 +28,10 @@ const engine::FieldTable& TV::Fields() {
 engine::Vec3 TV::PushImpulse() const {
     const engine::Transform& transform = GetTransform();
     const engine::Vec3 right = transform.Right();
-    if (!CatPlayer::Instance) return kPushImpulse * right;
+    const CatPlayer* player = engine::TheIfAny<CatPlayer>();
+    if (!player) return kPushImpulse * right;
     const engine::Vec3 position = transform.Position();
-    const engine::Vec3 cat = CatPlayer::Instance->GetNode().GetTransform().Position();
+    const engine::Vec3 cat = player->GetNode().GetTransform().Position();
     engine::Vec3 away{position.x - cat.x, 0.0f, position.z - cat.z};
     const float apart = glm::length(away);
     if (apart < 0.05f || apart > mischief::kPushReach) return kPushImpulse * right;

@@ -9,10 +9,6 @@ namespace game {
 // The television the cat topples. It stands kinematic until pushed; each act frees it and pushes it off its
 // stand, away from the cat. Every contact thuds; the first one also shows the broken screen (over the intact
 // set), calls the granny and, in the story, tells the rival. Its node carries the rigid body.
-//
-// Scene keys: "sandbox" (bool, false: the rival is told), "tvFall" (sound, played at each contact),
-// "broken" (node path, the broken look, shown at the first contact).
-// Run-time state: "activated", "isCollided" (the first contact has happened).
 class TV final : public ActionObject {
 public:
     static constexpr float kPushImpulse = 3.0f;   // N s of a push off the stand's front

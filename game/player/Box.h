@@ -8,11 +8,9 @@ namespace game {
 // A cardboard box the cat can hide in. Hiding takes its own mesh away (the view from inside shows no walls),
 // puts the box-eyes overlay up and tells the cat's state that it hides; getting out undoes all three.
 // The box's model is the mesh renderer on its node.
-//
-// Scene keys: boxNumber int, the index in the camera manager's list of the camera inside this box (0).
 class Box final : public engine::Component {
 public:
-    int boxNumber = 0;  // index of this box's camera in the camera manager's list
+    int boxNumber = 0;  // index in the camera manager's list of the camera inside this box
 
     // Hides the cat in this box (true) or lets it out (false).
     void HideInBox(bool hide);

@@ -21,7 +21,10 @@ const engine::FieldTable& CameraManager::Fields() {
                                                 .Config("cameras", &CameraManager::cameras)
                                                 .Config("cameraBrain", &CameraManager::cameraBrain)
                                                 .Config("shakeStrengh", &CameraManager::shakeStrengh)
+                                                .Unit("s")
+                                                .AtLeast(0.0)
                                                 .State("shakeTime", &CameraManager::shakeTime)
+                                                .Unit("s")
                                                 .State("shake", &CameraManager::shake)
                                                 .State("cameraName", &CameraManager::cameraName)
                                                 .Operation("ShakeCamera", &CameraManager::ShakeCamera)
@@ -59,10 +62,12 @@ void CameraManager::ShakeCamera() {
 }
 
 engine::Node* CameraManager::CameraAt(int index) {
-    if (index >= 0 && index < static_cast<int>(cameras.size())) return &*cameras[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(cameras.size()))
+        return &*cameras[static_cast<std::size_t>(index)];
     if (!_reportedIndex) {
         engine::Log::Warning("content: " + GetNode().Path() + ": CameraManager has no camera at index " +
-                             std::to_string(index) + " (the list holds " + std::to_string(cameras.size()) + ")");
+                             std::to_string(index) + " (the list holds " + std::to_string(cameras.size()) +
+                             ")");
         _reportedIndex = true;
     }
     return nullptr;
@@ -79,7 +84,8 @@ void CameraManager::SetCamera(int _cameraID) {
 
 void CameraManager::SetCamera(const std::string& newCamera, float delay) {
     cameraName = newCamera;
-    Invoke("SetCamera", [this] { SetCamera(); }, delay);
+    Invoke(
+        "SetCamera", [this] { SetCamera(); }, delay);
 }
 
 void CameraManager::SetCamera() {

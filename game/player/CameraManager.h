@@ -15,21 +15,18 @@ namespace game {
 // Chooses which of the scene's virtual cameras shows the player's view and shakes them all on request. It
 // drives the camera rig only through each camera's priority (10 shows it, 0 hides it; the brain blends over
 // its default blend time) and the gains of each camera's noise.
-//
-// Scene keys: cameras (list of node paths, each with a VirtualCamera and a CameraNoise), cameraBrain (node
-// path of the brain), shakeStrengh (seconds a shake lasts, 0).
 class CameraManager final : public engine::Component {
 public:
     static inline CameraManager* Instance = nullptr;  // the scene's manager, set at creation
 
-    static constexpr int kLivePriority = 10;       // the shown camera's priority
-    static constexpr int kIdlePriority = 0;        // every other camera's
-    static constexpr float kShakeAmplitude = 5.0f; // noise amplitude gain while shaking
-    static constexpr float kShakeFrequency = 1.0f; // noise frequency gain while shaking
+    static constexpr int kLivePriority = 10;        // the shown camera's priority
+    static constexpr int kIdlePriority = 0;         // every other camera's
+    static constexpr float kShakeAmplitude = 5.0f;  // noise amplitude gain while shaking
+    static constexpr float kShakeFrequency = 1.0f;  // noise frequency gain while shaking
 
-    std::vector<engine::Ref<engine::Node>> cameras;  // the virtual cameras
+    std::vector<engine::Ref<engine::Node>> cameras;  // the virtual cameras, each with a CameraNoise
     engine::Ref<engine::CameraBrain> cameraBrain;    // the rig's brain; hiding sets its default blend
-    float shakeStrengh = 0.0f;                       // duration of a shake, seconds
+    float shakeStrengh = 0.0f;                       // duration of a shake
     double shakeTime = 0.0;                          // game clock when the current shake started
     bool shake = false;                              // a shake is running
     std::string cameraName;                          // the name the delayed switch selects

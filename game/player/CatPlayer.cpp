@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MoverHit.h"
+#include "engine/scene/Instance.h"
 #include "game/granny/Granny.h"
 #include "game/objects/FishSwimming.h"
 
@@ -38,7 +39,7 @@ void CatPlayer::CatchFish(engine::Node& fish) {
 void CatPlayer::OnMoverHit(const engine::MoverHit& hit) {
     const engine::Collider* collider = hit.collider.Get();
     if (!collider || !collider->GetNode().CompareTag("GrannyHead")) return;
-    Granny::Current().HitByCat();
+    engine::The<Granny>().HitByCat();
 }
 
 }  // namespace game

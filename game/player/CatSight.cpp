@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiKeepClear.h"
 #include "engine/ui/UiPlacement.h"
@@ -21,7 +22,7 @@ bool IsPartOf(const engine::Node& node, const engine::Node& object) {
 }
 
 bool IsCatsOwnBody(const engine::Node& node) {
-    const CatPlayer* cat = CatPlayer::Instance;
+    const CatPlayer* cat = engine::TheIfAny<CatPlayer>();
     return cat && IsPartOf(node, cat->GetNode());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ShapeDistance.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "game/granny/Granny.h"
 
@@ -35,11 +36,11 @@ void EyeClearance::OnLateUpdate() {
     engine::Transform& eye = eyes->GetTransform();
     eye.SetLocalPosition(_rest);
     drawnBack = 0.0f;
-    if (!Granny::Instance) return;
+    const Granny* granny = engine::TheIfAny<Granny>();
+    if (!granny) return;
 
     std::vector<const engine::Collider*> body;
-    for (const engine::Collider* collider :
-         Granny::Instance->GetNode().GetComponentsInChildren<engine::Collider>()) {
+    for (const engine::Collider* collider : granny->GetNode().GetComponentsInChildren<engine::Collider>()) {
         if (!collider->isTrigger && !collider->IsMover() && collider->GetNode().IsActiveInHierarchy())
             body.push_back(collider);
     }

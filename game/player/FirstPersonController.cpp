@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Transform.h"
 #include "game/player/CatPlayer.h"
 #include "game/shell/Vibration.h"
@@ -18,20 +19,38 @@ const engine::FieldTable& FirstPersonController::Fields() {
     static const engine::FieldTable table =
         engine::FieldTable::Of<FPC>()
             .Config("MoveSpeed", &FPC::MoveSpeed)
+            .Unit("units/s")
+            .AtLeast(0.0)
             .Config("SprintSpeed", &FPC::SprintSpeed)
+            .Unit("units/s")
+            .AtLeast(0.0)
             .Config("RotationSpeed", &FPC::RotationSpeed)
             .Config("SpeedChangeRate", &FPC::SpeedChangeRate)
+            .Unit("1/s")
+            .AtLeast(0.0)
             .Config("JumpHeight", &FPC::JumpHeight)
+            .Unit("units")
+            .AtLeast(0.0)
             .Config("Gravity", &FPC::Gravity)
+            .Unit("units/s^2")
             .Config("JumpTimeout", &FPC::JumpTimeout)
+            .Unit("s")
+            .AtLeast(0.0)
             .Config("GroundedOffset", &FPC::GroundedOffset)
+            .Unit("units")
             .Config("GroundedRadius", &FPC::GroundedRadius)
+            .Unit("units")
+            .AtLeast(0.0)
             .Property<int>(
                 "GroundLayers", [](const FPC& c) { return static_cast<int>(c.GroundLayers); },
                 [](FPC& c, const int& mask) { c.GroundLayers = static_cast<engine::LayerMask>(mask); })
             .Config("CameraTarget", &FPC::CameraTarget)
             .Config("TopClamp", &FPC::TopClamp)
+            .Unit("degrees")
+            .Range(-90.0, 90.0)
             .Config("BottomClamp", &FPC::BottomClamp)
+            .Unit("degrees")
+            .Range(-90.0, 90.0)
             .Config("pawsAnimator", &FPC::pawsAnimator)
             .State("Grounded", &FPC::Grounded)
             .State("_cameraTargetPitch", &FPC::_cameraTargetPitch)
@@ -60,8 +79,7 @@ void FirstPersonController::OnStart() {
 }
 
 void FirstPersonController::OnUpdate() {
-    if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
-    if (CatPlayer::Instance->InBox()) return;
+    if (engine::The<CatPlayer>().InBox()) return;
     JumpAndGravity();
     GroundedCheck();
     Move();
@@ -95,7 +113,8 @@ bool FirstPersonController::PawsPlayJump() const {
 
 void FirstPersonController::PawsJump() {
     if (jumpTrigger) return;
-    if (PawsPlayJump() && pawsAnimator->IsInTransition(0) && pawsAnimator->GetNextStateInfo(0).IsName("Jump")) return;
+    if (PawsPlayJump() && pawsAnimator->IsInTransition(0) && pawsAnimator->GetNextStateInfo(0).IsName("Jump"))
+        return;
     pawsAnimator->SetTrigger("Jump");
     jumpTrigger = true;
 }
@@ -121,7 +140,8 @@ void FirstPersonController::Move() {
     const float currentHorizontalSpeed = glm::length(velocity);
     const float inputMagnitude = _input->analogMovement ? glm::length(move) : 1.0f;
     constexpr float kSpeedOffset = 0.1f;
-    if (currentHorizontalSpeed < targetSpeed - kSpeedOffset || currentHorizontalSpeed > targetSpeed + kSpeedOffset) {
+    if (currentHorizontalSpeed < targetSpeed - kSpeedOffset ||
+        currentHorizontalSpeed > targetSpeed + kSpeedOffset) {
         const float t = std::clamp(engine::Time::DeltaTime() * SpeedChangeRate, 0.0f, 1.0f);
         _speed = currentHorizontalSpeed + (targetSpeed * inputMagnitude - currentHorizontalSpeed) * t;
         // Three decimals, ties to even (the default rounding mode).

@@ -11,6 +11,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Scene.h"
 #include "game/player/CameraManager.h"
 #include "game/player/CatPlayer.h"
@@ -25,16 +26,6 @@ engine::Camera& MainCamera() {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) throw engine::MissingReference("Camera.Main");
     return *camera;
-}
-
-CameraManager& Cameras() {
-    if (!CameraManager::Instance) throw engine::MissingReference("CameraManager.Instance");
-    return *CameraManager::Instance;
-}
-
-engine::Transform& CatBody() {
-    if (!FirstPersonController::Instance) throw engine::MissingReference("FirstPersonController.Instance");
-    return FirstPersonController::Instance->GetTransform();
 }
 
 // Turns `body` about the vertical axis to the horizontal direction `camera` looks in, with no pitch or roll.
@@ -95,9 +86,7 @@ bool ClearWayOutOf(const Box& box, engine::Vec3 from, engine::Vec3 spot) {
 }
 
 bool CatIsInBox() {
-    engine::Ref<CatPlayer> cat = CatPlayer::Instance;
-    cat.SetFieldName("CatPlayer.Instance");
-    return cat->InBox();
+    return engine::The<CatPlayer>().InBox();
 }
 }  // namespace
 
@@ -109,6 +98,7 @@ const engine::FieldTable& HideInBoxButton::Fields() {
             .Config("boxIn", &HideInBoxButton::boxIn)
             .Config("boxOut", &HideInBoxButton::boxOut)
             .State("lastCheckTime", &HideInBoxButton::lastCheckTime)
+            .Unit("s")
             .State("foundedBox", &HideInBoxButton::foundedBox)
             .Config("roamingControls", &HideInBoxButton::roamingControls)
             .Operation("HideInBox", &HideInBoxButton::HideInBox)
@@ -160,20 +150,20 @@ void HideInBoxButton::PlaceTheButton(const Box& box) {
 void HideInBoxButton::HideInBox() {
     Box* box = foundedBox.Get();
     if (!box) return;
-    engine::Transform& body = CatBody();
+    engine::Transform& body = engine::The<FirstPersonController>().GetTransform();
     const engine::Vec3 boxPosition = box->GetTransform().Position();
     body.SetPosition({boxPosition.x, body.Position().y, boxPosition.z});
     box->HideInBox(true);
     getOutOfBoxButton->SetActive(true);
     ShowRoamingControls(false);
     engine::Audio::PlayClipAtPoint(GetScene(), boxIn, boxPosition);
-    CameraManager& cameras = Cameras();
+    CameraManager& cameras = engine::The<CameraManager>();
     cameras.cameraBrain->defaultBlend = kBlendIn;
     cameras.SetCamera(box->boxNumber);
 }
 
 bool HideInBoxButton::PassReviewGate() {
-    ReviewRequestManager* review = ReviewRequestManager::Instance;
+    ReviewRequestManager* review = engine::TheIfAny<ReviewRequestManager>();
     if (!review) return true;
     if (review->HasShownReviewRequest("android") || review->HasShownReviewRequest("iphone")) return true;
     if (review->HasRequestFailed()) return true;
@@ -190,11 +180,12 @@ void HideInBoxButton::GetOutOfBox() {
     getOutOfBoxButton->SetActive(false);
     ShowRoamingControls(true);
     engine::Audio::PlayClipAtPoint(GetScene(), boxOut, box->GetTransform().Position());
-    CameraManager& cameras = Cameras();
+    CameraManager& cameras = engine::The<CameraManager>();
     cameras.cameraBrain->defaultBlend = 0.0f;
     cameras.SetCamera(kFollowCamera, 0.0f);
 
-    TakeHeadingOf(cameras.GetCameraTransform(kHeadingCamera), CatBody());
+    TakeHeadingOf(cameras.GetCameraTransform(kHeadingCamera),
+                  engine::The<FirstPersonController>().GetTransform());
 }
 
 void HideInBoxButton::ShowRoamingControls(bool shown) {
@@ -204,10 +195,9 @@ void HideInBoxButton::ShowRoamingControls(bool shown) {
 }
 
 void HideInBoxButton::StepOutOf(Box& box) {
-    FirstPersonController* controller = FirstPersonController::Instance;
-    if (!controller) throw engine::MissingReference("FirstPersonController.Instance");
-    engine::Transform& body = controller->GetTransform();
-    engine::CharacterMover* mover = controller->GetComponent<engine::CharacterMover>();
+    FirstPersonController& controller = engine::The<FirstPersonController>();
+    engine::Transform& body = controller.GetTransform();
+    engine::CharacterMover* mover = controller.GetComponent<engine::CharacterMover>();
     // A body without a capsule has nothing to fit: it stays where it hid.
     if (!mover) return;
     const engine::Transform& frame = box.GetTransform();

@@ -28,10 +28,8 @@ namespace game {
 // box's walls where its capsule fits, out of the opening when there is room), the view cuts to the cat's
 // follow camera and the body takes the heading of the camera at index 1 of the camera manager's list.
 //
-// Scene keys: getOutOfBoxButton (node path: the get-out button, shown only while the cat hides), boxIn and
-// boxOut (sound clips, played at the box), roamingControls (list of node paths: hidden while the cat hides,
-// []). The image is the UiImage on this node. Run-time state: image, lastCheckTime, foundedBox. Bind the
-// hide button's click to "HideInBox" and the get-out button's to "GetOutOfBox".
+// The image is the UiImage on this node. Bind the hide button's click to "HideInBox" and the get-out
+// button's to "GetOutOfBox".
 class HideInBoxButton final : public engine::Component {
 public:
     static constexpr float kSearchInterval = 0.3f;  // seconds between box searches (a search needs more)
@@ -47,7 +45,7 @@ public:
     engine::Ref<engine::Node> getOutOfBoxButton;  // the get-out button, active only while the cat hides
     engine::AssetRef<engine::SoundClip> boxIn;    // played at the box when the cat gets in
     engine::AssetRef<engine::SoundClip> boxOut;   // played at the box when the cat gets out
-    double lastCheckTime = 0.0;                   // game clock at the last box search, seconds
+    double lastCheckTime = 0.0;                   // game clock at the last box search
     engine::Ref<Box> foundedBox;                  // the box last found near the view; kept when none is near
     std::vector<engine::Ref<engine::Node>> roamingControls;  // controls hidden while the cat hides
 

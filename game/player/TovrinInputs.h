@@ -13,19 +13,17 @@ namespace game {
 // over this frame) is this frame's whole turn and turns the same at any frame rate; a rate (a bound control's
 // direction) is a turn per second, scaled by the frame time. LookInput stores a rate, LookDistanceInput a
 // distance.
-//
-// Scene keys: "analogMovement" (bool, false), "cursorLocked" (bool, true), "cursorInputForLook" (bool, true).
 class TovrinInputs final : public engine::Component {
 public:
     enum class LookKind { Rate, Distance };
 
-    engine::Vec2 move{0.0f};        // x right (+) / left (-), y forward (+) / back (-)
-    engine::Vec2 look{0.0f};        // x yaw, positive turns right; y pitch, positive tilts the view down
-    bool jump = false;              // a jump is requested
-    bool sprint = false;            // sprint is held
-    bool analogMovement = false;    // the length of move scales the target speed
-    bool cursorLocked = true;       // kept for the scene's bindings; no behaviour reads it
-    bool cursorInputForLook = true; // kept for the scene's bindings; no behaviour reads it
+    engine::Vec2 move{0.0f};             // x right (+) / left (-), y forward (+) / back (-)
+    engine::Vec2 look{0.0f};             // x yaw, positive turns right; y pitch, positive tilts the view down
+    bool jump = false;                   // a jump is requested
+    bool sprint = false;                 // sprint is held
+    bool analogMovement = false;         // the length of move scales the target speed
+    bool cursorLocked = true;            // kept for the scene's bindings; no behaviour reads it
+    bool cursorInputForLook = true;      // kept for the scene's bindings; no behaviour reads it
     LookKind lookKind = LookKind::Rate;  // what look measures, set with it
 
     void MoveInput(engine::Vec2 newMoveDirection) { move = newMoveDirection; }

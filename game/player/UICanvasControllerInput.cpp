@@ -29,6 +29,7 @@ const engine::FieldTable& UICanvasControllerInput::Fields() {
         engine::FieldTable::Of<U>()
             .Config("tovrinInputs", &U::tovrinInputs)
             .Config("sensitivity", &U::sensitivity)
+            .Unit("look units/pixel")
             .State("look", &U::look)
             .State("prevMousePos", &U::prevMousePos)
             .State("lookInput", &U::lookInput)

@@ -26,13 +26,10 @@ struct PointerEventData {
 // its movement into a look value, which it writes into the record every frame. Desktop look (the locked
 // mouse, a gamepad's right stick) comes in through DesktopLookInput in the same unit, pixels per frame, and
 // is used while no finger looks.
-//
-// Scene keys: tovrinInputs (node path of the record), sensitivity (look units per pixel, 0), m_Raycaster
-// (node path of the canvas whose control graphics a touch is tested against).
 class UICanvasControllerInput final : public engine::Component {
 public:
     engine::Ref<TovrinInputs> tovrinInputs;  // the record the relays and the touch look write
-    float sensitivity = 0.0f;                // look units per pixel of finger movement
+    float sensitivity = 0.0f;                // look per pixel of finger movement
     engine::Vec2 look{0.0f};          // the look value last computed; copied into the record every frame
     engine::Vec2 prevMousePos{0.0f};  // the look finger's position at the previous look step, pixels
     int lookInput = -1;               // the look finger: -1 none, 0 the first touch, 1 the second

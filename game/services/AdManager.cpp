@@ -4,17 +4,19 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "game/services/LongLivedService.h"
 
 namespace game {
 
 const engine::FieldTable& AdManager::Fields() {
-    static const engine::FieldTable table = engine::FieldTable::Of<AdManager>()
-                                                .State("interstitialRequests", &AdManager::interstitialRequests)
-                                                .State("rewardedRequests", &AdManager::rewardedRequests)
-                                                .Operation("DisableAbs", &AdManager::DisableAbs)
-                                                .Build();
+    static const engine::FieldTable table =
+        engine::FieldTable::Of<AdManager>()
+            .State("interstitialRequests", &AdManager::interstitialRequests)
+            .State("rewardedRequests", &AdManager::rewardedRequests)
+            .Operation("DisableAbs", &AdManager::DisableAbs)
+            .Build();
     return table;
 }
 
@@ -26,9 +28,13 @@ void AdManager::OnCreate() {
     });
 }
 
-void AdManager::OnStart() { DisableAbs(); }
+void AdManager::OnStart() {
+    DisableAbs();
+}
 
-void AdManager::OnUpdate() { AdMediation::Current().Poll(); }
+void AdManager::OnUpdate() {
+    AdMediation::Current().Poll();
+}
 
 void AdManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -52,7 +58,9 @@ void AdManager::ShowRewarded(const std::function<void(bool)>& action) {
     if (action) action(true);
 }
 
-void AdManager::DisableAbs() { AdMediation::Current().SetBannerActive(false); }
+void AdManager::DisableAbs() {
+    AdMediation::Current().SetBannerActive(false);
+}
 
 std::string AdManager::RevenueText(double revenue) {
 #if defined(__EMSCRIPTEN__)
@@ -72,7 +80,8 @@ void AdManager::ReportImpression(AdKind kind, const AdImpression& impression) {
     static const char* kRevenueKey[] = {"bannerRevenue", "interstitialRevenue", "rewardedRevenue"};
     if (auto* primary = Analytics::Primary()) {
         primary->AdEvent(kind, impression.network, impression.unitId, impression.revenue);
-        primary->CustomEvent("adRevenue", {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
+        primary->CustomEvent("adRevenue",
+                             {{kRevenueKey[static_cast<int>(kind)], RevenueText(impression.revenue)}});
     }
     if (auto* secondary = Analytics::Secondary()) {
         AdRevenueReport report;
@@ -86,9 +95,14 @@ void AdManager::ReportImpression(AdKind kind, const AdImpression& impression) {
     }
 }
 
+const engine::FieldTable& BannerActivator::Fields() {
+    static const engine::FieldTable table = engine::FieldTable::Of<BannerActivator>().Build();
+    return table;
+}
+
 void BannerActivator::OnStart() {
     // With no gate in the game there is no banner to hide.
-    if (AdManager::Instance) AdManager::Instance->DisableAbs();
+    if (AdManager* ads = engine::TheIfAny<AdManager>()) ads->DisableAbs();
 }
 
 }  // namespace game

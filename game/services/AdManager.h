@@ -42,11 +42,13 @@ protected:
 private:
     void OnMediationReady();
     static void ReportImpression(AdKind kind, const AdImpression& impression);
-
 };
 
 // Hides the banner when its scene starts. No fields.
 class BannerActivator final : public engine::Component {
+public:
+    static const engine::FieldTable& Fields();
+
 protected:
     void OnStart() override;
 };

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/scene/Instance.h"
 #include "game/services/AdManager.h"
 
 namespace game {
@@ -9,8 +10,8 @@ namespace game {
 // Passes a scene change through the ad gate's interstitial. With no gate in the game (a scene tried on its
 // own) the change goes on directly, as the gate itself would let it: nothing ever withholds a scene change.
 inline void PassInterstitial(const std::function<void()>& action) {
-    if (AdManager::Instance) {
-        AdManager::Instance->ShowInterstitial(action);
+    if (AdManager* ads = engine::TheIfAny<AdManager>()) {
+        ads->ShowInterstitial(action);
     } else if (action) {
         action();
     }
@@ -18,7 +19,7 @@ inline void PassInterstitial(const std::function<void()>& action) {
 
 // Hides the ad-mediation service's banner view, when there is a gate to ask.
 inline void HideBanner() {
-    if (AdManager::Instance) AdManager::Instance->DisableAbs();
+    if (AdManager* ads = engine::TheIfAny<AdManager>()) ads->DisableAbs();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/shell/ChangeGameMode.h"
 
+#include "engine/scene/Instance.h"
 #include "game/shell/MainMenu.h"
 
 namespace game {
@@ -12,7 +13,7 @@ const engine::FieldTable& ChangeGameMode::Fields() {
 }
 
 void ChangeGameMode::ChangeMode() {
-    if (MainMenu::Instance) MainMenu::Instance->ChangeGameMode();
+    if (MainMenu* menu = engine::TheIfAny<MainMenu>()) menu->ChangeGameMode();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/SceneManager.h"
 
 namespace game {
@@ -86,7 +87,7 @@ const engine::FieldTable& PauseButton::Fields() {
 }
 
 void PauseButton::Pause() {
-    if (PauseMenu::Instance) PauseMenu::Instance->Pause();
+    if (PauseMenu* menu = engine::TheIfAny<PauseMenu>()) menu->Pause();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instance.h"
 #include "game/granny/Granny.h"
 #include "game/player/CatPlayer.h"
 #include "game/story/Tutorial.h"
@@ -23,10 +24,6 @@ engine::Quat Nlerp(const engine::Quat& from, const engine::Quat& to, float t) {
     return glm::normalize(from * (1.0f - t) + target * t);
 }
 
-const CatPlayer& ThePlayer() {
-    if (!CatPlayer::Instance) throw engine::MissingReference("CatPlayer.Instance");
-    return *CatPlayer::Instance;
-}
 }  // namespace
 
 const engine::FieldTable& CatOpponent::Fields() {
@@ -136,13 +133,13 @@ void CatOpponent::SuspendStop() {
 void CatOpponent::OnUpdate() {
     if (currentState == CatState::Suspending) {
         // The granny has calmed down: on past the waypoint it was making for.
-        if (Granny::Current().grannyMood == GrannyMood::Normal) {
+        if (engine::The<Granny>().grannyMood == GrannyMood::Normal) {
             SuspendStop();
             MoveToNextWaypoint();
         }
         return;
     }
-    const engine::Vec3 playerAt = ThePlayer().GetNode().GetTransform().Position();
+    const engine::Vec3 playerAt = engine::The<CatPlayer>().GetNode().GetTransform().Position();
     const float distance = glm::distance(GetTransform().Position(), playerAt);
     if (distance <= hissDistance && currentState != CatState::Hissing) {
         StartHissing();
@@ -177,7 +174,7 @@ void CatOpponent::TurnTowards(engine::Vec3 target) {
 }
 
 bool CatOpponent::LooksAtPlayer() const {
-    const CatPlayer& player = ThePlayer();
+    const CatPlayer& player = engine::The<CatPlayer>();
     const engine::Transform& h = head->GetTransform();
     const engine::Vec3 toPlayer = player.GetNode().GetTransform().Position() - h.Position();
     return engine::AngleBetween(h.Up(), toPlayer) < kEyeAngle && !player.InBox();

@@ -2,6 +2,7 @@
 #include "game/story/CutSceneAnimationEventHandler.h"
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Instance.h"
 #include "game/story/CutSceneManager.h"
 
 namespace game {
@@ -15,8 +16,7 @@ const engine::FieldTable& CutSceneAnimationEventHandler::Fields() {
 }
 
 void CutSceneAnimationEventHandler::CutSceneEnded() {
-    if (!CutSceneManager::Instance) throw engine::MissingReference("CutSceneManager.Instance");
-    CutSceneManager::Instance->CutSceneEnded();
+    engine::The<CutSceneManager>().CutSceneEnded();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "game/story/CutSceneManager.h"
 
 #include "engine/physics/CharacterMover.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/SceneManager.h"
 #include "game/granny/Granny.h"
 #include "game/objects/Radio.h"
@@ -13,14 +14,6 @@
 namespace game {
 
 namespace {
-BadsCount& TheTally() {
-    if (!BadsCount::Instance) throw engine::MissingReference("BadsCount.Instance");
-    return *BadsCount::Instance;
-}
-Radio& TheRadio() {
-    if (!Radio::Instance) throw engine::MissingReference("Radio.Instance");
-    return *Radio::Instance;
-}
 // The count is final once maxBadCount is no longer above it (compared as floats: 2.5 ends at the third mark).
 bool IsFinal(const BadsCount& tally, int count) {
     return !(tally.maxBadCount > static_cast<float>(count));
@@ -46,19 +39,19 @@ const engine::FieldTable& CutSceneManager::Fields() {
 }
 
 void CutSceneManager::StartCutSceneWithPlayerCat() {
-    if (IsFinal(TheTally(), TheTally().badCountGingerCat)) {
+    if (IsFinal(engine::The<BadsCount>(), engine::The<BadsCount>().badCountGingerCat)) {
         Ending("StorySceneCompleteBlackCatWin", kBlackCatWinsScene);
         return;
     }
-    TheRadio().LowDownRadio();
+    engine::The<Radio>().LowDownRadio();
     FadeToDark([this] { HandOver(*cutSceneAnimationPlayerCat); });
 }
 
 void CutSceneManager::StartCutSceneWithEnemyCat() {
-    TheRadio().LowDownRadio();
+    engine::The<Radio>().LowDownRadio();
     // The rival's mark comes right after this call: the decision waits for the dark.
     FadeToDark([this] {
-        if (IsFinal(TheTally(), TheTally().badCountBlackCat)) {
+        if (IsFinal(engine::The<BadsCount>(), engine::The<BadsCount>().badCountBlackCat)) {
             Ending("StorySceneCompleteGingerCatWin", kGingerCatWinsScene);
         } else {
             HandOver(*cutSceneAnimationEnemyCat);
@@ -109,13 +102,13 @@ void CutSceneManager::CutSceneEnded() {
         granny->SetActive(true);
         canvasSleepEyes->SetActive(true);
         canvas->SetActive(true);
-        Granny::Current().MakeGrannyNormal();
+        engine::The<Granny>().MakeGrannyNormal();
         engine::Node& player = *cat;
         if (auto* mover = player.GetComponent<engine::CharacterMover>()) mover->SetEnabled(true);
         // She may have put the cat down tilted: it stands level, facing the way it faced.
         const engine::Vec3 euler = engine::ToEulerDegrees(player.GetTransform().Rotation());
         player.GetTransform().SetRotation(engine::EulerDegrees(0.0f, euler.y, 0.0f));
-        if (Rival* rival = Rival::Instance) rival->SuspendStop();
+        if (Rival* rival = engine::TheIfAny<Rival>()) rival->SuspendStop();
     });
 }
 

@@ -26,8 +26,8 @@ std::atomic<long> allocations{0};
 #endif
 
 #if GP_COUNT_ALLOCATIONS
-// GCC sees the malloc inside operator new and the free inside operator delete and, once it inlines both at -O2,
-// calls them mismatched; they are the matched pair of this replacement.
+// GCC sees the malloc inside operator new and the free inside operator delete and, once it inlines both at
+// -O2, calls them mismatched; they are the matched pair of this replacement.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
@@ -52,7 +52,8 @@ public:
     static const engine::FieldTable& Fields() {
         static const engine::FieldTable table = engine::FieldTable::Of<Looker>()
                                                     .Operation("PlayFootstepSound", &Looker::Count)
-                                                    .Operation("PanStrike", &Looker::Count);
+                                                    .Operation("PanStrike", &Looker::Count)
+                                                    .Build();
         return table;
     }
 

@@ -5,46 +5,22 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "tests/anim/HumanoidRig.h"
+#include "tests/support/FaceModel.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Animator;
 using engine::MeshRenderer;
 using engine::Vec3;
 using testing_support::BuildHumanoid;
+using testing_support::MouthHeight;
 using testing_support::SceneFixture;
 
 namespace {
 
-// A face: a head and a mouth; blend shape 0 ("Open") stretches the mouth to four times its height, 1
-// ("Frown") pulls it down.
+// The face with blend shape 0 ("Open") stretching the mouth and 1 ("Frown") pulling it down.
 std::shared_ptr<engine::Model> Face() {
-    engine::ModelPart head;
-    head.name = "head";
-    head.primitive.shape = engine::PrimitiveShape::Sphere;
-    head.primitive.radius = 0.2f;
-    engine::ModelPart mouth;
-    mouth.name = "mouth";
-    mouth.primitive.size = {0.12f, 0.02f, 0.02f};
-    mouth.pose.position = {0.0f, -0.08f, 0.25f};
-    engine::BlendShapeDesc open{
-        "Open", {{"mouth", engine::PartPose{mouth.pose.position, engine::kIdentity, {1.0f, 4.0f, 1.0f}}}}};
-    engine::BlendShapeDesc frown{
-        "Frown", {{"mouth", engine::PartPose{{0.0f, -0.1f, 0.25f}, engine::kIdentity, Vec3{1.0f}}}}};
-    std::string error;
-    auto model = engine::Model::Build({head, mouth}, {open, frown}, error);
-    EXPECT_TRUE(model) << error;
-    return model;
-}
-
-float MouthHeight(const engine::Mesh& mesh) {
-    float lo = 1.0f;
-    float hi = -1.0f;
-    for (const Vec3& p : mesh.positions) {
-        if (p.z < 0.235f) continue;  // the mouth stands out in front of the head
-        lo = std::min(lo, p.y);
-        hi = std::max(hi, p.y);
-    }
-    return hi - lo;
+    return testing_support::FaceModel(
+        {{"Frown", {{"mouth", engine::PartPose{{0.0f, -0.1f, 0.25f}, engine::kIdentity, Vec3{1.0f}}}}}});
 }
 
 void FaceClips() {

@@ -23,7 +23,8 @@ public:
         static const engine::FieldTable table =
             engine::FieldTable::Of<StepCounter>()
                 .Operation("PlayFootstepSound", &StepCounter::PlayFootstepSound)
-                .Operation("Landed", &StepCounter::Landed);
+                .Operation("Landed", &StepCounter::Landed)
+                .Build();
         return table;
     }
 };

@@ -16,6 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/anim/HumanoidRig.h"
+#include "tests/support/Floor.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::HumanBone;
@@ -27,11 +28,7 @@ using testing_support::SceneFixture;
 
 namespace {
 
-void AddFloor(engine::Scene& scene) {
-    engine::Node& floor = scene.CreateNode("Floor");
-    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    floor.AddComponent<engine::BoxCollider>().size = {40.0f, 1.0f, 40.0f};
-}
+using testing_support::AddFloor;
 
 // A standing humanoid with the stock ragdoll, on a floor, tilted forward by `lean` degrees.
 void GrannyOnAFloor(engine::Scene& scene, float lean = 0.0f) {

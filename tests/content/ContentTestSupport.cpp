@@ -11,6 +11,8 @@ const engine::FieldTable& Gadget::Fields() {
                                                 .Config("flag", &Gadget::flag)
                                                 .Config("count", &Gadget::count)
                                                 .Config("speed", &Gadget::speed)
+                                                .Unit("units/s")
+                                                .Range(0.0, 10.0)
                                                 .Config("label", &Gadget::label)
                                                 .Enum("mood", &Gadget::mood, {"Calm", "Angry", "Sleepy"})
                                                 .Config("size", &Gadget::size)
@@ -26,13 +28,14 @@ const engine::FieldTable& Gadget::Fields() {
                                                 .Config("signals", &Gadget::signals)
                                                 .State("pokes", &Gadget::pokes)
                                                 .State("targetSetAtCreate", &Gadget::targetSetAtCreate)
-                                                .Operation("Poke", &Gadget::Poke);
+                                                .Operation("Poke", &Gadget::Poke)
+                                                .Build();
     return table;
 }
 
 const engine::FieldTable& Door::Fields() {
     static const engine::FieldTable table =
-        engine::FieldTable::Of<Door>().Config("open", &Door::open).Operation("Open", &Door::Open);
+        engine::FieldTable::Of<Door>().Config("open", &Door::open).Operation("Open", &Door::Open).Build();
     return table;
 }
 

@@ -17,8 +17,10 @@ public:
     int steps = 0;
     void PlayFootstepSound() { ++steps; }
     static const engine::FieldTable& Fields() {
-        static const engine::FieldTable table = engine::FieldTable::Of<FootstepCounter>().Operation(
-            "PlayFootstepSound", &FootstepCounter::PlayFootstepSound);
+        static const engine::FieldTable table =
+            engine::FieldTable::Of<FootstepCounter>()
+                .Operation("PlayFootstepSound", &FootstepCounter::PlayFootstepSound)
+                .Build();
         return table;
     }
 };

@@ -25,7 +25,8 @@ using testing_support::SceneFixture;
 namespace {
 
 std::vector<std::string> ObjectEvent(const std::string& name) {
-    return {"1 custom ActionObject " + name + "=" + name, "2 event ActionObject " + name + "=" + name, "2 send"};
+    return {"1 custom ActionObject " + name + "=" + name, "2 event ActionObject " + name + "=" + name,
+            "2 send"};
 }
 
 engine::AssetRef<engine::ParticlePreset> Shards() {
@@ -50,8 +51,8 @@ void AddPot(engine::Scene& s, float height, bool sandbox) {
 
 struct PotCase {
     const char* what;
-    float height;        // of the pot's bottom over the floor
-    Vec3 push;           // impulse of the act, none for a drop
+    float height;  // of the pot's bottom over the floor
+    Vec3 push;     // impulse of the act, none for a drop
     bool breaks;
 };
 
@@ -219,7 +220,7 @@ void AddTelevision(engine::Scene& s, bool sandbox) {
 TEST(TV, SoundsAtEveryContactAndCallsTheGrannyOnce) {
     RecordingAnalytics analytics;
     SceneFixture scene([](engine::Scene& s) {
-        AddFloor(s, 0.6f);
+        AddFloor(s, {.bounciness = 0.6f});
         AddGranny(s);
         s.CreateNode("Rival").AddComponent<RecordingRival>();
         AddTelevision(s, false);
@@ -281,7 +282,7 @@ TEST_P(ChandelierFalling, CallsTheGrannyAtEveryBounceAndTheRivalOnlyInTheStory) 
     const ChandelierCase c = GetParam();
     RecordingAnalytics analytics;
     SceneFixture scene([&](engine::Scene& s) {
-        AddFloor(s, 0.7f);
+        AddFloor(s, {.bounciness = 0.7f});
         AddGranny(s);
         if (c.withRival) s.CreateNode("Rival").AddComponent<RecordingRival>();
         AddChandelier(s, c.sandbox);
@@ -299,7 +300,8 @@ TEST_P(ChandelierFalling, CallsTheGrannyAtEveryBounceAndTheRivalOnlyInTheStory) 
     EXPECT_GE(crashes, 2);
     EXPECT_EQ(granny->Count("CallGranny"), crashes);
     if (c.withRival) {
-        EXPECT_EQ(static_cast<int>(scene.Find<RecordingRival>("/Rival")->suspends.size()), c.sandbox ? 0 : crashes);
+        EXPECT_EQ(static_cast<int>(scene.Find<RecordingRival>("/Rival")->suspends.size()),
+                  c.sandbox ? 0 : crashes);
     }
     // A released chandelier ignores acts, also through a tap.
     chandelier->ActWithObject();
@@ -319,7 +321,9 @@ struct LimbScene {
         engine::Node& limb = AddBox(s, "Limb", {0.0f, 0.05f, 0.0f}, {0.1f, 0.1f, 0.1f}, 0.3f);
         limb.AddComponent<game::Limb>().clips = {LongClip(), OtherLongClip()};
     }};
-    int Knocks() { return CountOneShots(scene.GetScene(), LongClip()) + CountOneShots(scene.GetScene(), OtherLongClip()); }
+    int Knocks() {
+        return CountOneShots(scene.GetScene(), LongClip()) + CountOneShots(scene.GetScene(), OtherLongClip());
+    }
     // Lifts the limb over `x` and lets it fall until it has landed.
     void KnockAt(float x, float y = 0.1f) {
         engine::Node& limb = *scene.Find("/Limb");

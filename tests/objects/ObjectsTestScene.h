@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/story/Rival.h"
 #include "tests/audio/AudioTestClips.h"
+#include "tests/support/Floor.h"
 #include "tests/support/RecordingGranny.h"
 
 namespace objects_test {
@@ -56,12 +57,7 @@ inline engine::Node& AddBox(engine::Scene& scene, const std::string& name, Vec3 
     return node;
 }
 
-// A static floor whose top is at y = 0, as bouncy as asked.
-inline engine::Node& AddFloor(engine::Scene& scene, float bounciness = 0.0f) {
-    engine::Node& floor = AddBox(scene, "Floor", Vec3{0.0f, -0.5f, 0.0f}, Vec3{40.0f, 1.0f, 40.0f});
-    floor.GetComponent<engine::BoxCollider>()->bounciness = bounciness;
-    return floor;
-}
+using testing_support::AddFloor;
 
 // The recording granny of the scene, on its own node far from everything.
 inline testing_support::RecordingGranny& AddGranny(engine::Scene& scene) {
@@ -70,7 +66,9 @@ inline testing_support::RecordingGranny& AddGranny(engine::Scene& scene) {
     return node.AddComponent<testing_support::RecordingGranny>();
 }
 
-inline std::int64_t PhysicsSteps(engine::Scene& scene) { return engine::Physics::World(scene).StepCount(); }
+inline std::int64_t PhysicsSteps(engine::Scene& scene) {
+    return engine::Physics::World(scene).StepCount();
+}
 
 }  // namespace objects_test
 
@@ -92,15 +90,16 @@ inline game::CatPlayer& AddCat(engine::Scene& scene, Vec3 position = Vec3{0.0f, 
 }
 
 // A swimming fish with a model of its own to colour.
-inline engine::Node& AddFish(engine::Scene& scene, const std::string& name, engine::Node* parent, Vec3 localPosition,
-                             const std::string& tag = "Untagged") {
+inline engine::Node& AddFish(engine::Scene& scene, const std::string& name, engine::Node* parent,
+                             Vec3 localPosition, const std::string& tag = "Untagged") {
     engine::Node& fish = scene.CreateNode(name, parent);
     fish.SetTag(tag);
     fish.GetTransform().SetLocalPosition(localPosition);
     fish.AddComponent<game::FishMotion>();
     std::string error;
     engine::Node& body = scene.CreateNode("Body", &fish);
-    body.AddComponent<engine::MeshRenderer>().model = engine::Assets::Get<engine::Model>("models/yarn_ball", error);
+    body.AddComponent<engine::MeshRenderer>().model =
+        engine::Assets::Get<engine::Model>("models/yarn_ball", error);
     return fish;
 }
 

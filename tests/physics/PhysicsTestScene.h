@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/Floor.h"
 
 namespace physics_test {
 
@@ -36,8 +37,8 @@ protected:
 };
 
 // A box of `size` centred at `position`, turned by `euler` degrees; static unless `mass` is above 0.
-inline engine::Node& AddBox(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 size, float mass = 0.0f,
-                            Vec3 euler = Vec3{0.0f}, engine::Node* parent = nullptr) {
+inline engine::Node& AddBox(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 size,
+                            float mass = 0.0f, Vec3 euler = Vec3{0.0f}, engine::Node* parent = nullptr) {
     engine::Node& node = scene.CreateNode(name, parent);
     node.SetTag(name);
     node.GetTransform().SetPosition(position);
@@ -47,9 +48,6 @@ inline engine::Node& AddBox(engine::Scene& scene, const std::string& name, Vec3 
     return node;
 }
 
-// A static floor whose top is at y = 0.
-inline engine::Node& AddFloor(engine::Scene& scene) {
-    return AddBox(scene, "Floor", Vec3{0.0f, -0.5f, 0.0f}, Vec3{40.0f, 1.0f, 40.0f});
-}
+using testing_support::AddFloor;
 
 }  // namespace physics_test

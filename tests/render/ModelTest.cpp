@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Primitives.h"
+#include "tests/support/FaceModel.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::PrimitiveShape;
@@ -172,36 +173,12 @@ TEST(Model, EveryModelInContentLoads) {
 }
 
 namespace {
-// A face: a head and a mouth; "Open" stretches the mouth down and up, "Wide" sideways.
+// The face with "Open" stretching the mouth down and up and "Wide" stretching it sideways.
 std::shared_ptr<engine::Model> Face() {
-    engine::ModelPart head;
-    head.name = "head";
-    head.primitive.shape = PrimitiveShape::Sphere;
-    head.primitive.radius = 0.2f;
-    engine::ModelPart mouth;
-    mouth.name = "mouth";
-    mouth.primitive.size = {0.12f, 0.02f, 0.02f};
-    mouth.pose.position = {0.0f, -0.08f, 0.25f};
-    engine::BlendShapeDesc open{
-        "Open", {{"mouth", engine::PartPose{mouth.pose.position, engine::kIdentity, {1.0f, 4.0f, 1.0f}}}}};
-    engine::BlendShapeDesc wide{
-        "Wide", {{"mouth", engine::PartPose{mouth.pose.position, engine::kIdentity, {2.0f, 1.0f, 1.0f}}}}};
-    std::string error;
-    auto model = engine::Model::Build({head, mouth}, {open, wide}, error);
-    EXPECT_TRUE(model) << error;
-    return model;
+    return testing_support::FaceModel(
+        {{"Wide", {{"mouth", testing_support::MouthScaled({2.0f, 1.0f, 1.0f})}}}});
 }
-
-float MouthHeight(const engine::Mesh& mesh) {
-    float lo = 1.0f;
-    float hi = -1.0f;
-    for (const Vec3& p : mesh.positions) {
-        if (p.z < 0.235f) continue;  // the mouth stands out in front of the head
-        lo = std::min(lo, p.y);
-        hi = std::max(hi, p.y);
-    }
-    return hi - lo;
-}
+using testing_support::MouthHeight;
 }  // namespace
 
 TEST(BlendShapes, WeightsMoveTheMeshInProportionAndZeroRestoresIt) {

@@ -32,7 +32,7 @@ struct InputWatcher : engine::Component {
     int presses = 0;
     static const engine::FieldTable& Fields() {
         static const engine::FieldTable table =
-            engine::FieldTable::Of<InputWatcher>().Operation("Press", &InputWatcher::Press);
+            engine::FieldTable::Of<InputWatcher>().Operation("Press", &InputWatcher::Press).Build();
         return table;
     }
     void Press() { ++presses; }

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/Floor.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Vec3;
@@ -21,18 +22,12 @@ engine::RigidBody& AddCube(engine::Scene& scene, const std::string& name, Vec3 p
     return node.AddComponent<engine::RigidBody>();
 }
 
-void AddFloor(engine::Scene& scene) {
-    engine::Node& floor = scene.CreateNode("Floor");
-    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    floor.AddComponent<engine::BoxCollider>().size = Vec3{20.0f, 1.0f, 20.0f};
-}
-
 }  // namespace
 
 struct StepCase {
-    float worldStep;   // the world's fixed step, seconds
-    int frames;        // frames of 1/60 s
-    int wantedSteps;   // physics steps they must run
+    float worldStep;  // the world's fixed step, seconds
+    int frames;       // frames of 1/60 s
+    int wantedSteps;  // physics steps they must run
 };
 
 class WorldFixedStep : public testing::TestWithParam<StepCase> {};
@@ -41,7 +36,7 @@ TEST_P(WorldFixedStep, RunsTheStepsItsOwnStepAsksFor) {
     const StepCase c = GetParam();
     testing_support::SceneFixture fixture([&](engine::Scene& scene) {
         engine::Physics::World(scene).SetFixedStep(c.worldStep);
-        AddFloor(scene);
+        testing_support::AddFloor(scene, {.width = 20.0f});
     });
     engine::PhysicsWorld& world = engine::Physics::World(fixture.GetScene());
     std::int64_t before = world.StepCount();
@@ -57,11 +52,13 @@ TEST_P(WorldFixedStep, RunsTheStepsItsOwnStepAsksFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, WorldFixedStep,
-                         testing::Values(StepCase{1.0f / 60.0f, 600, 600}, StepCase{engine::Time::kFixedStep, 60, 50},
+                         testing::Values(StepCase{1.0f / 60.0f, 600, 600},
+                                         StepCase{engine::Time::kFixedStep, 60, 50},
                                          StepCase{1.0f / 120.0f, 60, 120}));
 
 TEST(WorldFixedStep, ARefusedStepKeepsTheOldOne) {
-    testing_support::SceneFixture fixture([](engine::Scene& scene) { AddFloor(scene); });
+    testing_support::SceneFixture fixture(
+        [](engine::Scene& scene) { testing_support::AddFloor(scene, {.width = 20.0f}); });
     engine::PhysicsWorld& world = engine::Physics::World(fixture.GetScene());
     world.SetFixedStep(0.0f);
     world.SetFixedStep(-1.0f);
@@ -71,7 +68,7 @@ TEST(WorldFixedStep, ARefusedStepKeepsTheOldOne) {
 
 TEST(RigidBodySleep, ABodyThatMayNotSleepStaysAwakeAtRestAndOneThatMayFallsAsleep) {
     testing_support::SceneFixture fixture([](engine::Scene& scene) {
-        AddFloor(scene);
+        testing_support::AddFloor(scene, {.width = 20.0f});
         AddCube(scene, "Sleeper", {-1.0f, 0.2f, 0.0f});
         AddCube(scene, "Insomniac", {1.0f, 0.2f, 0.0f}).canSleep = false;
     });
@@ -80,7 +77,8 @@ TEST(RigidBodySleep, ABodyThatMayNotSleepStaysAwakeAtRestAndOneThatMayFallsAslee
     auto* insomniac = fixture.Find<engine::RigidBody>("/Insomniac");
     EXPECT_TRUE(sleeper->IsSleeping());
     EXPECT_FALSE(insomniac->IsSleeping());
-    EXPECT_NEAR(insomniac->GetTransform().Position().y, 0.15f, 0.01f) << "awake, and still at rest on the floor";
+    EXPECT_NEAR(insomniac->GetTransform().Position().y, 0.15f, 0.01f)
+        << "awake, and still at rest on the floor";
 
     // Switched at run time either way.
     insomniac->canSleep = true;

@@ -17,7 +17,8 @@ struct Ringer : engine::Component {
     int rings = 0;
     int stepsFinished = 0;
     static const engine::FieldTable& Fields() {
-        static const engine::FieldTable table = engine::FieldTable::Of<Ringer>().Config("bell", &Ringer::bell);
+        static const engine::FieldTable table =
+            engine::FieldTable::Of<Ringer>().Config("bell", &Ringer::bell).Build();
         return table;
     }
     void OnUpdate() override {
@@ -57,7 +58,7 @@ TEST(MissingReference, AReferenceToADestroyedNodeReadsEmptyAfterTheFrame) {
     scene.Step(3);
     Ringer* ringer = scene.Find<Ringer>("/Ringer");
     EXPECT_EQ(ringer->rings, 3);
-    ringer->bell->Destroy();  // (the ringer renamed it)
+    ringer->bell->Destroy();    // (the ringer renamed it)
     EXPECT_TRUE(ringer->bell);  // destroyed at the end of the frame, not before
     scene.Step(1);
     EXPECT_FALSE(ringer->bell);

@@ -31,7 +31,7 @@ public:
 
     static const engine::FieldTable& Fields() {
         static const engine::FieldTable table =
-            engine::FieldTable::Of<TestInputs>().Operation("HideInBox", &TestInputs::HideInBox);
+            engine::FieldTable::Of<TestInputs>().Operation("HideInBox", &TestInputs::HideInBox).Build();
         return table;
     }
     static void Register() {
@@ -64,12 +64,14 @@ TEST(UiBinding, ContentBindingsReachTypedAndPlainOperations) {
     engine::Scene& s = scene.GetScene();
     auto& inputs = s.CreateNode("Player").AddComponent<TestInputs>();
     engine::Canvas& canvas = ui_test::MakeCanvas(s);
-    auto& stick = ui_test::MakeRect(s, canvas.GetNode(), "Stick", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 300.0f})
-                      .GetNode()
-                      .AddComponent<engine::OnScreenStick>();
-    auto& button = ui_test::MakeRect(s, canvas.GetNode(), "Hide", {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f})
-                       .GetNode()
-                       .AddComponent<engine::UiButton>();
+    auto& stick =
+        ui_test::MakeRect(s, canvas.GetNode(), "Stick", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 300.0f})
+            .GetNode()
+            .AddComponent<engine::OnScreenStick>();
+    auto& button =
+        ui_test::MakeRect(s, canvas.GetNode(), "Hide", {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f})
+            .GetNode()
+            .AddComponent<engine::UiButton>();
 
     SceneContext context(s);
     ASSERT_TRUE(engine::FieldTraits<engine::ValueRelay<Vec2>>::Load(
@@ -108,9 +110,11 @@ TEST(UiBinding, BadBindingsAreContentErrorsNamingWhatWasExpected) {
          "expected an operation taking [x, y] that a component of /Player offers (TestInputs.MoveInput, "
          "TestInputs.LookInput), found \"JumpInput\""},
         {R"({"node": "/Player", "call": "MoveInput"})", false,
-         "expected an operation that a component of /Player offers (TestInputs.HideInBox), found \"MoveInput\""},
+         "expected an operation that a component of /Player offers (TestInputs.HideInBox), found "
+         "\"MoveInput\""},
         {R"({"node": "/Player"})", true, "expected a binding {\"node\": \"/Path\", \"call\": \"Operation\"}"},
-        {R"({"node": "/Player", "call": "MoveInput", "value": 1})", true, "expected only \"node\" and \"call\""},
+        {R"({"node": "/Player", "call": "MoveInput", "value": 1})", true,
+         "expected only \"node\" and \"call\""},
         {R"({"node": 3, "call": "HideInBox"})", false, "expected a node path"},
     };
     for (const Case& c : cases) {
@@ -134,7 +138,8 @@ TEST(UiBinding, ATargetThatIsGoneIsLoggedOnceAndTheRestStillRun) {
     engine::Node& owner = s.CreateNode("Owner");
     auto& button = owner.AddComponent<engine::UiButton>();
     auto& stick = owner.AddComponent<engine::OnScreenStick>();
-    button.onClick.bindings = {engine::Binding::To(goneInputs, "HideInBox"), engine::Binding::To(kept, "HideInBox")};
+    button.onClick.bindings = {engine::Binding::To(goneInputs, "HideInBox"),
+                               engine::Binding::To(kept, "HideInBox")};
     stick.onValue.bindings = {engine::ValueBinding<Vec2>::To(goneInputs, "MoveInput"),
                               engine::ValueBinding<Vec2>::To(kept, "MoveInput")};
     // As the loader does: the bindings learn the names of their fields.

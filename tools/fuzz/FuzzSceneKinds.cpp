@@ -62,7 +62,8 @@ public:
                 .Config("waypoints", &Everything::waypoints)
                 .Config("signals", &Everything::signals)
                 .State("pokes", &Everything::pokes)
-                .Operation("Poke", &Everything::Poke);
+                .Operation("Poke", &Everything::Poke)
+                .Build();
         return table;
     }
 };

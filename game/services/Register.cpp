@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "game/services/Register.h"
+
 #include "engine/scene/ComponentRegistry.h"
 #include "game/services/AdManager.h"
 #include "game/services/ConsentDialog.h"
@@ -6,7 +8,7 @@
 #include "game/services/ReviewSheet.h"
 
 namespace game {
-void RegisterServicesComponents() {
+void RegisterServices() {
     engine::ComponentRegistry::Add<AdManager>("AdManager");
     engine::ComponentRegistry::Add<BannerActivator>("BannerActivator");
     engine::ComponentRegistry::Add<ReviewRequestManager>("ReviewRequestManager");

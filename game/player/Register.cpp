@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "game/player/Register.h"
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiBinding.h"
 #include "game/player/Box.h"
@@ -13,7 +15,7 @@
 #include "game/player/UICanvasControllerInput.h"
 
 namespace game {
-void RegisterPlayerComponents() {
+void RegisterPlayer() {
     using engine::Vec2;
     engine::ComponentRegistry::Add<CatPlayer>("CatPlayer");
     engine::ComponentRegistry::Add<TovrinInputs>("TovrinInputs");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/render/RegisterRender.h"
+#include "engine/render/Register.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "game/story/Register.h"
+
 #include "engine/scene/ComponentRegistry.h"
 #include "game/story/BadsCount.h"
 #include "game/story/CatOpponent.h"
@@ -10,7 +12,7 @@
 #include "game/story/Tutorial.h"
 
 namespace game {
-void RegisterStoryComponents() {
+void RegisterStory() {
     engine::ComponentRegistry::Add<BadsCount>("BadsCount");
     engine::ComponentRegistry::Add<CatOpponent>("CatOpponent");
     engine::ComponentRegistry::Add<CutSceneManager>("CutSceneManager");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/nav/NavRegister.h"
+#include "engine/nav/Register.h"
 
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSettings.h"
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void RegisterNavComponents() {
+void RegisterNav() {
     ComponentRegistry::Add<NavAgent>("NavAgent");
     ComponentRegistry::Add<NavMeshSettings>("NavMeshSettings");
 }

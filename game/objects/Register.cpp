@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "game/objects/Register.h"
+
 #include "engine/scene/ComponentRegistry.h"
 #include "game/objects/ActionButton.h"
 #include "game/objects/Aquarium.h"
@@ -23,7 +25,7 @@
 #include "game/objects/TV.h"
 
 namespace game {
-void RegisterObjectsComponents() {
+void RegisterObjects() {
     engine::ComponentRegistry::Add<ActionButton>("ActionButton");
     engine::ComponentRegistry::Add<FlowerPot>("FlowerPot");
     engine::ComponentRegistry::Add<LampAction>("LampAction");

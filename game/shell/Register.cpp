@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "game/shell/Register.h"
+
 #include "engine/scene/ComponentRegistry.h"
 #include "game/shell/ChangeGameMode.h"
 #include "game/shell/ControlsLayout.h"
@@ -17,7 +19,7 @@
 #include "game/shell/SoundStarter.h"
 
 namespace game {
-void RegisterShellComponents() {
+void RegisterShell() {
     engine::ComponentRegistry::Add<MainMenu>("MainMenu");
     engine::ComponentRegistry::Add<ChangeGameMode>("ChangeGameMode");
     engine::ComponentRegistry::Add<SceneTransition>("SceneTransition");

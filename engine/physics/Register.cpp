@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/physics/PhysicsRegister.h"
+#include "engine/physics/Register.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -13,7 +13,7 @@
 
 namespace engine {
 
-void RegisterPhysicsComponents() {
+void RegisterPhysics() {
     ComponentRegistry::Add<RigidBody>("RigidBody");
     ComponentRegistry::Add<BoxCollider>("BoxCollider");
     ComponentRegistry::Add<SphereCollider>("SphereCollider");
