@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "game/services/AdManager.h"
@@ -61,8 +62,8 @@ void HintButton::ShowHint() {
         hint->SetActive(true);
         Analytics::Report("HintUsed");
     };
-    if (AdManager::Instance) {
-        AdManager::Instance->ShowRewarded(granted);
+    if (AdManager* ads = engine::TheIfAny<AdManager>()) {
+        ads->ShowRewarded(granted);
     } else {
         granted(true);
     }

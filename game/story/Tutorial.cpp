@@ -5,6 +5,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Node.h"
 #include "game/player/CatPlayer.h"
 
@@ -67,7 +68,10 @@ engine::Task Tutorial::StartTutorial() {
     Show(hintText1, false);
     Show(hintText2, true);
     tutorialStage = 1;
-    co_await engine::WaitUntil([] { return CatPlayer::Instance && CatPlayer::Instance->InBox(); });
+    co_await engine::WaitUntil([] {
+        const CatPlayer* cat = engine::TheIfAny<CatPlayer>();
+        return cat && cat->InBox();
+    });
 
     tutorialStage = 2;
     Show(hintText2, false);
