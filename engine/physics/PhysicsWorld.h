@@ -92,7 +92,9 @@ public:
                                          LayerMask mask = Layers::kDefaultRaycastMask,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
     // The colliders overlapping the sphere, in no fixed order, into `found` (cleared first); returns how
-    // many. Triggers are left out unless asked for.
+    // many. Triggers are left out unless asked for. Only shapes that really touch the sphere count: none
+    // more than a millimetre clear of it, though at a box's edges and corners (rounded by Bullet's collision
+    // margin) the sphere may reach up to a centimetre into the box before it finds it.
     int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, LayerMask mask = Layers::kAll,
                       QueryTriggers triggers = QueryTriggers::Ignore);
     // Whether anything overlaps the sphere (the ground probe's question, without a list).

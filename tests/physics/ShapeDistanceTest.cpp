@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The distance from a point to a collider's shape, worked out from its node's pose without the physics world:
 // on turned and scaled nodes it measures in the world's units, it is negative inside, and the way out it
-// gives leads out of the shape. For spheres and capsules it agrees with the world's own overlap query.
+// gives leads out of the shape. It agrees with the world's own overlap query within a centimetre.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -84,13 +84,12 @@ TEST(ShapeDistance, MeasuresATurnedScaledBoxInWorldUnits) {
     }
 }
 
-TEST(ShapeDistance, SpheresAndCapsulesAgreeWithTheWorldsOverlapQueryAndEveryWayOutLeadsOut) {
+TEST(ShapeDistance, EveryShapeAgreesWithTheWorldsOverlapQueryAndEveryWayOutLeadsOut) {
     testing_support::SceneFixture fixture(Build);
     engine::PhysicsWorld& world = engine::Physics::World(fixture.GetScene());
     for (const char* name : {"/Box", "/Sphere", "/Capsule"}) {
         const engine::Collider& collider = *fixture.Find<engine::Collider>(name);
         const Vec3 origin = fixture.Find(name)->GetTransform().Position();
-        const bool exact = std::string(name) != "/Box";  // the world's box query also finds boxes near it
         int inside = 0;
         int outside = 0;
         // A grid of points round the shape, 7 cm apart, from inside it to well clear of it.
@@ -109,10 +108,7 @@ TEST(ShapeDistance, SpheresAndCapsulesAgreeWithTheWorldsOverlapQueryAndEveryWayO
                                               std::to_string(at.y) + ", " + std::to_string(at.z);
                     if (d->distance > 0.01f) {
                         ++outside;
-                        if (exact) {
-                            EXPECT_FALSE(meets(d->distance - 0.01f))
-                                << where << ": nearer than " << d->distance;
-                        }
+                        EXPECT_FALSE(meets(d->distance - 0.01f)) << where << ": nearer than " << d->distance;
                         EXPECT_TRUE(meets(d->distance + 0.01f)) << where << ": farther than " << d->distance;
                     } else if (d->distance < -0.01f) {
                         ++inside;

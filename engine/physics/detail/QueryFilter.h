@@ -12,9 +12,9 @@ namespace engine::detail {
 
 // Which colliders a query sees: a layer mask, triggers or not, and one object to leave out (a mover's own).
 struct QueryFilter {
-    LayerMask mask = Layers::kAll;               // layers the query sees
-    bool triggers = false;                       // trigger colliders count
-    const btCollisionObject* ignore = nullptr;   // never reported
+    LayerMask mask = Layers::kAll;              // layers the query sees
+    bool triggers = false;                      // trigger colliders count
+    const btCollisionObject* ignore = nullptr;  // never reported
 
     bool Accepts(const Collider* collider) const {
         return collider && (mask & Layers::Bit(collider->GetNode().Layer())) != 0 &&
@@ -30,6 +30,14 @@ struct QueryFilter {
     }
 };
 
+// How far apart a contact point may be and still count as an overlap, units. Bullet's narrow phase also
+// hands over points of shapes that are near but apart (a box is met by its bounds and the points kept for
+// the contacts to come, up to a quarter of a metre off at its corners); only touching ones count. Bullet
+// rounds a box's edges and corners by its collision margin, so there a sphere may overlap a box by up to a
+// centimetre before it meets it; the millimetre here keeps that within a centimetre, and a box is never
+// found more than a millimetre clear of the query.
+inline constexpr float kOverlapSlop = 0.001f;
+
 // Collects what overlaps a query object (contactTest): each collider once, or only whether there is any.
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
@@ -41,14 +49,17 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         if (any && !found) return false;
         return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* a, int /*partA*/, int indexA,
-                             const btCollisionObjectWrapper* b, int /*partB*/, int indexB) override {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int /*partA*/,
+                             int indexA, const btCollisionObjectWrapper* b, int /*partB*/,
+                             int indexB) override {
+        if (point.getDistance() > kOverlapSlop) return 0.0f;
         const bool selfIsA = a->getCollisionObject() == self;
         const PhysicsObject* other = ObjectOf(selfIsA ? b->getCollisionObject() : a->getCollisionObject());
         Collider* collider = other ? other->ColliderAt(selfIsA ? indexB : indexA) : nullptr;
         if (!filter.Accepts(collider)) return 0.0f;
         any = true;
-        if (found && std::find(found->begin(), found->end(), collider) == found->end()) found->push_back(collider);
+        if (found && std::find(found->begin(), found->end(), collider) == found->end())
+            found->push_back(collider);
         return 0.0f;
     }
 };
@@ -69,9 +80,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* hit = object ? object->ColliderAt(index) : nullptr;
         if (!filter.Accepts(hit)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace
-                                ? result.m_hitNormalLocal
-                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                     result.m_hitNormalLocal;
         // A surface the shape already touches and moves away from (or along) does not stop it.
         if (!direction.isZero() && n.dot(direction) > -1e-4f) return m_closestHitFraction;
         if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
