@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "bench/render/RenderHouse.h"
 
-#include <memory>
 #include <string>
 
 #include "bench/scenarios/HouseLayout.h"
@@ -9,11 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/BoxModel.h"
 
 namespace bench_render {
 
@@ -24,21 +22,10 @@ namespace {
 
 void AddBox(engine::Scene& scene, engine::Node& parent, const std::string& name,
             const scenarios::HouseLayout::Box& box, Color color) {
-    engine::ModelPart part;
-    part.primitive.shape = engine::PrimitiveShape::Box;
-    part.primitive.size = box.size;
-    part.color = color;
     std::string error;
-    std::shared_ptr<engine::Model> model = engine::Model::Build({part}, {}, error);
-    if (!model) {
+    if (!testing_support::AddStaticBox(scene, &parent, name, box.centre, box.size, color, error)) {
         engine::Log::Error("bench: the house box " + name + " cannot be built: " + error);
-        return;
     }
-    engine::Node& node = scene.CreateNode(name, &parent);
-    node.GetTransform().SetPosition(box.centre);
-    auto& renderer = node.AddComponent<engine::MeshRenderer>();
-    renderer.model = model;
-    renderer.isStatic = true;
 }
 
 Vec3 Corner(std::size_t i) {

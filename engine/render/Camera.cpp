@@ -13,8 +13,11 @@ const FieldTable& Camera::Fields() {
     static const FieldTable table =
         FieldTable::Of<Camera>()
             .Config("fieldOfView", &Camera::fieldOfView)
+            .Unit("degrees")
             .Config("nearClipPlane", &Camera::nearClipPlane)
+            .Unit("units")
             .Config("farClipPlane", &Camera::farClipPlane)
+            .Unit("units")
             .Property<int>(
                 "cullingMask", [](const Camera& c) { return static_cast<int>(c.cullingMask); },
                 [](Camera& c, const int& mask) { c.cullingMask = static_cast<LayerMask>(mask); })

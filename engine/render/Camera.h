@@ -14,17 +14,11 @@ namespace engine {
 // camera (Camera::Main()) is the one the renderer draws and the game projects with: the first live camera
 // on a node tagged "MainCamera", else the first live camera. Projections use the screen size of the
 // input state, so they work the same headless and windowed.
-//
-// Scene keys:
-//   "fieldOfView"    vertical, degrees, default 60
-//   "nearClipPlane"  world units, default 0.05
-//   "farClipPlane"   world units, default 100
-//   "cullingMask"    layers drawn, default all
 class Camera final : public Component {
 public:
-    float fieldOfView = 60.0f;       // vertical, degrees
-    float nearClipPlane = 0.05f;     // world units
-    float farClipPlane = 100.0f;     // world units
+    float fieldOfView = 60.0f;             // vertical
+    float nearClipPlane = 0.05f;           // nothing nearer is drawn
+    float farClipPlane = 100.0f;           // nothing farther is drawn
     LayerMask cullingMask = Layers::kAll;  // layers this camera draws
 
     static const FieldTable& Fields();

@@ -25,6 +25,7 @@ constexpr float kBlendEpsilon = 1e-4f;
 const FieldTable& CameraBrain::Fields() {
     static const FieldTable table = FieldTable::Of<CameraBrain>()
                                         .Config("defaultBlend", &CameraBrain::defaultBlend)
+                                        .Unit("s")
                                         .State("activeCamera", &CameraBrain::activeCamera)
                                         .State("isBlending", &CameraBrain::isBlending)
                                         .State("blendElapsed", &CameraBrain::blendElapsed)

@@ -15,17 +15,14 @@ namespace engine {
 // there. When the pick changes it blends from what it showed to the new camera over `defaultBlend` seconds
 // with ease in and out, arriving exactly at the end; a blend of 0 is a cut. A change during a blend starts
 // the new blend from the blended view of that moment.
-//
-// Scene keys:
-//   "defaultBlend"  seconds, default 2; 0 cuts
 class CameraBrain final : public Component {
 public:
-    float defaultBlend = 2.0f;          // seconds a switch takes; 0: a cut
+    float defaultBlend = 2.0f;  // seconds a switch takes; 0: a cut
 
-    Ref<VirtualCamera> activeCamera;    // the camera shown (or blended into); run-time state
-    bool isBlending = false;            // a blend is running; run-time state
-    float blendElapsed = 0.0f;          // seconds into the running blend; run-time state
-    float blendDuration = 0.0f;         // length of the running blend; run-time state
+    Ref<VirtualCamera> activeCamera;  // the camera shown (or blended into); run-time state
+    bool isBlending = false;          // a blend is running; run-time state
+    float blendElapsed = 0.0f;        // seconds into the running blend; run-time state
+    float blendDuration = 0.0f;       // length of the running blend; run-time state
 
     static const FieldTable& Fields();
 

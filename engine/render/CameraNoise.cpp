@@ -16,8 +16,11 @@ const FieldTable& CameraNoise::Fields() {
                                         .Config("amplitudeGain", &CameraNoise::amplitudeGain)
                                         .Config("frequencyGain", &CameraNoise::frequencyGain)
                                         .Config("positionAmplitude", &CameraNoise::positionAmplitude)
+                                        .Unit("units")
                                         .Config("rotationAmplitude", &CameraNoise::rotationAmplitude)
+                                        .Unit("degrees")
                                         .Config("frequency", &CameraNoise::frequency)
+                                        .Unit("cycles/s")
                                         .State("noiseTime", &CameraNoise::noiseTime)
                                         .Build();
     return table;

@@ -9,6 +9,7 @@ const FieldTable& Light::Fields() {
                                         .Config("color", &Light::color)
                                         .Config("intensity", &Light::intensity)
                                         .Config("range", &Light::range)
+                                        .Unit("units")
                                         .Config("shadows", &Light::shadows)
                                         .Build();
     return table;

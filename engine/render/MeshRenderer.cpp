@@ -13,6 +13,7 @@ const FieldTable& MeshRenderer::Fields() {
                                         .Config("receiveShadows", &MeshRenderer::receiveShadows)
                                         .Config("isStatic", &MeshRenderer::isStatic)
                                         .Config("blendShapeWeights", &MeshRenderer::blendShapeWeights)
+                                        .Range(0.0, 100.0)
                                         .Build();
     return table;
 }

@@ -15,23 +15,14 @@ namespace engine {
 // Materials come from the model's parts unless overridden per slot; GetMaterial() gives this renderer its
 // own copy to change (colour tweens, "_EmissionColor") without touching the shared asset. Blend-shape
 // weights (0..100, by index) morph the mesh on the CPU.
-//
-// Scene keys:
-//   "model"              model name ("models/flower_pot"), required to draw anything
-//   "materials"          list of material names per slot (null keeps the model's), default none
-//   "castShadows"        bool, default true
-//   "receiveShadows"     bool, default true
-//   "isStatic"           bool: never moves, so it is merged with the scene's other static geometry into a few
-//                        draw calls; default false
-//   "blendShapeWeights"  list of numbers 0..100 by blend-shape index, default all 0
 class MeshRenderer final : public Component {
 public:
-    AssetRef<Model> model;                       // what to draw
-    std::vector<AssetRef<Material>> materials;   // per-slot overrides of the model's materials
-    bool castShadows = true;                     // drawn into the sun's shadow map
-    bool receiveShadows = true;                  // darkened by shadows
-    bool isStatic = false;                       // merged into the static batch
-    std::vector<float> blendShapeWeights;        // 0..100 per blend shape
+    AssetRef<Model> model;                      // what to draw ("models/flower_pot"); none: nothing
+    std::vector<AssetRef<Material>> materials;  // per-slot overrides; a null slot keeps the model's
+    bool castShadows = true;                    // drawn into the sun's shadow map
+    bool receiveShadows = true;                 // darkened by shadows
+    bool isStatic = false;                      // never moves: merged into the static batch of a few draws
+    std::vector<float> blendShapeWeights;       // by blend-shape index; missing ones are 0
 
     static const FieldTable& Fields();
 

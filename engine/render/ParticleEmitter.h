@@ -12,31 +12,26 @@ namespace engine {
 
 // One live particle.
 struct Particle {
-    Vec3 position{0.0f};   // world (or, for a local preset, relative to the emitter)
-    Vec3 velocity{0.0f};   // world units a second
-    float age = 0.0f;      // seconds since birth
+    Vec3 position{0.0f};    // world (or, for a local preset, relative to the emitter)
+    Vec3 velocity{0.0f};    // world units a second
+    float age = 0.0f;       // seconds since birth
     float lifetime = 1.0f;  // seconds it lives
-    float size = 0.1f;     // start size, world units
+    float size = 0.1f;      // start size, world units
     float rotation = 0.0f;  // billboard roll, degrees
-    float spin = 0.0f;     // degrees a second
+    float spin = 0.0f;      // degrees a second
 };
 
 // A particle effect at its node: bursts and a steady rate over a cycle, each particle flying from the
 // emitter's shape along its up axis under gravity and drag, changing size and colour over its life. It is
 // simulated every frame after the updates, headless too; the renderer draws the particles as billboards
 // facing the camera.
-//
-// Scene keys:
-//   "preset"       particle preset name ("particles/shards"), required
-//   "playOnAwake"  bool, starts playing when the scene starts, default false
-// Operations bound by name: "Play", "Stop".
 class ParticleEmitter final : public Component {
 public:
-    AssetRef<ParticlePreset> preset;   // what it looks like and how it moves
-    bool playOnAwake = false;          // plays from the scene's start
+    AssetRef<ParticlePreset> preset;  // what it looks like and how it moves ("particles/shards"); required
+    bool playOnAwake = false;         // plays from the scene's start
 
-    bool isPlaying = false;            // emitting, or a finished cycle's particles still live; run-time state
-    float cycleTime = 0.0f;            // seconds into the current cycle; run-time state
+    bool isPlaying = false;  // emitting, or a finished cycle's particles still live; run-time state
+    float cycleTime = 0.0f;  // seconds into the current cycle; run-time state
 
     static const FieldTable& Fields();
 
@@ -76,7 +71,7 @@ private:
     std::vector<Particle> _particles;  // live particles
     float _rateCarry = 0.0f;           // fraction of a particle owed by the rate
     bool _emitting = false;            // inside a cycle
-    std::minstd_rand _random;          // this emitter's own stream: effects never shift the game's random picks
+    std::minstd_rand _random;  // this emitter's own stream: effects never shift the game's random picks
 };
 
 }  // namespace engine

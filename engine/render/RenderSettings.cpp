@@ -12,9 +12,13 @@ const FieldTable& RenderSettings::Fields() {
                                         .Config("ambientIntensity", &RenderSettings::ambientIntensity)
                                         .Config("fogColor", &RenderSettings::fogColor)
                                         .Config("fogStart", &RenderSettings::fogStart)
+                                        .Unit("units")
                                         .Config("fogEnd", &RenderSettings::fogEnd)
+                                        .Unit("units")
                                         .Config("shadowDistance", &RenderSettings::shadowDistance)
+                                        .Unit("units")
                                         .Config("shadowStrength", &RenderSettings::shadowStrength)
+                                        .Range(0.0, 1.0)
                                         .Config("exposure", &RenderSettings::exposure)
                                         .Build();
     return table;

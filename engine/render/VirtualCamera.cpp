@@ -12,7 +12,9 @@ const FieldTable& VirtualCamera::Fields() {
             .Config("priority", &VirtualCamera::priority)
             .Config("follow", &VirtualCamera::follow)
             .Config("followOffset", &VirtualCamera::followOffset)
+            .Unit("units")
             .Config("fieldOfView", &VirtualCamera::fieldOfView)
+            .Unit("degrees")
             .Property<Vec3>(
                 "statePosition", [](const VirtualCamera& c) { return c.state.position; }, nullptr)
             .Property<Quat>(

@@ -13,20 +13,14 @@ class Node;
 // highest priority and blends into a new one. With a follow target the camera stands at the target with
 // the offset in the target's frame and takes the target's rotation (the cat's eyes); without one it stays
 // where its node is. A CameraNoise on the same node shakes it.
-//
-// Scene keys:
-//   "priority"      int, the highest live one is shown, default 10
-//   "follow"        node path, the target to stand at, default none
-//   "followOffset"  [x, y, z] in the target's frame, world units, default [0, 0, 0]
-//   "fieldOfView"   vertical, degrees, default 60
 class VirtualCamera final : public Component {
 public:
-    int priority = 10;             // the rig shows the highest
-    Ref<Node> follow;              // target to stand at (optional)
-    Vec3 followOffset{0.0f};       // offset in the target's frame
-    float fieldOfView = 60.0f;     // vertical, degrees
+    int priority = 10;          // the rig shows the highest
+    Ref<Node> follow;           // target to stand at (optional)
+    Vec3 followOffset{0.0f};    // offset in the target's frame
+    float fieldOfView = 60.0f;  // vertical
 
-    CameraPose state;              // the pose computed this frame, noise included; run-time state
+    CameraPose state;  // the pose computed this frame, noise included; run-time state
 
     static const FieldTable& Fields();
 

@@ -10,12 +10,12 @@ namespace game {
 // The overlay over the view while the cat sits in a box: the dark inside of the box with the slit it looks
 // out of. It is hidden when its scene is created and shown by the box the cat hides in.
 //
-// No scene keys; the image is the UiImage on the same node. Run-time state: image.
+// No scene keys.
 class BoxEyes final : public engine::Component {
 public:
     static inline BoxEyes* Instance = nullptr;  // the scene's overlay, set at creation
 
-    engine::Ref<engine::UiImage> image;  // the overlay's picture
+    engine::Ref<engine::UiImage> image;  // the overlay's picture: the UiImage on the same node
 
     // Shows the overlay (true) or hides it (false); also bound in content as a value operation.
     void Activate(bool isActivated);

@@ -22,7 +22,9 @@ const engine::FieldTable& EyeClearance::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<EyeClearance>()
                                                 .Config("eyes", &EyeClearance::eyes)
                                                 .Config("clearance", &EyeClearance::clearance)
+                                                .Unit("units")
                                                 .State("drawnBack", &EyeClearance::drawnBack)
+                                                .Unit("units")
                                                 .Build();
     return table;
 }

@@ -13,17 +13,12 @@ namespace game {
 // spot is within `clearance` of one of her body's collider shapes (on or off), drawn back toward the middle
 // of the cat's capsule to the first spot clear of all of them; when none is, pushed out of her the shortest
 // way. Without a granny in the scene the eyes stay where they rest.
-//
-// Scene keys:
-//   "eyes"       node, the camera's follow target on the cat (its local position is what is moved), required
-//   "clearance"  units kept between the eyes and her body, default 0.03 (the near plane's corners and a
-//   margin)
-// Run-time state: drawnBack (units the eyes were moved this frame).
 class EyeClearance final : public engine::Component {
 public:
-    engine::Ref<engine::Node> eyes;  // the camera's follow target
-    float clearance = 0.03f;         // units
-    float drawnBack = 0.0f;          // this frame's move, units; run-time state
+    // Required: the camera's follow target on the cat; its local position is what is moved.
+    engine::Ref<engine::Node> eyes;
+    float clearance = 0.03f;  // kept between the eyes and her body: the near plane's corners and a margin
+    float drawnBack = 0.0f;   // how far the eyes were moved this frame; run-time state
 
     static const engine::FieldTable& Fields();
 

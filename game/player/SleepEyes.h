@@ -11,7 +11,7 @@ namespace game {
 // parameter "_Multiplier" from 0 open to 1 closed) close over 1/3 s and stay closed; nothing opens them again
 // in the same scene. While `sleep` is not set they open at the same rate.
 //
-// No scene keys. Run-time state: sleep, multiplier.
+// No scene keys.
 class SleepEyes final : public engine::Component {
 public:
     static inline SleepEyes* Instance = nullptr;  // the scene's overlay, set at creation

@@ -13,7 +13,7 @@ namespace game {
 // scene and for a hint. It shows no ads: an interstitial continues at once, a rewarded request is granted at
 // once, and the banner stays hidden. It starts the ad-mediation service, starts the first analytics service
 // when that is ready, and reports the revenue of every impression the mediation service notifies.
-// No scene keys: it is configured by nothing. Run-time state: interstitialRequests, rewardedRequests.
+// No scene keys: it is configured by nothing.
 class AdManager final : public engine::Component {
 public:
     static inline AdManager* Instance = nullptr;  // the one gate, set by the first one created

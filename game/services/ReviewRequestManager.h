@@ -11,7 +11,6 @@ namespace game {
 // Asks the player once for a store review, through the in-app review service, and records in the stored
 // settings ("reviewRequested") that it was done, so it is never asked again on this device. A long-lived
 // service: the first one keeps the role, a later duplicate destroys its own node. No scene keys.
-// Run-time state: requestFailed.
 class ReviewRequestManager final : public engine::Component {
 public:
     static inline ReviewRequestManager* Instance = nullptr;
@@ -33,7 +32,6 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-
 };
 
 }  // namespace game

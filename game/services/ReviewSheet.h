@@ -15,7 +15,7 @@ namespace game {
 // either button, as a store's flow does. Flows launched while the sheet is up share it.
 //
 // The sheet is drawn on a canvas of its own above the play screen and takes every press while it is up.
-// No scene keys. Run-time state: shown.
+// No scene keys.
 class ReviewSheet final : public engine::Component {
 public:
     static constexpr int kSortOrder = 900;  // above the play screen, below a scene fade
@@ -38,9 +38,9 @@ private:
     void Build();
     void Close();
 
-    engine::Ref<engine::Node> _sheet;                 // the sheet's canvas while shown
-    std::vector<std::function<void()>> _waiting;      // flows to complete when the sheet closes
-    bool _hooked = false;                             // this sheet serves the review service
+    engine::Ref<engine::Node> _sheet;             // the sheet's canvas while shown
+    std::vector<std::function<void()>> _waiting;  // flows to complete when the sheet closes
+    bool _hooked = false;                         // this sheet serves the review service
 };
 
 }  // namespace game

@@ -25,14 +25,12 @@ namespace game {
 // (60..160; absent: 100). <control> is its path under the canvas with "/" as ".". Left-handed ("left_handed"
 // 1), the mirrored controls (the stick, jump and sprint) stand reflected about the middle, each as far from
 // its new edge as from its old one. The layout follows the store and the screen from the first frame on.
-//
-// Scene keys: controls list of paths under this node (what the player may move and resize; a path with no
-// node, as the list's button in a house without it, is left out), mirrored list of paths (what the left hand
-// reflects, among the controls or not). Run-time state: mirrored, shape.
 class ControlsLayout final : public engine::Component {
 public:
-    std::vector<std::string> controls;  // what the player may move and resize
-    std::vector<std::string> mirrored;  // what stands reflected for a left-handed player
+    // Paths under this node of what the player may move and resize; a path with no node (the list's button
+    // in a house without it) is left out.
+    std::vector<std::string> controls;
+    std::vector<std::string> mirrored;  // what stands reflected for a left-handed player, a control or not
 
     bool isMirrored = false;  // the mirrored controls stand reflected now
     std::string shape;        // the screen's shape whose layout stands now ("16:9")

@@ -27,23 +27,18 @@ class SoundCaptions;
 // list's toast, or under the panel is refused for either hand (the control stops at the last place that was
 // clear, sliding along what it meets). Every accepted change is stored at once for the screen's shape;
 // closing writes the settings to disk. While it is open every control shows, even one hidden in play.
-//
-// Scene keys: layout (node with the ControlsLayout), captions (node with the SoundCaptions, null),
-// keepClear list of paths under the layout's node (rectangles no control may cover: the list's toast, the
-// tally, the tutorial's instructions; a path with no node is left out),
-// panel (the editor's panel, kept clear too), frames (node under which the frames are made),
-// frameColor, selectedColor colours, onClose bindings (called after it closes).
-// Run-time state: selected, touchId.
 class ControlsLayoutEditor final : public engine::UiControl {
 public:
     engine::Ref<ControlsLayout> layout;   // the controls it moves
-    engine::Ref<SoundCaptions> captions;  // whose cards the controls keep clear of
-    std::vector<std::string> keepClear;   // more rectangles no control covers
-    engine::Ref<engine::UiRect> panel;    // the editor's buttons
-    engine::Ref<engine::Node> frames;     // where the controls' frames are made
-    engine::Color frameColor{1.0f, 1.0f, 1.0f, 0.85f};
-    engine::Color selectedColor{1.0f, 0.54f, 0.24f, 1.0f};
-    engine::UiEvent onClose;  // called after it closes
+    engine::Ref<SoundCaptions> captions;  // whose cards the controls keep clear of (optional)
+    // Paths under the layout's node of more rectangles no control covers: the list's toast, the tally, the
+    // tutorial's instructions. A path with no node is left out.
+    std::vector<std::string> keepClear;
+    engine::Ref<engine::UiRect> panel;                      // the editor's buttons, kept clear too
+    engine::Ref<engine::Node> frames;                       // where the controls' frames are made
+    engine::Color frameColor{1.0f, 1.0f, 1.0f, 0.85f};      // a control's frame
+    engine::Color selectedColor{1.0f, 0.54f, 0.24f, 1.0f};  // the frame of the control last touched
+    engine::UiEvent onClose;                                // called after it closes
 
     int selected = -1;  // the control last touched, by ControlsLayout::Present(); -1 none
     int touchId = -1;   // the finger dragging it

@@ -11,11 +11,9 @@ namespace game {
 // stick comes to wherever the thumb lands in its zone of the screen (the stick's half, below the top bar),
 // and the zone is live only then, so a fixed stick leaves the rest of that half to nothing. It follows the
 // stored choice from the first frame and whenever the settings change it.
-//
-// Scene keys: stick node path (the OnScreenStick, whose floatZone is the zone).
 class JoystickMode final : public engine::Component {
 public:
-    engine::Ref<engine::OnScreenStick> stick;  // the stick it sets
+    engine::Ref<engine::OnScreenStick> stick;  // the stick it sets; its floatZone is the zone
 
     static const engine::FieldTable& Fields();
 

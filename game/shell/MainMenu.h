@@ -17,18 +17,14 @@ class SceneTransition;
 //
 // A picture is a node under the background image (shapes, icons, a set of models); showing one makes it the
 // only active child of the background's node.
-//
-// Scene keys: gameMode "Story" | "Sandbox" ("Story"), bgImage (node with a UiImage), storySprite and
-// sandboxSprite (node paths, children of bgImage's node), modeText (node with a UiText), sceneTransition
-// (node with the play button's SceneTransition).
 class MainMenu final : public engine::Component {
 public:
     static inline MainMenu* Instance = nullptr;  // the menu the mode button reaches, set at creation
 
     GameMode gameMode = GameMode::Story;           // the mode the play button will start
     engine::Ref<engine::UiImage> bgImage;          // the menu's background picture
-    engine::Ref<engine::Node> storySprite;         // background shown while Story is chosen
-    engine::Ref<engine::Node> sandboxSprite;       // background shown while Sandbox is chosen
+    engine::Ref<engine::Node> storySprite;         // picture under bgImage's node while Story is chosen
+    engine::Ref<engine::Node> sandboxSprite;       // picture under bgImage's node while Sandbox is chosen
     engine::Ref<engine::UiText> modeText;          // shows the chosen mode's name
     engine::Ref<SceneTransition> sceneTransition;  // the play button's transition, whose target is set here
 

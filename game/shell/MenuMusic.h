@@ -10,10 +10,10 @@ namespace game {
 // Applies the stored music and sound settings when its scene starts: the audio source on its node plays at
 // the stored "music_on" (absent: 1) and all sound at the stored "sound_on" (absent: 1).
 //
-// No scene keys. Run-time state: m_audioSource, the audio source on the same node, taken at the start.
+// No scene keys.
 class MenuMusic final : public engine::Component {
 public:
-    engine::Ref<engine::AudioSource> m_audioSource;  // the menu music, taken when the scene starts
+    engine::Ref<engine::AudioSource> m_audioSource;  // the music: its node's own source, taken at the start
 
     static const engine::FieldTable& Fields();
 

@@ -15,20 +15,15 @@ namespace game {
 // the player's attention (the window loses focus, the phone sends the app to the background) play pauses by
 // itself (the engine mutes the sound and writes the settings then). Leaving the scene while paused gives the
 // time scale back.
-//
-// Scene keys: panel node (the pause menu, shown while paused), pauseButton node (hidden while paused),
-// settings node (the settings screen the menu opens, null), layoutEditor node (the layout editor the settings
-// open, null), menuScene string ("MainMenu").
-// Run-time state: paused.
 class PauseMenu final : public engine::Component {
 public:
     static inline PauseMenu* Instance = nullptr;
 
-    engine::Ref<engine::Node> panel;        // the pause menu
-    engine::Ref<engine::Node> pauseButton;  // the button that pauses
-    engine::Ref<engine::Node> settings;     // the settings screen
-    engine::Ref<engine::Node> layoutEditor;  // the controls' layout editor, opened from the settings
-    std::string menuScene = "MainMenu";     // where "back to the menu" goes
+    engine::Ref<engine::Node> panel;         // the pause menu, shown while paused
+    engine::Ref<engine::Node> pauseButton;   // the button that pauses, hidden while paused
+    engine::Ref<engine::Node> settings;      // the settings screen the menu opens (optional)
+    engine::Ref<engine::Node> layoutEditor;  // the controls' layout editor the settings open (optional)
+    std::string menuScene = "MainMenu";      // where "back to the menu" goes
 
     bool paused = false;  // play is frozen
 

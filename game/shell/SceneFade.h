@@ -20,7 +20,7 @@ namespace game {
 // of that frame, clears over the other half in the new scene, stays clear for one frame, and then the overlay
 // and its canvas go. The overlay takes every press while it is up, so nothing is pressed twice mid-fade.
 //
-// Made in code by Begin (not placed in scenes). Run-time state: scene, duration, color, opacity.
+// Made in code by Begin (not placed in scenes), so it has run-time state only.
 class SceneFade final : public engine::Component {
 public:
     static constexpr int kSortOrder = 1000;  // above every canvas of the game

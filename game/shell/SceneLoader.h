@@ -10,8 +10,6 @@ namespace game {
 // A scene change on request, for skip buttons and the end of cut scenes: it loads `sceneName` at the end of
 // this frame, with no fade. With `showads` the change passes through the ad gate's interstitial first, which
 // continues at once, so the load happens in the same frame either way.
-//
-// Scene keys: sceneName string (""), showads bool (false).
 class SceneLoader final : public engine::Component {
 public:
     std::string sceneName;  // the scene to load

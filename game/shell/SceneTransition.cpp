@@ -12,6 +12,7 @@ const engine::FieldTable& SceneTransition::Fields() {
         engine::FieldTable::Of<SceneTransition>()
             .Config("scene", &SceneTransition::scene)
             .Config("duration", &SceneTransition::duration)
+            .Unit("s")
             .Config("color", &SceneTransition::color)
             .Operation("PerformTransition", &SceneTransition::PerformTransition)
             .Build();

@@ -19,25 +19,18 @@ namespace game {
 // tap on it takes the next, shown by its words). It shows what is stored each time
 // it comes on screen, writes every change at once and applies it (the sound levels follow as the finger
 // drags). A switch tells its state by its words ("On", "Off") and the knob's side as well as its colour.
-//
-// Scene keys: key string, kind "Level", "Switch" or "Choice" ("Level"), choices list of int and
-// choiceLabels list of string (a choice: the values in the order taps go through them, and their words),
-// minValue int (0), maxValue int (100), defaultValue int (100; a switch: 0), step int (1: a level stops at
-// minValue plus whole steps), slider node (UiSlider, a level), switchImage node (UiImage, a switch),
-// switchKnob node (UiRect, a switch), valueText node (UiText), onColor, offColor colours. Run-time state:
-// value.
 class SettingControl final : public engine::Component {
 public:
     enum class Kind { Level, Switch, Choice };
 
     std::string key;                                    // the stored setting
-    Kind kind = Kind::Level;                            // a slider or a switch
+    Kind kind = Kind::Level;                            // a slider, a switch or a choice
     int minValue = 0;                                   // the slider's left end
     int maxValue = 100;                                 // the slider's right end
-    int defaultValue = 100;                             // what an absent key means
+    int defaultValue = 100;                             // what an absent key means (a switch: off unless 1)
     std::vector<int> choices;                           // a choice's values, in tap order
     std::vector<std::string> choiceLabels;              // their words, one for each
-    int step = 1;                                       // a level's values: minValue plus whole steps
+    int step = 1;                                       // a level stops at minValue plus whole steps
     engine::Ref<engine::UiSlider> slider;               // a level's slider
     engine::Ref<engine::UiImage> switchImage;           // a switch's body
     engine::Ref<engine::UiRect> switchKnob;             // a switch's knob: right while on

@@ -16,18 +16,14 @@ namespace game {
 // picture in onColor or offColor, and the `offMark` node (a stroke through the icon) while off. What it
 // switches follows at once: the `music` source's volume, and with `master` the volume of all sound.
 // The writes are not flushed; they persist with the store's own saving.
-//
-// Scene keys: key string ("music_on"), image (node with a UiImage), onColor and offColor colours,
-// offMark node path (null), music (node with an AudioSource, null), master bool (false).
-// Run-time state: value.
 class SettingSwitch final : public engine::Component {
 public:
     std::string key = "music_on";                      // the stored setting it writes
     engine::Ref<engine::UiImage> image;                // the switch's picture
     engine::Color onColor{1.0f};                       // the picture's colour while on
     engine::Color offColor{0.75f, 0.72f, 0.7f, 1.0f};  // the picture's colour while off
-    engine::Ref<engine::Node> offMark;                 // shown while off
-    engine::Ref<engine::AudioSource> music;            // a source whose volume follows the setting
+    engine::Ref<engine::Node> offMark;                 // shown while off (optional)
+    engine::Ref<engine::AudioSource> music;            // a source whose volume follows the setting (optional)
     bool master = false;                               // all sound follows the setting
 
     int value = 1;  // the stored value, 1 on or 0 off

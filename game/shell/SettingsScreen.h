@@ -15,20 +15,16 @@ namespace game {
 // screen, on pages the page button turns through (it opens on the first). Closing it writes the settings to
 // disk and tells whoever opened it (the pause menu shows itself again). "Move and resize controls" hides it
 // and opens the layout editor, which opens it again when done.
-//
-// Scene keys: onClose list of {"node": path, "call": operation} ([]), pages list of node paths (the first
-// shown on opening), pageButtonLabel node (UiText, null), pageButtonTexts list of string (the button's
-// words on each page), onEditLayout list of bindings, editLayoutButton node (the line that opens the layout
-// editor: hidden where nothing is bound, as on the menu, which has no controls to move).
-// Run-time state: page.
 class SettingsScreen final : public engine::Component {
 public:
     engine::UiEvent onClose;                       // called after it closes
-    std::vector<engine::Ref<engine::Node>> pages;  // the pages of lines
+    std::vector<engine::Ref<engine::Node>> pages;  // the pages of lines; the first shows on opening
     engine::Ref<engine::UiText> pageButtonLabel;   // the page button's words
     std::vector<std::string> pageButtonTexts;      // what it says on each page
     engine::UiEvent onEditLayout;                  // opens the layout editor
-    engine::Ref<engine::Node> editLayoutButton;    // the line that opens it
+    // The line that opens the layout editor: hidden where onEditLayout binds nothing, as on the menu, which
+    // has no controls to move.
+    engine::Ref<engine::Node> editLayoutButton;
 
     int page = 0;  // the page shown
 

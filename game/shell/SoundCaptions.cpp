@@ -29,8 +29,11 @@ bool StartsWith(const std::string& text, const char* prefix) {
 const engine::FieldTable& SoundCaptions::Fields() {
     static const engine::FieldTable table = engine::FieldTable::Of<SoundCaptions>()
                                                 .Config("captionTime", &SoundCaptions::captionTime)
+                                                .Unit("s")
                                                 .Config("edgeMargin", &SoundCaptions::edgeMargin)
+                                                .Unit("canvas units")
                                                 .Config("fontSize", &SoundCaptions::fontSize)
+                                                .Unit("canvas units")
                                                 .Build();
     return table;
 }

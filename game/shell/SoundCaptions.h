@@ -22,8 +22,6 @@ namespace game {
 // up and moves it to where the sound is now. Footsteps the cat can see (in front of it) get no caption.
 //
 // Put it on a full-screen rectangle of the play canvas; it makes its cards under its node.
-// Scene keys: captionTime seconds (2.5), edgeMargin canvas units from the screen's edge to a card's centre
-// ([240, 80]), fontSize (40).
 class SoundCaptions final : public engine::Component {
 public:
     // A caption on screen: what it says, where its sound was, how long it has shown.
@@ -34,8 +32,8 @@ public:
     };
 
     float captionTime = 2.5f;                // seconds a card stays up
-    engine::Vec2 edgeMargin{240.0f, 80.0f};  // from the screen's edge to a card's centre, canvas units
-    float fontSize = 40.0f;                  // the cards' letters, canvas units
+    engine::Vec2 edgeMargin{240.0f, 80.0f};  // from the screen's edge to a card's centre
+    float fontSize = 40.0f;                  // the cards' letters
 
     std::vector<Shown> shown;  // run-time: the cards up now, oldest first
 

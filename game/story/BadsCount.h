@@ -15,12 +15,6 @@ namespace game {
 // director decides that by reading the counts. The tally also shows the granny's mood: the story granny sets
 // "GoodMood" on grannyAnimator through it every frame. Debug keys: G adds a mark to the ginger cat, B to the
 // black cat.
-//
-// Scene keys: "grannyAnimator" (Animator path, shows her mood by its bool "GoodMood"), "gingerCatImage",
-// "blackCatImage" (UiImage paths: the icons, siblings under one parent, each with its UiRect), "leftXPos",
-// "rightXPos" (floats: the bar's ends, as x in the icons' parent), "maxBadCount" (float, positive: the marks
-// that end the story). Run-time state: badCountGingerCat, badCountBlackCat, gingerCatRectTransform,
-// blackCatRectTransform.
 class BadsCount final : public engine::Component {
 public:
     static inline BadsCount* Instance = nullptr;  // the scene's tally, set at creation
@@ -28,11 +22,12 @@ public:
     engine::Ref<engine::Animator> grannyAnimator;  // shows her mood through "GoodMood"
     int badCountGingerCat = 0;                     // marks of the player's ginger cat
     int badCountBlackCat = 0;                      // marks of the rival black cat
-    engine::Ref<engine::UiImage> gingerCatImage;   // the ginger cat's icon
-    engine::Ref<engine::UiImage> blackCatImage;    // the black cat's icon
-    float leftXPos = 0.0f;                         // the bar's start, x in the icons' parent
-    float rightXPos = 0.0f;                        // the bar's end
-    float maxBadCount = 0.0f;                      // marks that end the story; an icon is at the end there
+    // The cats' icons: siblings under one parent, each with its UiRect.
+    engine::Ref<engine::UiImage> gingerCatImage;  // the ginger cat's icon
+    engine::Ref<engine::UiImage> blackCatImage;   // the black cat's icon
+    float leftXPos = 0.0f;                        // the bar's start, x in the icons' parent
+    float rightXPos = 0.0f;                       // the bar's end, x in the icons' parent
+    float maxBadCount = 0.0f;  // positive: marks that end the story; an icon is at the end there
     engine::Ref<engine::UiRect> gingerCatRectTransform;  // the ginger icon's rectangle, taken at creation
     engine::Ref<engine::UiRect> blackCatRectTransform;   // the black icon's rectangle, taken at creation
 

@@ -22,13 +22,8 @@ namespace game {
 // eyes follow the camera while the player's cat is in front of its head and out of its box. Until the house's
 // tutorial is done it idles where it stands.
 //
-// Scene keys: "waypoints" (list of node paths: the circuit, in order, cyclically), "head" (node path: its up
-// axis is the head's facing), "leftEye", "rightEye" (node paths: each eye's up axis is its line of sight),
-// "idleTime" (float, seconds of idling, default 2), "hissDistance" (float, units: the player's cat this close
-// or closer is hissed at, default 3), "hissCooldown" (float, seconds a hiss lasts at least, default 2),
-// "idleAnimations" (list of trigger names, one drawn per idle; an empty list idles in whatever pose the cat
-// is in), "suspenseParticle" (ParticleEmitter path). Its node needs a NavAgent, an Animator (triggers "Walk",
-// "Hiss", "Suspend" and the idle triggers) and an AudioSource (the hiss). Run-time state: the rest below.
+// Its node needs a NavAgent, an Animator (triggers "Walk", "Hiss", "Suspend" and the idle triggers) and an
+// AudioSource (the hiss).
 class CatOpponent final : public Rival {
 public:
     enum class CatState { Walking = 0, Idling = 1, Hissing = 2, Suspending = 3 };
@@ -42,14 +37,14 @@ public:
     // The scene's rival, the one the granny and the cut-scene director reach (also known as Rival::Instance).
     static inline CatOpponent* Instance = nullptr;
 
-    std::vector<engine::Ref<engine::Node>> waypoints;       // the circuit
-    engine::Ref<engine::Node> head;                         // up axis: where the head faces
-    engine::Ref<engine::Node> leftEye;                      // up axis: its line of sight
-    engine::Ref<engine::Node> rightEye;                     // up axis: its line of sight
-    float idleTime = 2.0f;                                  // seconds of idling before walking on
-    float hissDistance = 3.0f;                              // units
-    float hissCooldown = 2.0f;                              // seconds a hiss lasts at least
-    std::vector<std::string> idleAnimations;                // idle trigger names
+    std::vector<engine::Ref<engine::Node>> waypoints;  // the circuit, in order, cyclically
+    engine::Ref<engine::Node> head;                    // up axis: where the head faces
+    engine::Ref<engine::Node> leftEye;                 // up axis: its line of sight
+    engine::Ref<engine::Node> rightEye;                // up axis: its line of sight
+    float idleTime = 2.0f;                             // seconds of idling before walking on
+    float hissDistance = 3.0f;                         // the player's cat this close or closer is hissed at
+    float hissCooldown = 2.0f;                         // seconds a hiss lasts at least
+    std::vector<std::string> idleAnimations;  // idle triggers, one drawn per idle; none: holds its pose
     engine::Ref<engine::ParticleEmitter> suspenseParticle;  // shown while in suspense
 
     engine::Ref<engine::NavAgent> agent;           // its own, taken when the scene starts

@@ -7,8 +7,6 @@ namespace game {
 
 // The relay on each in-house film of the story house: the film's last signal calls it, and it tells the
 // house's director that the film is over. One relay serves both films.
-//
-// Scene keys: none. Operations bound by name: "CutSceneEnded".
 class CutSceneAnimationEventHandler final : public engine::Component {
 public:
     void CutSceneEnded();

@@ -15,12 +15,6 @@ namespace game {
 // objects go and the film's object comes. When the film ends (its relay calls CutSceneEnded) play comes back
 // through the ad gate: the granny calms down, the player cat may move again, level, where the granny put it,
 // and the rival walks on.
-//
-// Scene keys: "cat" (node path: the player cat), "catOpponent" (node path: the rival), "granny" (node path),
-// "cutSceneAnimationPlayerCat" and "cutSceneAnimationEnemyCat" (node paths: the in-house films, inactive in
-// play), "canvasSleepEyes" (node path: the box's sleep-eyes canvas), "canvas" (node path: the play canvas),
-// "darkImage" (UiImage path: a full-screen image, inactive in play; only its alpha is animated).
-// Operations bound by name: "StartCutSceneWithPlayerCat", "StartCutSceneWithEnemyCat", "CutSceneEnded".
 class CutSceneManager final : public engine::Component {
 public:
     static constexpr float kDarkenTime = 2.0f;  // seconds of the fade to dark
@@ -30,14 +24,16 @@ public:
 
     static inline CutSceneManager* Instance = nullptr;  // the house's director, set at creation
 
-    engine::Ref<engine::Node> cat;                         // the player cat
-    engine::Ref<engine::Node> catOpponent;                 // the rival black cat
-    engine::Ref<engine::Node> granny;                      // the granny
-    engine::Ref<engine::Node> cutSceneAnimationPlayerCat;  // the film after a catch of the player cat
-    engine::Ref<engine::Node> cutSceneAnimationEnemyCat;   // the film after a catch of the rival
-    engine::Ref<engine::Node> canvasSleepEyes;             // the sleep-eyes overlay's canvas
-    engine::Ref<engine::Node> canvas;                      // the play canvas
-    engine::Ref<engine::UiImage> darkImage;                // the fade to dark
+    engine::Ref<engine::Node> cat;          // the player cat
+    engine::Ref<engine::Node> catOpponent;  // the rival black cat
+    engine::Ref<engine::Node> granny;       // the granny
+    // The in-house films, inactive in play: after a catch of the player cat, and after one of the rival.
+    engine::Ref<engine::Node> cutSceneAnimationPlayerCat;
+    engine::Ref<engine::Node> cutSceneAnimationEnemyCat;
+    engine::Ref<engine::Node> canvasSleepEyes;  // the box's sleep-eyes overlay's canvas
+    engine::Ref<engine::Node> canvas;           // the play canvas
+    // The fade to dark: a full-screen image, inactive in play; only its alpha is animated.
+    engine::Ref<engine::UiImage> darkImage;
 
     // The granny has carried the caught player cat to her catch position (its mark is already on the tally).
     void StartCutSceneWithPlayerCat();

@@ -8,12 +8,9 @@
 namespace game {
 
 // In a cut-scene scene: the film's closing signal shows the scene's closing interface (the way on).
-//
-// Scene keys: "canvas" (node path: the closing interface, inactive until the signal).
-// Operations bound by name: "ActivateUI".
 class EndSceneSignalReceiver final : public engine::Component {
 public:
-    engine::Ref<engine::Node> canvas;  // what the signal shows
+    engine::Ref<engine::Node> canvas;  // what the signal shows, inactive until then
 
     void ActivateUI();
 

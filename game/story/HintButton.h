@@ -22,17 +22,13 @@ namespace game {
 // inside the parent, a point behind the camera has its screen point negated (mirrored through the screen's
 // lower-left corner, before the clamp), and a target beside or behind the camera puts it at the parent's
 // right edge.
-//
-// Scene keys: "list" (ActionObject paths: what a hint may point at), "hint" (path of the marker's node, with
-// a UiRect; hidden at first), "adIcon" (node path: the button's ad badge, hidden when the scene starts).
-// Run-time state: _rectTransform, actionObject.
 class HintButton final : public engine::Component {
 public:
     std::vector<engine::Ref<ActionObject>> list;  // the objects a hint may point at
-    engine::Ref<engine::Node> hint;               // the marker's node on the canvas
-    engine::Ref<engine::Node> adIcon;             // the button's ad badge
-    engine::Ref<engine::UiRect> _rectTransform;   // the marker's rectangle, taken from hint at the start
-    engine::Ref<ActionObject> actionObject;  // the object the marker points at, set by each granted press
+    engine::Ref<engine::Node> hint;    // the marker's node on the canvas, with a UiRect; hidden at first
+    engine::Ref<engine::Node> adIcon;  // the button's ad badge, hidden when the scene starts
+    engine::Ref<engine::UiRect> _rectTransform;  // the marker's rectangle, taken from hint at the start
+    engine::Ref<ActionObject> actionObject;      // the object the marker points at, set by each granted press
 
     // A press of the button: the rewarded request, the marker, then the report.
     void ShowHint();

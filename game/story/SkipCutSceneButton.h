@@ -15,17 +15,14 @@ namespace game {
 // change; an in-house film's button runs the film's timeline to its end. Each time the button comes on, its
 // arrows stay hidden for the first tenth of a second, so a finger still down from the play before does not
 // seem to skip.
-//
-// Scene keys: "rightArrows" (list of UiImage paths: the arrows on the button), "sceneLoader" (SceneLoader
-// path: the change that skipping performs) or "timeline" (TimelinePlayer path: the film that skipping ends).
-// Operations bound by name: "SkipCutScene", "ShowArrows".
 class SkipCutSceneButton final : public engine::Component {
 public:
     static constexpr float kArrowsDelay = 0.1f;  // seconds before the arrows show
 
     std::vector<engine::Ref<engine::UiImage>> rightArrows;  // the arrows on the button
-    engine::Ref<SceneLoader> sceneLoader;                   // what skipping does in a cut-scene scene
-    engine::Ref<engine::TimelinePlayer> timeline;           // the in-house film that skipping ends
+    // One of the two: the change that skipping performs in a cut-scene scene, or the in-house film it ends.
+    engine::Ref<SceneLoader> sceneLoader;
+    engine::Ref<engine::TimelinePlayer> timeline;
 
     void SkipCutScene();
     void ShowArrows();

@@ -22,21 +22,16 @@ namespace game {
 // between 2 % and 69.3 % of the screen's width (room for the arrow) and between 5 % and 67 % of its height
 // (clear of the tally), and goes to the right bound when the target is beside or behind the camera; the
 // depth of the target's screen point is not looked at.
-//
-// Scene keys: "hintText1", "hintText2" (node paths: the pot step's and the box step's instruction, hidden at
-// first), "hintMark" (UiRect path: the mark, hidden at first), "flowerPot" (ActionObject path), "box" (Box
-// path: only its position is used), "tutorialCollider" (node path). Run-time state: tutorialActive,
-// tutorialStage, tutorialComplete.
 class Tutorial final : public engine::Component {
 public:
     static constexpr const char* kCompleteKey = "TutorialComplete";
     static inline Tutorial* Instance = nullptr;  // the house's tutorial, set at creation
 
-    engine::Ref<engine::Node> hintText1;         // the pot step's instruction
-    engine::Ref<engine::Node> hintText2;         // the box step's instruction
-    engine::Ref<engine::UiRect> hintMark;        // the on-screen mark over the current target
-    engine::Ref<ActionObject> flowerPot;         // the first target: done once activated
-    engine::Ref<Box> box;                        // the second target's position; any box ends the step
+    engine::Ref<engine::Node> hintText1;   // the pot step's instruction, hidden at first
+    engine::Ref<engine::Node> hintText2;   // the box step's instruction, hidden at first
+    engine::Ref<engine::UiRect> hintMark;  // the on-screen mark over the current target, hidden at first
+    engine::Ref<ActionObject> flowerPot;   // the first target: done once activated
+    engine::Ref<Box> box;                  // the second target's position; any box ends the step
     engine::Ref<engine::Node> tutorialCollider;  // exists only while the tutorial runs
 
     bool tutorialActive = false;    // from the first step on; never set back

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "app/Register.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "app/Register.h"
+#include "tests/support/BoxModel.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -19,10 +20,10 @@ engine::AssetSource Source(std::string text) {
 TEST(Material, LoadsColoursFlagsAndNamedParameters) {
     app::RegisterAllComponents();
     std::string error;
-    const auto m = engine::LoadMaterial(
-        Source(R"({"color": "#ff8000", "emissionColor": [0, 0.5, 1], "transparent": true,
+    const auto m =
+        engine::LoadMaterial(Source(R"({"color": "#ff8000", "emissionColor": [0, 0.5, 1], "transparent": true,
                    "floats": {"_Multiplier": 0.25}, "colors": {"_RimColor": "#00ff00"}})"),
-        error);
+                             error);
     ASSERT_TRUE(m) << error;
     EXPECT_FLOAT_EQ(m->color.g, 128.0f / 255.0f);
     EXPECT_FLOAT_EQ(m->GetColor("_EmissionColor").b, 1.0f);
@@ -59,9 +60,7 @@ TEST(Material, ARenderersOwnCopyLeavesTheSharedAssetAlone) {
     auto shared = std::make_shared<engine::Material>();
     shared->color = {0.2f, 0.4f, 0.6f, 1.0f};
     std::string error;
-    engine::ModelPart part;
-    part.material = shared;
-    auto model = engine::Model::Build({part}, {}, error);
+    auto model = testing_support::BoxModel(engine::Vec3{1.0f}, engine::Color{1.0f}, error, shared);
     ASSERT_TRUE(model) << error;
     testing_support::SceneFixture scene([&](engine::Scene& s) {
         s.CreateNode("A").AddComponent<engine::MeshRenderer>().model = model;

@@ -2,37 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/Register.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/CodeSceneSource.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/BoxModel.h"
 
 using engine::Vec3;
 
 namespace {
 
 void AddBox(engine::Scene& scene, const std::string& name, Vec3 centre, Vec3 size) {
-    engine::ModelPart part;
-    part.primitive.size = size;
-    part.color = engine::Color{0.8f, 0.8f, 0.8f, 1.0f};
     std::string error;
-    auto model = engine::Model::Build({part}, {}, error);
-    ASSERT_TRUE(model) << error;
-    engine::Node& node = scene.CreateNode(name);
-    node.GetTransform().SetPosition(centre);
-    auto& renderer = node.AddComponent<engine::MeshRenderer>();
-    renderer.model = model;
-    renderer.isStatic = true;
+    ASSERT_TRUE(testing_support::AddStaticBox(scene, nullptr, name, centre, size,
+                                              engine::Color{0.8f, 0.8f, 0.8f, 1.0f}, error))
+        << error;
 }
 
 // A long wall on a wide floor, the sun casting the wall's shadow a little way toward -z, and a shadow map
