@@ -20,15 +20,19 @@ struct Options {
     std::string contentDir;              // --content-dir DIR: the game's content folder
     int width = 1280;                    // --size WxH
     int height = 720;
-    std::string inputFile;          // --input FILE
-    std::string dumpFile;           // --dump FILE
-    std::set<std::int64_t> dumpAt;  // --dump-at N,M,...
-    std::string screenshot;         // --screenshot FILE (windowed, after the last frame)
-    bool mute = false;              // --mute: the null sound device
-    bool noAnalytics = false;       // --no-analytics: the analytics stand-ins write nothing
-    bool fullscreen = false;        // --fullscreen
-    bool verbose = false;           // --verbose: debug lines in the development log
-    bool startupProfile = false;    // --startup-profile: log what each piece of the start cost
+    std::string inputFile;             // --input FILE
+    std::string recordFile;            // --record FILE: write what the player did as an input script
+    std::int64_t hashEvery = 0;        // --hash-every N: print the state hash every N frames
+    std::string hashFile;              // --hash-file FILE: write the state hashes (a golden replay's)
+    std::int64_t hashItemsEvery = 10;  // --hash-items-every N: the pieces' hashes in the hash file
+    std::string dumpFile;              // --dump FILE
+    std::set<std::int64_t> dumpAt;     // --dump-at N,M,...
+    std::string screenshot;            // --screenshot FILE (windowed, after the last frame)
+    bool mute = false;                 // --mute: the null sound device
+    bool noAnalytics = false;          // --no-analytics: the analytics stand-ins write nothing
+    bool fullscreen = false;           // --fullscreen
+    bool verbose = false;              // --verbose: debug lines in the development log
+    bool startupProfile = false;       // --startup-profile: log what each piece of the start cost
 };
 
 // Parses argv (without the program name). On failure returns nothing and sets `error`.

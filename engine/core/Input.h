@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,12 @@ class Input {
 public:
     static Input& Current();
 
-    void Queue(const InputEvent& event) { _pending.push_back(event); }
+    void Queue(const InputEvent& event) {
+        if (_observer) _observer(event);
+        _pending.push_back(event);
+    }
+    // Sees every event as it is queued, before any frame reads it (the input recorder).
+    void SetObserver(std::function<void(const InputEvent&)> observer) { _observer = std::move(observer); }
     // Turns the queued events into this frame's state. Touches without an event are Stationary; a touch that
     // ended or was cancelled is reported once with that phase and is gone the frame after.
     void BeginFrame();
@@ -126,6 +132,7 @@ public:
 
 private:
     std::vector<InputEvent> _pending;
+    std::function<void(const InputEvent&)> _observer;
     std::vector<Touch> _touches;
     bool _pointerPressed = false;
     bool _pointerReleased = false;
