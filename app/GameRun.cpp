@@ -19,6 +19,7 @@
 
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "app/Soak.h"
 #include "app/StartupProfile.h"
 #include "app/Warmup.h"
 #include "engine/audio/Audio.h"
@@ -39,6 +40,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/ui/UiOverlay.h"
 #include "game/services/LocalAnalytics.h"
+#include "game/shell/AutoPlay.h"
 #include "game/shell/GameSettings.h"
 
 namespace app {
@@ -112,6 +114,7 @@ struct GameSession {
     std::optional<engine::DumpWriter> dump;
     std::optional<engine::InputRecorder> recorder;
     std::optional<engine::HashLogWriter> hashes;
+    std::optional<SoakWatch> soak;
     engine::FramePacer pacer;  // the player's frame-rate cap
     bool paced = false;        // the cap has been applied to the window once
     bool running = true;
@@ -218,10 +221,22 @@ bool GameSession::Start() {
     }
     // What writes the player's input record directly does so after the controls' relays and before anyone
     // reads it; the recorder sees what it wrote.
-    engine->AddStepHook(engine::FrameStep::Time, [this] {
+    game::AutoPlay& bot = game::AutoPlay::Get();
+    bot.Attach(*engine);
+    engine->AddStepHook(engine::FrameStep::Time, [this, &bot] {
         if (recorder) recorder->BeforeDirectWrites(engine->GetScene());
+        bot.DriveRecord(engine->GetScene());
         if (recorder) recorder->AfterDirectWrites(engine->GetScene());
     });
+    if (!options.bot.empty()) {
+        game::AutoPlay::Plan plan;
+        plan.mode = options.bot == "story" ? game::GameMode::Story : game::GameMode::Sandbox;
+        plan.aim = options.botAim == "ginger"  ? game::AutoPlay::Aim::GingerWins
+                   : options.botAim == "black" ? game::AutoPlay::Aim::BlackWins
+                                               : game::AutoPlay::Aim::Any;
+        plan.seed = options.seed;
+        bot.Start(plan);
+    }
     if (!options.dumpFile.empty()) dump.emplace(options.dumpFile, options.dumpAt);
     if (!options.hashFile.empty()) {
         hashes.emplace(options.hashFile, options.hashEvery > 0 ? options.hashEvery : 1,
@@ -232,11 +247,13 @@ bool GameSession::Start() {
             return false;
         }
     }
-    if (dump || hashes || options.hashEvery > 0) {
+    if (!options.soakReport.empty()) soak.emplace(options.soakReport);
+    if (dump || hashes || soak || options.hashEvery > 0) {
         engine->SetFrameEndHook([this](std::int64_t frame) {
             const engine::Scene& scene = engine->GetScene();
             if (dump) dump->OnFrameEnd(scene, frame);
             if (hashes) hashes->OnFrameEnd(scene, frame);
+            if (soak) soak->OnFrameEnd(scene, frame);
             if (options.hashEvery > 0 && frame % options.hashEvery == 0) {
                 std::printf("tick %lld hash %s\n", static_cast<long long>(frame),
                             engine::state_hash::Hex(engine::state_hash::Of(scene)).c_str());
@@ -337,6 +354,13 @@ int GameSession::Finish() {
             code = 1;
         }
     }
+    if (soak) {
+        std::string error;
+        if (!soak->Write(error)) {
+            engine::Log::Error("soak: " + error);
+            code = 1;
+        }
+    }
     if (hashes) {
         std::string error;
         if (!hashes->Finish(error)) {
@@ -345,6 +369,7 @@ int GameSession::Finish() {
         }
     }
     std::fflush(stdout);
+    game::AutoPlay::Get().Detach();
     engine::Prefs::Shutdown();
     return code;
 }

@@ -36,6 +36,12 @@ const char* Usage() {
            "  --input FILE          play a JSON input script\n"
            "  --record FILE         write what the player did as an input script that --input plays back\n"
            "                        (the run goes at a fixed step: 1/60 unless --fixed-step says)\n"
+           "  --bot MODE            the game plays itself (story or sandbox) through the player's controls;\n"
+           "                        any touch or key takes over\n"
+           "  --bot-aim AIM         the story bot seeks an ending: any (default), ginger or black (which\n"
+           "                        cat wins)\n"
+           "  --soak-report FILE    watch the run for non-finite values, bodies out of the house, stuck\n"
+           "                        and endless states and memory growth; write what was seen as JSON\n"
            "  --hash-every N        print \"tick N hash H\", the hash of the whole state, every N frames\n"
            "  --hash-file FILE      write the state hash of every frame (or every --hash-every N) and\n"
            "                        every --hash-items-every N frames (10) each node's and field's\n"
@@ -134,6 +140,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (arg == "--hash-every" ? options.hashEvery : options.hashItemsEvery) = n;
+        } else if (arg == "--bot") {
+            if (!value(options.bot)) return std::nullopt;
+            if (options.bot != "story" && options.bot != "sandbox") {
+                error = "--bot expects story or sandbox, found \"" + options.bot + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--soak-report") {
+            if (!value(options.soakReport)) return std::nullopt;
+        } else if (arg == "--bot-aim") {
+            if (!value(options.botAim)) return std::nullopt;
+            if (options.botAim != "any" && options.botAim != "ginger" && options.botAim != "black") {
+                error = "--bot-aim expects any, ginger or black, found \"" + options.botAim + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--hash-file") {
             if (!value(options.hashFile)) return std::nullopt;
         } else if (arg == "--dump") {

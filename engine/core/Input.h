@@ -113,6 +113,7 @@ public:
     bool GetKey(std::string_view name) const;      // held
     bool GetKeyDown(std::string_view name) const;  // pressed this frame
     bool GetKeyUp(std::string_view name) const;    // released this frame
+    const std::unordered_set<std::string>& KeysDownThisFrame() const { return _keysDown; }
 
     // The game lost the player's attention this frame (the window lost focus, the phone sent the app to the
     // background) or got it back; HasFocus says which holds now (true at start).
