@@ -45,8 +45,12 @@ void CheckRange(render_detail::AssetReader& reader, const char* key, Vec2 range)
 }
 }  // namespace
 
-Color ParticlePreset::ColorAt(float t) const { return Sample(colorOverLife, t, Color{1.0f}); }
-float ParticlePreset::SizeAt(float t) const { return Sample(sizeOverLife, t, 1.0f); }
+Color ParticlePreset::ColorAt(float t) const {
+    return Sample(colorOverLife, t, Color{1.0f});
+}
+float ParticlePreset::SizeAt(float t) const {
+    return Sample(sizeOverLife, t, 1.0f);
+}
 
 std::shared_ptr<ParticlePreset> LoadParticlePreset(const AssetSource& source, std::string& error) {
     render_detail::AssetReader reader(source);
@@ -55,9 +59,11 @@ std::shared_ptr<ParticlePreset> LoadParticlePreset(const AssetSource& source, st
         error = reader.Errors();
         return nullptr;
     }
-    reader.CheckKeys(json, {"duration", "looping", "rateOverTime", "bursts", "maxParticles", "startLifetime",
-                            "startSpeed", "startSize", "startSpin", "gravity", "drag", "shape", "radius", "angle",
-                            "boxSize", "colorOverLife", "sizeOverLife", "sprite", "blend", "worldSpace"});
+    reader.CheckKeys(
+        json, {"duration",   "looping",    "rateOverTime", "bursts",        "maxParticles", "startLifetime",
+               "startSpeed", "startSize",  "startSpin",    "gravity",       "drag",         "shape",
+               "radius",     "angle",      "boxSize",      "colorOverLife", "sizeOverLife", "sprite",
+               "blend",      "worldSpace", "stretch"});
     auto preset = std::make_shared<ParticlePreset>();
     ParticlePreset& p = *preset;
     reader.ReadRange(json, "duration", p.duration, 0.01f, 600.0f);
@@ -82,6 +88,7 @@ std::shared_ptr<ParticlePreset> LoadParticlePreset(const AssetSource& source, st
     reader.Read(json, "colorOverLife", p.colorOverLife);
     reader.Read(json, "sizeOverLife", p.sizeOverLife);
     reader.Read(json, "worldSpace", p.worldSpace);
+    reader.ReadRange(json, "stretch", p.stretch, 0.0f, 10.0f);
     if (const auto it = json.find("bursts"); it != json.end()) {
         reader.Enter("bursts");
         if (!it->is_array())

@@ -10,6 +10,7 @@
 #include "engine/ui/UiArrow.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiKeepClear.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Add<OnScreenButton>("OnScreenButton");
     ComponentRegistry::Add<TouchZone>("TouchZone");
     ComponentRegistry::Add<UiSlider>("UiSlider");
+    ComponentRegistry::Add<UiKeepClear>("UiKeepClear");
     ComponentRegistry::Add<DesktopPlayInput>("DesktopPlayInput");
 }
 

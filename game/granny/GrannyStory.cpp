@@ -10,7 +10,7 @@
 #include "game/objects/Radio.h"
 #include "game/player/CatPlayer.h"
 #include "game/story/BadsCount.h"
-#include "game/story/HouseTutorial.h"
+#include "game/story/Tutorial.h"
 
 namespace game {
 
@@ -45,14 +45,9 @@ const engine::FieldTable& GrannyStory::Fields() {
 }
 
 void GrannyStory::OnStart() {
-    _tutorialInHouse = HouseTutorial::InHouse(GetScene());
     DoRagdoll(false);
-    if (IsTutorialComplete()) Fire("walk");
+    if (Tutorial::IsComplete()) Fire("walk");
     StoreEyeRest();
-}
-
-bool GrannyStory::IsTutorialComplete() const {
-    return HouseTutorial::IsComplete(_tutorialInHouse);
 }
 
 void GrannyStory::OnUpdate() {
@@ -80,7 +75,7 @@ void GrannyStory::MoodStep() {
             Agent().speed = regularSpeed;
             MoodFace(GrannyMood::Normal);
             TheTally().MakeGrannyMoodGood();
-            if (IsTutorialComplete()) IdleWalking();
+            if (Tutorial::IsComplete()) IdleWalking();
             break;
         case GrannyMood::Angry:
             Agent().speed = chaseSpeed;
@@ -89,7 +84,7 @@ void GrannyStory::MoodStep() {
             // Before the tutorial is done her alert waits where it stands; the fist threat turns her anyway.
             if (InState("FistThreat")) {
                 FistThreatTurn();
-            } else if (IsTutorialComplete()) {
+            } else if (Tutorial::IsComplete()) {
                 ChaseCat();
             }
             break;
@@ -107,7 +102,7 @@ engine::Vec3 GrannyStory::LookAtTarget() const {
 
 GrannyPhaseInputs GrannyStory::PhaseInputs() const {
     GrannyPhaseInputs in = SharedPhaseInputs(grannyMood);
-    in.tutorialComplete = IsTutorialComplete();
+    in.tutorialComplete = Tutorial::IsComplete();
     in.catches = true;
     return in;
 }

@@ -59,8 +59,6 @@ public:
     // first in the sight ray and closer than 7 to the call point. A sighting stamps the chase clock and
     // targets the cat nearer the call point (the player cat on a tie).
     bool LookForCat();
-    // The house's tutorial is done (or the house has none): she may move.
-    bool IsTutorialComplete() const;
 
     static const engine::FieldTable& Fields();
 
@@ -84,8 +82,6 @@ private:
     // Whether `target` is seen by the angle, the call-point distance and the sight ray of her sight test.
     bool Sees(const engine::Node& target) const;
     bool IsPlayerCat(const engine::Node* node) const;
-
-    bool _tutorialInHouse = false;  // the house holds a tutorial (found at the start)
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@ const engine::FieldTable& FlowerPot::Fields() {
                                                 .Config("forceDirection", &FlowerPot::forceDirection)
                                                 .Config("effect", &FlowerPot::effect)
                                                 .Config("pot", &FlowerPot::pot)
+                                                .Config("mess", &FlowerPot::mess)
                                                 .State("broke", &FlowerPot::broke)
                                                 .State("speed", &FlowerPot::speed)
                                                 .Build();
@@ -47,6 +48,7 @@ void FlowerPot::OnContactBegin(const engine::Contact& /*contact*/) {
 void FlowerPot::Break() {
     broke = true;
     pot->SetActive(false);
+    if (mess) mess->SetActive(true);
     effect->Play();
     auto& smash = OwnComponent<engine::AudioSource>(*this, "FlowerPot audio source");
     smash.pitch = engine::Random::Range(0.9f, 1.1f);

@@ -14,7 +14,8 @@ namespace game {
 //
 // Scene keys: "sandbox" (bool, false: the rival is told), "forceDirection" (vector, impulse of a push, N s,
 // turned away from the cat), "effect" (particle emitter path, the shards), "pot" (node path, the intact
-// model). Run-time state: "activated", "broke", "speed" (highest speed since the last contact, units per
+// model), "mess" (node path, optional: the shards and spilled soil, hidden until it breaks, then shown where
+// it broke). Run-time state: "activated", "broke", "speed" (highest speed since the last contact, units per
 // second).
 class FlowerPot final : public ActionObject {
 public:
@@ -25,6 +26,7 @@ public:
     engine::Vec3 forceDirection{0.0f};            // impulse of each push, world space
     engine::Ref<engine::ParticleEmitter> effect;  // shards, played when it breaks
     engine::Ref<engine::Node> pot;                // the intact model, hidden when it breaks
+    engine::Ref<engine::Node> mess;               // shown when it breaks (optional)
     bool broke = false;                           // it has broken (final)
     float speed = 0.0f;                           // highest speed seen since the last contact
 

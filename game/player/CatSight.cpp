@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/UiKeepClear.h"
 #include "engine/ui/UiPlacement.h"
 #include "game/player/CatPlayer.h"
 
@@ -166,6 +167,7 @@ bool CatSight::PlaceBeside(engine::UiRect& button, const engine::Node& object) c
     static std::vector<engine::Rect> controls;
     controls.clear();
     engine::CollectControlRects(button, controls);
+    engine::CollectKeepClearRects(button.GetScene(), controls);
     engine::Rect covered{};
     engine::Vec2 middle{0.0f};
     const bool whole = ScreenBounds(object, covered);

@@ -5,6 +5,7 @@
 #include "game/player/BoxEyes.h"
 #include "game/player/CameraManager.h"
 #include "game/player/CatPlayer.h"
+#include "game/player/EyeClearance.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/HideInBoxButton.h"
 #include "game/player/SleepEyes.h"
@@ -22,6 +23,7 @@ void RegisterPlayerComponents() {
     engine::ComponentRegistry::Add<HideInBoxButton>("HideInBoxButton");
     engine::ValueOperations<bool>::Add<BoxEyes>("Activate", &BoxEyes::Activate);
     engine::ComponentRegistry::Add<FirstPersonController>("FirstPersonController");
+    engine::ComponentRegistry::Add<EyeClearance>("EyeClearance");
     engine::ComponentRegistry::Add<UICanvasControllerInput>("UICanvasControllerInput");
     engine::ComponentRegistry::Add<CameraManager>("CameraManager");
 

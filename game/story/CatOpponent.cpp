@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/granny/Granny.h"
 #include "game/player/CatPlayer.h"
-#include "game/story/HouseTutorial.h"
+#include "game/story/Tutorial.h"
 
 namespace game {
 
@@ -80,12 +80,7 @@ void CatOpponent::OnStart() {
                              ": CatOpponent.idleAnimations: expected at least one idle trigger, found none; "
                              "the rival idles without an idle animation");
     }
-    _tutorialInHouse = HouseTutorial::InHouse(GetScene());
-    if (IsTutorialComplete()) MoveToNextWaypoint();
-}
-
-bool CatOpponent::IsTutorialComplete() const {
-    return HouseTutorial::IsComplete(_tutorialInHouse);
+    if (Tutorial::IsComplete()) MoveToNextWaypoint();
 }
 
 void CatOpponent::MoveToNextWaypoint() {
@@ -162,7 +157,7 @@ void CatOpponent::OnUpdate() {
             break;
         case CatState::Idling:
             idleTimer += dt;
-            if (idleTimer >= idleTime && IsTutorialComplete()) MoveToNextWaypoint();
+            if (idleTimer >= idleTime && Tutorial::IsComplete()) MoveToNextWaypoint();
             break;
         case CatState::Walking:
             // An agent without a destination counts as arrived.

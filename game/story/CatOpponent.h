@@ -75,8 +75,6 @@ public:
     // Out of suspense, on to the next waypoint.
     void SuspendStop() override;
 
-    // The house's tutorial is done (or the house has none): it may leave its idle.
-    bool IsTutorialComplete() const;
     // The eyes follow the camera this frame: the player's cat is in front of its head and out of its box.
     bool LooksAtPlayer() const;
 
@@ -92,8 +90,6 @@ protected:
 private:
     void TurnTowards(engine::Vec3 target);
     void Eyes();
-
-    bool _tutorialInHouse = false;  // the house holds a tutorial (found at the start)
 };
 
 }  // namespace game

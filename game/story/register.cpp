@@ -5,7 +5,9 @@
 #include "game/story/CutSceneAnimationEventHandler.h"
 #include "game/story/CutSceneManager.h"
 #include "game/story/EndSceneSignalReceiver.h"
+#include "game/story/HintButton.h"
 #include "game/story/SkipCutSceneButton.h"
+#include "game/story/Tutorial.h"
 
 namespace game {
 void RegisterStoryComponents() {
@@ -15,5 +17,7 @@ void RegisterStoryComponents() {
     engine::ComponentRegistry::Add<SkipCutSceneButton>("SkipCutSceneButton");
     engine::ComponentRegistry::Add<CutSceneAnimationEventHandler>("CutSceneAnimationEventHandler");
     engine::ComponentRegistry::Add<EndSceneSignalReceiver>("EndSceneSignalReceiver");
+    engine::ComponentRegistry::Add<Tutorial>("Tutorial");
+    engine::ComponentRegistry::Add<HintButton>("HintButton");
 }
 }  // namespace game

@@ -10,9 +10,10 @@
 namespace story_test {
 namespace {
 
-// With a tutorial in the house and no "TutorialComplete" she stands where the scene put her; a noise makes
-// her angry in face and speed but moves nothing; once the store has the key, the alert goes on where it
-// stood, and an investigation already out of time ends at once.
+// On a fresh device she stands where the scene put her while the tutorial runs; a noise makes her angry in
+// face and speed but moves nothing; once the tutorial is over (the cat acted on the pot and hid), the alert
+// goes on where it stood, and an investigation already out of time ends in the frame after the key is
+// written.
 TEST(StoryGrannyTutorial, SheWaitsForTheTutorialAndHerAlertWaitsWithHer) {
     StoryHouse house({.tutorial = true});
     ASSERT_TRUE(house.loaded);
@@ -34,24 +35,14 @@ TEST(StoryGrannyTutorial, SheWaitsForTheTutorialAndHerAlertWaitsWithHer) {
         << "no steps of her own";
     EXPECT_EQ(house.log.Count("MaxWalkingTimeLimit"), 0);
 
-    engine::Prefs::SetInt(game::HouseTutorial::kCompleteKey, 1);
+    house.Tutorial().flowerPot->activated = true;
+    ASSERT_TRUE(house.FramesUntil([] { return engine::Prefs::HasKey(game::Tutorial::kCompleteKey); }, 0.5f))
+        << "the cat was in the box already";
+    EXPECT_EQ(house.log.Count("MaxWalkingTimeLimit"), 0);
     house.Step();
     EXPECT_EQ(house.log.Count("MaxWalkingTimeLimit"), 1) << "the investigation was out of time";
     EXPECT_EQ(house.Phase(), game::GrannyPhase::Routine);
     EXPECT_TRUE(house.FramesUntil([&] { return house.InState("Walk"); }, 1.0f)) << "off to her routine";
-}
-
-// Until the house has a tutorial there is nothing to wait for: a fresh device plays the story at once, and
-// the store is not told the tutorial was done.
-TEST(StoryGrannyTutorial, AHouseWithoutATutorialDoesNotMakeHerWait) {
-    StoryHouse house;
-    ASSERT_TRUE(house.loaded);
-    ASSERT_FALSE(engine::Prefs::HasKey(game::HouseTutorial::kCompleteKey));
-    const Vec3 start = house.GrannyNode().GetTransform().Position();
-    house.Seconds(2.0f);
-    EXPECT_EQ(house.Phase(), game::GrannyPhase::Routine);
-    EXPECT_GT(glm::distance(house.GrannyNode().GetTransform().Position(), start), 0.5f) << "she walks";
-    EXPECT_FALSE(engine::Prefs::HasKey(game::HouseTutorial::kCompleteKey));
 }
 
 // Angry, her animations run three times as fast; calming down brings them back, but the kind debug call

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A cat that jumps at the granny sees her from outside: the eye never ends up inside her head, from any side,
-// walking or sprinting, looking ahead or up at her face, with her standing or coming at the cat.
+// A cat that jumps at the granny sees her from outside: the eye never ends up inside her head, nor the near
+// plane inside any collider of her body (or of anything else), from any side, at her face, chest and
+// shoulders, walking or sprinting, looking ahead or up, with her standing or coming at the cat.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -10,6 +11,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -37,23 +40,37 @@ void PrintTo(const Leap& leap, std::ostream* out) {
 }
 
 const Leap kLeaps[] = {
-    {"front_walk", 0.0f, 1.2f, false, 0.0f, false},     {"front_sprint", 0.0f, 1.6f, true, 0.0f, false},
-    {"front_look_up", 0.0f, 1.0f, false, 60.0f, false}, {"side", 90.0f, 1.2f, true, 30.0f, false},
-    {"behind", 180.0f, 1.2f, true, 30.0f, false},       {"shoulder", 40.0f, 0.9f, false, 60.0f, false},
-    {"chased_front", 0.0f, 2.0f, false, 30.0f, true},   {"chased_sprint", 0.0f, 2.5f, true, 60.0f, true},
+    {"front_walk", 0.0f, 1.2f, false, 0.0f, false},
+    {"front_sprint", 0.0f, 1.6f, true, 0.0f, false},
+    {"front_look_up", 0.0f, 1.0f, false, 60.0f, false},
+    {"side", 90.0f, 1.2f, true, 30.0f, false},
+    {"behind", 180.0f, 1.2f, true, 30.0f, false},
+    {"shoulder", 40.0f, 0.9f, false, 60.0f, false},
+    {"chased_front", 0.0f, 2.0f, false, 30.0f, true},
+    {"chased_sprint", 0.0f, 2.5f, true, 60.0f, true},
+    // At her chest and over her shoulders, from either side, in front and behind.
+    {"chest", 0.0f, 0.8f, false, 20.0f, false},
+    {"chest_sprint", 15.0f, 1.4f, true, 10.0f, false},
+    {"shoulder_right", -40.0f, 0.9f, false, 45.0f, false},
+    {"shoulder_sprint", 40.0f, 1.2f, true, 60.0f, false},
+    {"shoulder_behind", 140.0f, 0.9f, false, 50.0f, false},
+    {"shoulder_chased", 35.0f, 1.8f, true, 45.0f, true},
 };
 
 class CameraAgainstGranny : public ::testing::TestWithParam<Leap> {};
 
 }  // namespace
 
-TEST_P(CameraAgainstGranny, TheEyeStaysOutsideHerHead) {
+TEST_P(CameraAgainstGranny, TheEyeStaysOutsideHerHeadAndEveryCollider) {
     const Leap& leap = GetParam();
     HouseScene scene("SandboxScene");
     ASSERT_TRUE(scene.loaded);
     // She stands in her calm stance on the open floor of the living room while the cat comes at her.
     engine::Node& granny = *scene.Find("/Cast/Granny");
+    // Her sandbox ways start as in the game (standing, only her head collider is on: the cat walks through
+    // the rest of her), then hold still.
     auto& her_ways = *granny.GetComponent<game::GrannySandbox>();
+    scene.Step(1);
     her_ways.SetEnabled(false);
     granny.GetTransform().SetPosition({2.6f, 0.0f, 1.4f});
     scene.Step(2);
@@ -93,6 +110,29 @@ TEST_P(CameraAgainstGranny, TheEyeStaysOutsideHerHead) {
         }
         return nullptr;
     };
+    // The near plane inside a collider: any collider but the cat's own within `reach` of the eye, her body's
+    // colliders included though they are off while she stands (they are switched on for the look only).
+    engine::PhysicsWorld& world = engine::Physics::World(scene.GetScene());
+    const engine::Node& self = *scene.Find("/Player/PlayerCat");
+    auto inCollider = [&](Vec3 at) -> std::string {
+        std::vector<engine::Collider*> off;
+        for (engine::Collider* collider : granny.GetComponentsInChildren<engine::Collider>()) {
+            if (!collider->IsEnabled()) off.push_back(collider);
+        }
+        for (engine::Collider* collider : off) collider->SetEnabled(true);
+        std::vector<engine::Collider*> found;
+        world.OverlapSphere(at, reach, found);
+        for (engine::Collider* collider : off) collider->SetEnabled(false);
+        for (const engine::Collider* collider : found) {
+            const engine::Node* node = &collider->GetNode();
+            while (node && node != &self) node = node->Parent();
+            if (!node) return collider->GetNode().Path();
+        }
+        return {};
+    };
+    const Vec3 chest =
+        granny.GetComponent<engine::Animator>()->GetBoneTransform(engine::HumanBone::Chest)->Position();
+    ASSERT_FALSE(inCollider(chest + Vec3{0.0f, 0.1f, 0.0f}).empty()) << "her chest's collider is not found";
     const Vec3 head =
         granny.GetComponent<engine::Animator>()->GetBoneTransform(engine::HumanBone::Head)->Position();
     ASSERT_TRUE(inHer(head) != nullptr) << "her head is not found where it is";
@@ -109,6 +149,9 @@ TEST_P(CameraAgainstGranny, TheEyeStaysOutsideHerHead) {
         scene.Step();
         const Vec3 eye = scene.Find("/Player/MainCamera")->GetTransform().Position();
         nearest = std::min(nearest, glm::distance(Vec3{eye.x, 0.0f, eye.z}, Vec3{feet.x, 0.0f, feet.z}));
+        const std::string collider = inCollider(eye);
+        ASSERT_EQ(collider, "") << leap.name << ": the near plane is inside " << collider << " at frame "
+                                << frame << ", " << eye.x << " " << eye.y << " " << eye.z;
         const char* part = inHer(eye);
         ASSERT_EQ(part, nullptr) << leap.name << ": the eye is inside her head's " << part << " at frame "
                                  << frame << ", " << eye.x << " " << eye.y << " " << eye.z;

@@ -3,12 +3,15 @@
 // real physics, and an untouched house stays as it was built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <glm/geometric.hpp>
 #include <map>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/objects/ActionObject.h"
 #include "game/objects/Chandelier.h"
@@ -111,8 +114,25 @@ const Fall kFalls[] = {
          EXPECT_LT(now.z, start.z - 0.5f) << "pushed off the bookcase into the room";
          EXPECT_FALSE(house.Find(std::string(kPot) + "/Pot")->IsActiveSelf());
          EXPECT_TRUE(house.Find(std::string(kPot) + "/Shards")->IsActiveInHierarchy());
-         // The shards lie flat where the pot broke.
-         EXPECT_GT(house.Find(std::string(kPot) + "/Shards")->GetTransform().Up().y, 0.95f);
+         // The shards and the spilled soil lie flat where the pot broke, on the floor, neither over it nor
+         // in it, and spread wide enough to be seen from the cat's eyes.
+         const engine::Node& mess = *house.Find(std::string(kPot) + "/Shards");
+         EXPECT_GT(mess.GetTransform().Up().y, 0.95f);
+         Vec3 lo{1e6f};
+         Vec3 hi{-1e6f};
+         for (const engine::MeshRenderer* part : mess.GetComponentsInChildren<engine::MeshRenderer>()) {
+             ASSERT_TRUE(part->model);
+             const engine::Mat4& toWorld = part->GetTransform().LocalToWorld();
+             for (std::size_t m = 0; m < part->model->submeshes.size(); ++m) {
+                 for (const Vec3& p : part->MorphedMesh(static_cast<int>(m)).positions) {
+                     const Vec3 at = Vec3(toWorld * engine::Vec4(p, 1.0f));
+                     lo = glm::min(lo, at);
+                     hi = glm::max(hi, at);
+                 }
+             }
+         }
+         EXPECT_NEAR(lo.y, 0.0f, 0.01f) << "the mess rests on the floor";
+         EXPECT_GT(std::min(hi.x - lo.x, hi.z - lo.z), 0.45f) << "the mess spreads round where the pot broke";
          EXPECT_EQ(house.granny->Count("CallGranny"), 1);
      }},
     {"Lamp", kLamp, "LampAction", 0.4f,

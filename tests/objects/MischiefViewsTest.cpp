@@ -22,6 +22,7 @@ struct View {
     Vec3 target;
     std::vector<const char*> acts;
     float seconds;
+    bool turnCat = false;  // the cat's body turned to the view too, so what it carries hangs in sight
 };
 
 void PrintTo(const View& view, std::ostream* out) {
@@ -44,6 +45,20 @@ const View kViews[] = {
      {-4.18f, 0.95f, 3.53f},
      {"/House/Kitchen/Stove/GasKnob", "/House/LivingRoom/Aquarium", "/House/Kitchen/Stove/Pan"},
      5.5f},
+    {"mischief_fridge", {-4.55f, 0.39f, 2.7f}, {-4.3f, 0.8f, 0.39f}, {"/House/Kitchen/Fridge/Door"}, 1.5f},
+    {"mischief_sausages", {-2.4f, 0.39f, 0.6f}, {-3.85f, 0.75f, 0.75f}, {"/House/Kitchen/Sausages"}, 2.0f},
+    {"mischief_fish",
+     {2.3f, 0.39f, -1.8f},
+     {2.3f, 0.17f, -3.73f},
+     {"/House/LivingRoom/Aquarium"},
+     1.0f,
+     true},
+    {"mischief_hamster", {0.4f, 0.39f, -2.2f}, {2.0f, 0.1f, -2.9f}, {"/House/LivingRoom/Hamster/Body"}, 0.5f},
+    {"mischief_litter_box",
+     {-2.3f, 0.39f, -2.55f},
+     {-2.55f, 0.2f, -3.6f},
+     {"/House/Bedroom/LitterBox"},
+     0.35f},
 };
 
 class MischiefViews : public ::testing::TestWithParam<View> {};
@@ -65,6 +80,12 @@ TEST_P(MischiefViews, BeforeAndAfterLookDifferent) {
     // its body and paws are not drawn over the picture.
     engine::Node& cat = *house.Find("/Player/PlayerCat");
     cat.GetTransform().SetPosition({view.eye.x, view.eye.y - 0.36f, view.eye.z});
+    if (view.turnCat) {
+        // The eyes rest 0.1 ahead of the body's middle: the body stands back so they are where the view is.
+        const Vec3 ahead = glm::normalize(Vec3{view.target.x - view.eye.x, 0.0f, view.target.z - view.eye.z});
+        cat.GetTransform().SetRotation(engine::LookRotation(ahead));
+        cat.GetTransform().SetPosition(Vec3{view.eye.x, view.eye.y - 0.36f, view.eye.z} - ahead * 0.1f);
+    }
     cat.GetComponent<engine::CharacterMover>()->SetEnabled(false);
     house.Find("/Player/PlayerCat/Legs")->SetActive(false);
     house.Find("/Player/PlayerCat/CameraTarget/Paws")->SetActive(false);

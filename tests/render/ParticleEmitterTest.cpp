@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/Register.h"
 #include "engine/core/Paths.h"
+#include "engine/render/ParticleBillboard.h"
 #include "engine/render/ParticleEmitter.h"
 #include "tests/support/SceneFixture.h"
 
@@ -114,12 +116,14 @@ TEST(ParticlePresets, BadContentNamesThePlace) {
     app::RegisterAllComponents();
     engine::AssetSource source;
     source.file = "content/particles/test.json";
-    source.text = R"({"sprite": "Star", "startSpeed": [3, 1], "bursts": [{"time": 0, "count": -1}]})";
+    source.text =
+        R"({"sprite": "Star", "startSpeed": [3, 1], "bursts": [{"time": 0, "count": -1}], "stretch": -0.1})";
     std::string error;
     EXPECT_FALSE(engine::LoadParticlePreset(source, error));
     EXPECT_NE(error.find("test.json:/sprite: expected one of"), std::string::npos) << error;
     EXPECT_NE(error.find("test.json:/startSpeed: expected [min, max]"), std::string::npos) << error;
     EXPECT_NE(error.find("test.json:/bursts/0/count:"), std::string::npos) << error;
+    EXPECT_NE(error.find("test.json:/stretch:"), std::string::npos) << error;
 }
 
 TEST(ParticleEmitterSeed, AnEffectLooksTheSameHoweverMuchOfTheSceneComesBeforeIt) {
@@ -145,4 +149,70 @@ TEST(ParticleEmitterSeed, AnEffectLooksTheSameHoweverMuchOfTheSceneComesBeforeIt
     ASSERT_EQ(alone.size(), 10u);
     EXPECT_EQ(spray(3, "Effect"), alone);
     EXPECT_NE(spray(0, "OtherEffect"), alone) << "two effects do not spray alike";
+}
+
+// A particle's quad, seen by a camera at the origin looking along +z (right +x, up +y). A stretched preset
+// draws a moving particle as a streak along its motion on the screen, its head on the particle; still, or
+// moving along the line of sight, it stays square, and without stretch it is square however fast it flies.
+TEST(ParticleBillboards, AStretchedParticleIsLongAlongItsScreenMotionAndAStillOneStaysSquare) {
+    struct Case {
+        const char* name;
+        float stretch;  // seconds
+        Vec3 velocity;  // world units a second
+        float length;   // expected half-length along the motion, or the half-size when square
+        Vec3 along;     // expected axis of the length (unit), none when square
+    };
+    constexpr float kHalf = 0.02f;  // a 4 cm particle
+    const Case cases[] = {
+        {"still, stretched", 0.05f, {0.0f, 0.0f, 0.0f}, kHalf, {}},
+        {"across the screen", 0.05f, {2.0f, 0.0f, 0.0f}, kHalf + 0.05f, {1.0f, 0.0f, 0.0f}},
+        {"falling", 0.05f, {0.0f, -3.0f, 0.0f}, kHalf + 0.075f, {0.0f, -1.0f, 0.0f}},
+        {"at the camera", 0.05f, {0.0f, 0.0f, -4.0f}, kHalf, {}},
+        {"away and across: only the part across the sight",
+         0.05f,
+         {2.0f, 0.0f, 5.0f},
+         kHalf + 0.05f,
+         {1.0f, 0.0f, 0.0f}},
+        {"fast, not stretched", 0.0f, {6.0f, 0.0f, 0.0f}, kHalf, {}},
+    };
+    const engine::BillboardView view{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    const Vec3 at{0.0f, 0.0f, 2.0f};
+    for (const Case& c : cases) {
+        engine::ParticlePreset preset;
+        preset.stretch = c.stretch;
+        engine::Particle particle;
+        particle.size = 2.0f * kHalf;
+        particle.rotation = 30.0f;
+        const engine::ParticleBillboard quad = engine::BillboardFor(preset, particle, at, c.velocity, view);
+        const float lengthY = glm::length(quad.axisY);
+        const float lengthX = glm::length(quad.axisX);
+        EXPECT_NEAR(lengthX, kHalf, 1e-5f) << c.name << ": as wide as the particle";
+        EXPECT_NEAR(lengthY, c.length, 1e-5f) << c.name;
+        // The quad faces the camera: both axes lie across the line of sight.
+        EXPECT_NEAR(quad.axisX.z, 0.0f, 1e-5f) << c.name;
+        EXPECT_NEAR(quad.axisY.z, 0.0f, 1e-5f) << c.name;
+        if (glm::length(c.along) == 0.0f) {
+            EXPECT_NEAR(glm::distance(quad.centre, at), 0.0f, 1e-6f)
+                << c.name << ": square round the particle";
+            continue;
+        }
+        EXPECT_NEAR(glm::dot(quad.axisY / lengthY, c.along), 1.0f, 1e-5f) << c.name << ": along the motion";
+        EXPECT_NEAR(glm::dot(quad.axisX, quad.axisY), 0.0f, 1e-7f) << c.name;
+        // The head is half the particle's size ahead of it; the tail trails behind.
+        EXPECT_NEAR(glm::distance(quad.centre + quad.axisY, at + c.along * kHalf), 0.0f, 1e-5f) << c.name;
+    }
+}
+
+TEST(ParticleBillboards, TheTelevisionsSparksAreDrawnAsStreaks) {
+    app::RegisterAllComponents();
+    std::string error;
+    const auto sparks = engine::Assets::Get<engine::ParticlePreset>("particles/tv_sparks", error);
+    ASSERT_TRUE(sparks) << error;
+    const engine::BillboardView view{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    engine::Particle spark;
+    spark.size = sparks->startSize.x;
+    // The slowest spark, flying across the view, is drawn at least three times as long as it is wide.
+    const engine::ParticleBillboard quad =
+        engine::BillboardFor(*sparks, spark, {0.0f, 0.0f, 2.0f}, {sparks->startSpeed.x, 0.0f, 0.0f}, view);
+    EXPECT_GT(glm::length(quad.axisY), 3.0f * glm::length(quad.axisX));
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The play screen's controls on phones of every shape, right- and left-handed: each wholly on the screen,
 // each taken by a finger put on it (nothing drawn over it takes the touch), none over another, nor over
-// the pause and list buttons, the list's toast or the captions' cards.
+// the pause and list buttons, the list's toast or the captions' cards; in the story house the hint button
+// among them, clear of the tally and the tutorial's instruction, and the marks never taking a touch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 #include "tests/player/PlayScene.h"
@@ -135,3 +137,68 @@ TEST(ControlsMirror, SwitchedOnAndOffInPlayTheControlsComeBackToTheirPlaces) {
         EXPECT_NEAR(now.min.y, before[i].min.y, 0.01f) << kControls[i];
     }
 }
+
+// The story house on a fresh device, with the tutorial's instruction and mark up and a hint marked: the hint
+// button is on the screen, takes its touch and keeps clear of every other control and of the tally and the
+// instruction; the mark and the hint marker, wherever they float, never take a control's touch.
+class StoryControlsLayout : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StoryControlsLayout, TheHintButtonKeepsClearAndTheMarksNeverTakeAControlsTouch) {
+    const bool leftHanded = GetParam();
+    const std::vector<std::string> controls = {"Joystick", "Sprint", "Jump", "PauseButton", "HintButton"};
+    for (const Shape& shape : kShapes) {
+        engine::Input::Current().Reset();
+        player_test::PlayScene play("StoryScene");
+        ASSERT_TRUE(play.loaded);
+        engine::Input::Current().SetScreenSize(shape.screen);
+        engine::Prefs::SetInt("left_handed", leftHanded ? 1 : 0);
+        play.Step(3);
+        play.Find<engine::UiButton>(std::string(kCanvas) + "HintButton")->Click();
+        play.Step(1);
+        std::vector<Rect> overlays;
+        for (const char* path : {"/Player/PlayCanvas/TallyBar", "/Player/PlayCanvas/HelpCanvas/PotStep"}) {
+            engine::Node* node = play.Find(path);
+            ASSERT_TRUE(node && node->IsActiveInHierarchy()) << path;
+            overlays.push_back(node->GetComponent<engine::UiRect>()->ScreenRect());
+        }
+        for (const char* path :
+             {"/Player/PlayCanvas/HelpCanvas/TutorialMark", "/Player/PlayCanvas/HelpCanvas/HintMarker"})
+            ASSERT_TRUE(play.Find(path)->IsActiveInHierarchy()) << path;
+
+        std::vector<Rect> placed;
+        for (const std::string& name : controls) {
+            const std::string where = std::string(shape.name) + (leftHanded ? " left-handed " : " ") + name;
+            const Rect rect = play.Find<engine::UiRect>(kCanvas + name)->ScreenRect();
+            EXPECT_GE(rect.min.x, 0.0f) << where;
+            EXPECT_GE(rect.min.y, 0.0f) << where;
+            EXPECT_LE(rect.Max().x, shape.screen.x) << where;
+            EXPECT_LE(rect.Max().y, shape.screen.y) << where;
+            for (const Rect& other : placed)
+                EXPECT_FALSE(Overlap(rect, other)) << where << " over another control";
+            for (const Rect& overlay : overlays)
+                EXPECT_FALSE(Overlap(rect, overlay)) << where << " under an overlay";
+            placed.push_back(rect);
+        }
+        // The mark and the marker moved over each control in turn: a finger on the control still gets it.
+        for (const char* floating :
+             {"/Player/PlayCanvas/HelpCanvas/TutorialMark", "/Player/PlayCanvas/HelpCanvas/HintMarker"}) {
+            engine::UiRect& mark = *play.Find<engine::UiRect>(floating);
+            for (const std::string& name : controls) {
+                const Rect rect = play.Find<engine::UiRect>(kCanvas + name)->ScreenRect();
+                const engine::UiSpace space = mark.Parent()->ScreenSpace();
+                mark.anchoredPosition +=
+                    space.FromScreen(rect.Center()) - space.FromScreen(mark.ScreenRect().Center());
+                const std::vector<engine::UiHit> hits = engine::RaycastAll(play.GetScene(), rect.Center());
+                ASSERT_FALSE(hits.empty()) << floating << " over " << name;
+                EXPECT_TRUE(Within(&hits.front().graphic->GetNode(), *play.Find(kCanvas + name)))
+                    << shape.name << ": " << floating << " over " << name << " takes "
+                    << hits.front().graphic->GetNode().Path();
+            }
+        }
+    }
+    engine::Input::Current().Reset();
+    engine::Input::Current().SetScreenSize({1280.0f, 720.0f});
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, StoryControlsLayout, ::testing::Values(false, true),
+                         [](const auto& hands) { return hands.param ? "LeftHanded" : "RightHanded"; });

@@ -85,7 +85,9 @@ TEST(CatOpponent, WaitsForTheTutorialWhereItStands) {
     EXPECT_EQ(house.Rival().currentState, State::Idling);
     EXPECT_LT(Flat(RivalAt(house), start), 0.02f);
     EXPECT_EQ(house.Rival().currentWaypointIndex, 0);
-    engine::Prefs::SetInt(game::HouseTutorial::kCompleteKey, 1);
+    house.Tutorial().flowerPot->activated = true;
+    house.Player().SetInBox(true);
+    ASSERT_TRUE(house.FramesUntil([&] { return house.Tutorial().tutorialComplete; }, 0.5f));
     house.Step();
     EXPECT_EQ(house.Rival().currentState, State::Walking);
     EXPECT_LT(Flat(house.RivalAgent().Destination(), Waypoint(house, 0)), 0.05f);

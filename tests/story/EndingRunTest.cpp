@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The story played to each ending through the built game, from its menu and back to it: the play button, the
-// opening skipped, two marks on one cat's side of the tally with the debug keys, and then a real third catch.
-// The ginger cat knocks the flower pot off the bookcase and is caught: the black cat has won, "CutScene4"
-// comes at once, with no dark. Or the ginger cat throws the floor lamp while the rival hisses at it: the
-// granny catches the rival, the screen darkens, the ginger cat has won and "CutScene3" comes. Either film
+// The story played to each ending through the built game on a fresh device, from its menu and back to it: the
+// play button, the opening skipped, two marks on one cat's side of the tally with the debug keys, the
+// tutorial (the ginger cat knocks the flower pot off the bookcase and hides in the bedroom box), and then a
+// real third catch. The ginger cat, out of the box, walks back into the living room where the granny looks
+// for the pot's culprit and is caught: the black cat has won, "CutScene4" comes at once, with no dark. Or the
+// ginger cat waits in the box until she calms down and throws the floor lamp while the rival hisses at it:
+// the granny catches the rival, the screen darkens, the ginger cat has won and "CutScene3" comes. Either film
 // ends on its closing panel, whose MENU button leads back to the menu.
 #include <gtest/gtest.h>
 
@@ -52,7 +54,8 @@ struct EndingCase {
     const char* winEvent;
     const char* loseEvent;
     const char* ending;
-    bool darkens;  // the dark comes before the ending scene
+    bool darkens;                     // the dark comes before the ending scene
+    std::vector<std::string> events;  // the analytics record of the run
 };
 
 class EndingRun : public ::testing::TestWithParam<EndingCase> {};
@@ -67,8 +70,10 @@ TEST_P(EndingRun, FromTheMenuToTheEndingAndBack) {
     const fs::path dump = dir.Path() / "out.json";
     const fs::path log = dir.Path() / "log.txt";
     const fs::path data = dir.Path() / "data";
-    // A player who agreed to analytics: the menu asks nothing, and the run's reports are written.
-    testing_support::StoreSettings(data, {{"analytics_consent", 1}});
+    // A player who agreed to analytics (the menu asks nothing, and the run's reports are written) and was
+    // once asked for a review (getting out of the box brings no review sheet), but never finished the
+    // tutorial.
+    testing_support::StoreSettings(data, {{"analytics_consent", 1}, {"reviewRequested", 1}});
     const std::string command = std::string(GP_GINGERPAW_EXE) + " --headless --mute --frames " +
                                 std::to_string(c.frames) + " --dump-at " + dumpAt + " --input " +
                                 GP_STORY_SCRIPTS + "/" + c.script + " --dump " + dump.string() +
@@ -81,12 +86,12 @@ TEST_P(EndingRun, FromTheMenuToTheEndingAndBack) {
         << text;
     EXPECT_EQ(text.find("missing reference"), std::string::npos) << text;
 
-    // The record of the run: the story started, one object knocked by the player, and the winner reported
+    // The record of the run: the story started, the objects knocked by the player, and the winner reported
     // once.
     std::vector<std::string> events;
     std::ifstream record(data / "analytics-primary.jsonl");
     for (std::string line; std::getline(record, line);) events.push_back(json::parse(line)["name"]);
-    EXPECT_EQ(events, (std::vector<std::string>{"StartStoryScene", "ActionObject", c.winEvent}));
+    EXPECT_EQ(events, c.events);
     for (const std::string& event : events) EXPECT_NE(event, c.loseEvent);
 
     std::ifstream in(dump);
@@ -97,6 +102,10 @@ TEST_P(EndingRun, FromTheMenuToTheEndingAndBack) {
     const json tally = FieldsOf(NodeAt(marks, "/Story/Tally"), "BadsCount");
     EXPECT_EQ(tally[c.marked], 2);
     EXPECT_EQ(tally[c.other], 0);
+    // The fresh device is taught first: the pot's instruction is up, and the store keeps the tutorial done.
+    EXPECT_EQ(FieldsOf(NodeAt(marks, "/Story/Tutorial"), "Tutorial")["tutorialStage"], 0);
+    EXPECT_EQ(NodeAt(marks, "/Player/PlayCanvas/HelpCanvas/PotStep")["active"], true);
+    EXPECT_NE(ReadText(data / "prefs.json").find("\"TutorialComplete\""), std::string::npos);
 
     // From the catch to the ending: the dark shows in the house only on the way to the ginger cat's win, and
     // the ending scene opens on its film, its closing panel not yet up.
@@ -126,14 +135,37 @@ TEST_P(EndingRun, FromTheMenuToTheEndingAndBack) {
     EXPECT_EQ(snapshots.back()["scene"], "MainMenu");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, EndingRun,
-    ::testing::Values(EndingCase{"BlackCatWins", "black_cat_wins_run.json", 1100, 150, 380, 480, 990,
-                                 "badCountGingerCat", "badCountBlackCat", "StorySceneCompleteBlackCatWin",
-                                 "StorySceneCompleteGingerCatWin", "CutScene4", false},
-                      EndingCase{"GingerCatWins", "ginger_cat_wins_run.json", 2500, 150, 1560, 1720, 2390,
-                                 "badCountBlackCat", "badCountGingerCat", "StorySceneCompleteGingerCatWin",
-                                 "StorySceneCompleteBlackCatWin", "CutScene3", true}),
-    [](const ::testing::TestParamInfo<EndingCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Endings, EndingRun,
+                         ::testing::Values(EndingCase{"BlackCatWins",
+                                                      "black_cat_wins_run.json",
+                                                      1290,
+                                                      150,
+                                                      560,
+                                                      680,
+                                                      1180,
+                                                      "badCountGingerCat",
+                                                      "badCountBlackCat",
+                                                      "StorySceneCompleteBlackCatWin",
+                                                      "StorySceneCompleteGingerCatWin",
+                                                      "CutScene4",
+                                                      false,
+                                                      {"StartStoryScene", "ActionObject",
+                                                       "StorySceneCompleteBlackCatWin"}},
+                                           EndingCase{"GingerCatWins",
+                                                      "ginger_cat_wins_run.json",
+                                                      3510,
+                                                      150,
+                                                      2500,
+                                                      2700,
+                                                      3400,
+                                                      "badCountBlackCat",
+                                                      "badCountGingerCat",
+                                                      "StorySceneCompleteGingerCatWin",
+                                                      "StorySceneCompleteBlackCatWin",
+                                                      "CutScene3",
+                                                      true,
+                                                      {"StartStoryScene", "ActionObject", "ActionObject",
+                                                       "StorySceneCompleteGingerCatWin"}}),
+                         [](const ::testing::TestParamInfo<EndingCase>& param) { return param.param.name; });
 
 }  // namespace

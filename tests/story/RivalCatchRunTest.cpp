@@ -44,8 +44,9 @@ TEST(RivalCatchRun, TheGrannyDrawnByThePlayersMischiefCatchesTheRivalAndTheTally
     testing_support::TempDir dir;
     const fs::path dump = dir.Path() / "out.json";
     const fs::path data = dir.Path() / "data";
-    // A player who agreed to analytics: the run's reports are written.
-    testing_support::StoreSettings(data, {{"analytics_consent", 1}});
+    // A player who agreed to analytics (the run's reports are written) and finished the tutorial on an
+    // earlier visit (the house is not taught again).
+    testing_support::StoreSettings(data, {{"analytics_consent", 1}, {"TutorialComplete", 1}});
     // Frames: 1300 the rival hisses, 1560 the catch is made, 2400 play has come back.
     const std::string command =
         std::string(GP_GINGERPAW_EXE) +

@@ -50,8 +50,9 @@ GameRun PlayStory(const std::string& script, int frames, const std::string& dump
     const fs::path dump = dir.Path() / "out.json";
     const fs::path log = dir.Path() / "log.txt";
     const fs::path data = dir.Path() / "data";
-    // A player who agreed to analytics: the run's reports are written.
-    testing_support::StoreSettings(data, {{"analytics_consent", 1}});
+    // A player who agreed to analytics (the run's reports are written) and finished the tutorial on an
+    // earlier visit (the house is not taught again).
+    testing_support::StoreSettings(data, {{"analytics_consent", 1}, {"TutorialComplete", 1}});
     const std::string command = std::string(GP_GINGERPAW_EXE) + " --headless --mute --frames " +
                                 std::to_string(frames) + " --dump-at " + dumpAt + " --input " +
                                 GP_STORY_SCRIPTS + "/" + script + " --dump " + dump.string() +

@@ -21,34 +21,43 @@ struct RecordingAnalytics::Primary final : game::PrimaryAnalytics {
     RecordingAnalytics* owner;
     explicit Primary(RecordingAnalytics* o) : owner(o) {}
     void Start() override { owner->primaryStarted = true; }
-    void CustomEvent(const std::string& name) override { owner->lines.push_back("1 custom " + name); }
+    void CustomEvent(const std::string& name) override { owner->Add("1 custom " + name); }
     void CustomEvent(const std::string& name, const std::map<std::string, std::string>& p) override {
-        owner->lines.push_back("1 custom " + name + Join(p));
+        owner->Add("1 custom " + name + Join(p));
     }
-    void AdEvent(game::AdKind kind, const std::string& provider, const std::string& unit, double revenue) override {
-        owner->lines.push_back(std::string("1 ad ") + game::AdKindName(kind) + " " + provider + " " + unit + " " +
-                               Number(revenue));
+    void AdEvent(game::AdKind kind, const std::string& provider, const std::string& unit,
+                 double revenue) override {
+        owner->Add(std::string("1 ad ") + game::AdKindName(kind) + " " + provider + " " + unit + " " +
+                   Number(revenue));
     }
 };
 
 struct RecordingAnalytics::Secondary final : game::SecondaryAnalytics {
     RecordingAnalytics* owner;
     explicit Secondary(RecordingAnalytics* o) : owner(o) {}
-    void Event(const std::string& name) override { owner->lines.push_back("2 event " + name); }
+    void Event(const std::string& name) override { owner->Add("2 event " + name); }
     void Event(const std::string& name, const std::map<std::string, std::string>& p) override {
-        owner->lines.push_back("2 event " + name + Join(p));
+        owner->Add("2 event " + name + Join(p));
     }
     void AdRevenue(const game::AdRevenueReport& r) override {
-        owner->lines.push_back("2 adRevenue " + Number(r.revenue) + " " + r.currency + " " + game::AdKindName(r.kind) +
-                               " " + r.network + " " + r.unitId + (r.unitName.empty() && r.placement.empty() ? "" : " ?"));
+        owner->Add("2 adRevenue " + Number(r.revenue) + " " + r.currency + " " + game::AdKindName(r.kind) +
+                   " " + r.network + " " + r.unitId +
+                   (r.unitName.empty() && r.placement.empty() ? "" : " ?"));
     }
-    void SendBuffered() override { owner->lines.push_back("2 send"); }
+    void SendBuffered() override { owner->Add("2 send"); }
 };
 
 RecordingAnalytics::RecordingAnalytics() {
     game::Analytics::Install(std::make_shared<Primary>(this), std::make_shared<Secondary>(this));
 }
 
-RecordingAnalytics::~RecordingAnalytics() { game::Analytics::Uninstall(); }
+RecordingAnalytics::~RecordingAnalytics() {
+    game::Analytics::Uninstall();
+}
+
+void RecordingAnalytics::Add(std::string line) {
+    lines.push_back(std::move(line));
+    if (onLine) onLine(lines.back());
+}
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@
 #include "game/story/BadsCount.h"
 #include "game/story/CatOpponent.h"
 #include "game/story/CutSceneManager.h"
-#include "game/story/HouseTutorial.h"
+#include "game/story/Tutorial.h"
 #include "tests/support/CapturingLog.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/SceneFixture.h"
@@ -33,14 +34,11 @@ namespace story_test {
 
 using engine::Vec3;
 
-// A tutorial in the house that never finishes by itself: the test writes "TutorialComplete" when it wants.
-class TutorialStandIn final : public game::HouseTutorial {};
-
 // The shipped story house (or another scene of the story: its cut scenes), loaded headless as the game loads
-// it, with its settings store in a folder of the test's own, the log captured and the analytics recorded. A
-// tutorial stand-in is added before the first frame when asked for. The house's own rival takes part only
-// when asked for: otherwise it is switched off before the first frame, and the house is the granny's and the
-// player cat's alone.
+// it, with its settings store in a folder of the test's own, the log captured and the analytics recorded. The
+// device has finished the tutorial unless asked for a fresh one (the house's tutorial then runs). The house's
+// own rival takes part only when asked for: otherwise it is switched off before the first frame, and the
+// house is the granny's and the player cat's alone.
 class StoryHouse {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
@@ -49,15 +47,18 @@ public:
         bool rival = false;  // the rival takes part, moved to `rivalAt` before the first frame
         Vec3 rivalAt{3.0f, 0.0f, -3.0f};
         bool circuit = false;   // the rival walks its circuit; without it, it stays where it is put
-        bool tutorial = false;  // the house holds a tutorial (not finished)
+        bool tutorial = false;  // "TutorialComplete" is not stored first: the device has what dataDir holds
         const char* scene = "StoryScene";
         engine::Vec2 screen{640.0f, 360.0f};  // pixels
+        std::filesystem::path dataDir{};      // the device's data folder; empty: a folder of the test's own
     };
 
     explicit StoryHouse(const Options& options) {
         app::RegisterAllComponents();
-        engine::Paths::SetDataDir(data.Path());
-        engine::Prefs::Open(data.Path());
+        const std::filesystem::path dir = options.dataDir.empty() ? data.Path() : options.dataDir;
+        engine::Paths::SetDataDir(dir);
+        engine::Prefs::Open(dir);
+        if (!options.tutorial) engine::Prefs::SetInt(game::Tutorial::kCompleteKey, 1);
         source.Open(errors);
         if (!errors.empty()) return;
         engine =
@@ -71,7 +72,6 @@ public:
             rival->GetNode().GetTransform().SetPosition(options.rivalAt);
             if (!options.circuit) rival->waypoints.clear();
         }
-        if (options.tutorial) GetScene().CreateNode("Tutorial").AddComponent<TutorialStandIn>();
     }
     StoryHouse() : StoryHouse(Options{}) {}
     ~StoryHouse() {
@@ -83,6 +83,11 @@ public:
     engine::Scene& GetScene() { return engine->GetScene(); }
     const std::string& SceneName() { return GetScene().Name(); }
     engine::Node* Find(const std::string& path) { return GetScene().Find(path); }
+    template <class T>
+    T* Find(const std::string& path) {
+        engine::Node* node = Find(path);
+        return node ? node->GetComponent<T>() : nullptr;
+    }
     game::GrannyStory& Granny() { return *Find("/Cast/Granny")->GetComponent<game::GrannyStory>(); }
     engine::Node& GrannyNode() { return *Find("/Cast/Granny"); }
     engine::Animator& GrannyAnimator() { return *Find("/Cast/Granny")->GetComponent<engine::Animator>(); }
@@ -90,6 +95,7 @@ public:
     game::CatPlayer& Player() { return *game::CatPlayer::Instance; }
     engine::Node& Cat() { return Player().GetNode(); }
     game::BadsCount& Tally() { return *game::BadsCount::Instance; }
+    game::Tutorial& Tutorial() { return *game::Tutorial::Instance; }
     engine::Node& RivalNode() { return rival->GetNode(); }
     game::CatOpponent& Rival() { return *rival; }
     engine::NavAgent& RivalAgent() { return *RivalNode().GetComponent<engine::NavAgent>(); }

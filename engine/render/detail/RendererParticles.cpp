@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/DebugLines.h"
+#include "engine/render/ParticleBillboard.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/detail/RendererImpl.h"
 #include "engine/scene/Node.h"
@@ -59,20 +60,14 @@ void RendererState::ParticlePass(Scene& scene, const FrameView& view, Renderer::
     for (const ParticleEmitter* emitter : emitters) {
         const ParticlePreset& preset = *emitter->preset;
         vertices.clear();
+        const BillboardView facing{view.position, view.right, view.up};
         for (const Particle& p : emitter->Particles()) {
-            const float t = p.age / p.lifetime;
-            const float half = 0.5f * p.size * preset.SizeAt(t);
-            const float a = p.rotation * kDeg2Rad;
-            const Vec3 axisX = (view.right * std::cos(a) + view.up * std::sin(a)) * half;
-            const Vec3 axisY = (view.up * std::cos(a) - view.right * std::sin(a)) * half;
-            const Vec3 centre = emitter->WorldPosition(p);
+            const ParticleBillboard quad =
+                BillboardFor(preset, p, emitter->WorldPosition(p), p.velocity, facing);
             ParticleVertex v;
-            Pack(preset.ColorAt(t), v.color);
+            Pack(preset.ColorAt(p.age / p.lifetime), v.color);
             for (const Vec2& c : corners) {
-                v.position = centre + axisX * c.x + axisY * c.y;
-                // The mark is a picture with an up side: it does not roll.
-                if (preset.sprite == ParticleSprite::Mark)
-                    v.position = centre + (view.right * c.x + view.up * c.y) * half;
+                v.position = quad.centre + quad.axisX * c.x + quad.axisY * c.y;
                 v.corner = c;
                 vertices.push_back(v);
             }
