@@ -181,7 +181,7 @@ void SoakWatch::OnFrameEnd(const engine::Scene& scene, std::int64_t frame) {
                 out = true;
                 ++_belowFloor;
                 Problem("below the kill floor", body->GetNode().Path());
-            } else if (_hasHouse && body->IsLive() &&
+            } else if (_hasHouse && playing && body->IsLive() &&
                        (glm::any(glm::lessThan(p, _houseMin)) || glm::any(glm::greaterThan(p, _houseMax)))) {
                 out = true;
                 ++_outsideHouse;

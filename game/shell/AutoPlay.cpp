@@ -23,6 +23,7 @@
 #include "game/player/TovrinInputs.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/PauseMenu.h"
+#include "game/story/Tutorial.h"
 
 namespace game {
 namespace {
@@ -367,8 +368,28 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
     }
     _inBoxSince = -1.0;
 
+    // The first visit's tutorial: the pot it points at, then the box.
+    const Tutorial* tutorial =
+        Tutorial::Instance && Tutorial::Instance->IsLive() ? Tutorial::Instance : nullptr;
+    const bool tutorialBox =
+        tutorial && !tutorial->tutorialComplete && tutorial->tutorialStage == 1 && tutorial->box.Get();
+    if (tutorial && !tutorial->tutorialComplete && tutorial->tutorialStage == 0 &&
+        tutorial->flowerPot.Get() && !tutorial->flowerPot.Get()->activated &&
+        _object.Get() != tutorial->flowerPot.Get()) {
+        _object = tutorial->flowerPot.Get();
+        _goal = Goal::Object;
+        _goalSince = now;
+        _lastPath = -1.0;
+    }
+    if (tutorialBox && _box.Get() != tutorial->box.Get()) {
+        _box = tutorial->box.Get();
+        _goal = Goal::Box;
+        _goalSince = now;
+        _lastPath = -1.0;
+    }
+
     // Hunted: to the nearest box, unless the bot means to be caught.
-    if (hunted && _plan.aim != Aim::BlackWins) {
+    if ((hunted && _plan.aim != Aim::BlackWins) || tutorialBox) {
         if (_goal != Goal::Box) {
             Box* nearest = nullptr;
             float best = 1e9f;

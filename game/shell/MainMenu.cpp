@@ -75,8 +75,9 @@ void MainMenu::OnUpdate() {
     bool touched = input.PointerPressedThisFrame() || !input.KeysDownThisFrame().empty();
     for (const engine::Touch& touch : input.Touches())
         touched = touched || touch.phase == engine::TouchPhase::Began;
-    // The bot's own taps are no player's.
-    if (touched && !bot.Active()) idleSince = now;
+    // Any tap counts, the bot's too: a recording of the bot's run, played back without it, must see the
+    // same minute go by.
+    if (touched) idleSince = now;
     if (bot.Active() || now - idleSince < kAttractAfter) return;
     const engine::Engine* engine = engine::Engine::Current();
     bot.Start({gameMode, AutoPlay::Aim::Any, engine ? engine->Config().seed : 1});
