@@ -36,8 +36,9 @@ TEST_P(GoldenReplay, GoesThroughTheSameStatesAsWhenItWasRecorded) {
     const fs::path data = dir.Path() / "data";
     const fs::path hashes = dir.Path() / "hashes.txt";
     const fs::path log = dir.Path() / "log.txt";
-    // A player who answered the analytics question: the menu asks nothing.
-    testing_support::StoreSettings(data, {{"analytics_consent", 1}});
+    // A player who answered the analytics question and was asked for a review: the menu asks nothing, and
+    // leaving a box asks nothing either.
+    testing_support::StoreSettings(data, {{"analytics_consent", 1}, {"reviewRequested", 1}});
     const std::string command = std::string(GP_GINGERPAW_EXE) + " --headless --mute --seed 1 --frames " +
                                 std::to_string(replay.frames) + " --input " +
                                 (folder / (std::string(replay.name) + ".input.json")).string() +
@@ -57,8 +58,8 @@ TEST_P(GoldenReplay, GoesThroughTheSameStatesAsWhenItWasRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, GoldenReplay,
-                         ::testing::Values(Replay{"sandbox_loop", 1275}, Replay{"story_black_cat_wins", 1100},
-                                           Replay{"story_ginger_cat_wins", 2500}),
+                         ::testing::Values(Replay{"sandbox_loop", 1275}, Replay{"story_black_cat_wins", 1290},
+                                           Replay{"story_ginger_cat_wins", 3510}),
                          [](const ::testing::TestParamInfo<Replay>& param) {
                              std::string name = param.param.name;
                              std::erase(name, '_');
