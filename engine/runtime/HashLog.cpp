@@ -124,7 +124,7 @@ std::optional<HashLog> HashLog::Read(const std::filesystem::path& file, std::str
             }
             log.listings.back().second.push_back(std::move(change));
         } else {
-            return fail("a \"tick\", \"items\", \"n\", \"=\" or \"-\" line");
+            return fail("a \"tick\", \"items\", \"p\", \"n\", \"=\" or \"-\" line");
         }
     }
     return log;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -101,6 +102,8 @@ void InputRecorder::OnEvent(const InputEvent& event) {
 }
 
 nlohmann::json InputRecorder::ReadRecord(Scene& scene) const {
+    // The record's values as they are, to the last bit: played back, they must give the same frame.
+    const ExactFieldNumbers exact;
     nlohmann::json values = nlohmann::json::object();
     for (Node* node : scene.AllNodes()) {
         if (node->IsDestroying() || !node->IsActiveInHierarchy()) continue;

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/Scene.h"
 
 namespace engine::state_hash {
@@ -109,6 +110,7 @@ std::uint64_t EngineHash() {
 // costs strings, so a walk that only hashes passes `named` false and gets empty names.
 template <class Visit>
 void Walk(const Scene& scene, bool named, Visit&& visit) {
+    const ExactFieldNumbers exact;
     std::unordered_map<std::string, int> seenPaths;
     std::string path;
     std::string field;

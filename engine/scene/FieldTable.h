@@ -16,7 +16,20 @@
 namespace engine {
 
 enum class FieldKind {
-    Bool, Int, Float, String, Enum, Vec2, Vec3, Rotation, Color, NodeRef, ComponentRef, Asset, Binding, List
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Rotation,
+    Color,
+    NodeRef,
+    ComponentRef,
+    Asset,
+    Binding,
+    List
 };
 const char* FieldKindName(FieldKind kind);
 // A content value as an error message quotes it: its JSON text, cut short when long.
@@ -36,6 +49,16 @@ public:
     virtual void PopPlace() {}
 };
 
+// While one lives, fields save their numbers whole (every bit of a float) instead of rounded to five decimals
+// as dumps show them: what compares runs bit for bit, or writes input to be read back, opens one.
+class ExactFieldNumbers {
+public:
+    ExactFieldNumbers();
+    ~ExactFieldNumbers();
+    ExactFieldNumbers(const ExactFieldNumbers&) = delete;
+    ExactFieldNumbers& operator=(const ExactFieldNumbers&) = delete;
+};
+
 // How one C++ type reads from and writes to content. Specialized below for every field kind.
 template <class V, class Enable = void>
 struct FieldTraits;
@@ -44,9 +67,9 @@ struct FieldTraits;
 struct Field {
     std::string name;
     FieldKind kind = FieldKind::Float;
-    bool config = true;          // loadable from content; false: run-time state, dumped only
-    bool reference = false;      // resolved after every node of the scene exists
-    std::string expected;        // what content must hold here, for error messages ("a number")
+    bool config = true;      // loadable from content; false: run-time state, dumped only
+    bool reference = false;  // resolved after every node of the scene exists
+    std::string expected;    // what content must hold here, for error messages ("a number")
     std::vector<std::string> enumNames;
     std::function<nlohmann::json(const Component&)> save;
     std::function<bool(Component&, const nlohmann::json&, FieldContext&)> load;
@@ -80,7 +103,8 @@ public:
         return _operations;
     }
 
-    // Everything of `base` (fields and operations) comes first, as a derived class's table begins with its base's.
+    // Everything of `base` (fields and operations) comes first, as a derived class's table begins with its
+    // base's.
     void Append(const FieldTable& base);
 
 private:
@@ -125,7 +149,7 @@ public:
             return value;
         };
         field.load = [member, names, expected = field.expected](Component& c, const nlohmann::json& json,
-                                                                   FieldContext& context) {
+                                                                FieldContext& context) {
             if (json.is_number_integer() && !json.is_number_unsigned() && json.get<long long>() >= 0 &&
                 json.get<long long>() < static_cast<long long>(names.size())) {
                 static_cast<T&>(c).*member = static_cast<E>(json.get<long long>());
@@ -151,13 +175,16 @@ public:
     }
     // A field read and written through functions (a property).
     template <class V>
-    Builder& Property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {
+    Builder& Property(std::string name, std::function<V(const T&)> get,
+                      std::function<void(T&, const V&)> set) {
         Field field;
         field.name = std::move(name);
         field.kind = FieldTraits<V>::kKind;
         field.config = static_cast<bool>(set);
         field.expected = FieldTraits<V>::Expected();
-        field.save = [get](const Component& c) { return FieldTraits<V>::Save(get(static_cast<const T&>(c))); };
+        field.save = [get](const Component& c) {
+            return FieldTraits<V>::Save(get(static_cast<const T&>(c)));
+        };
         if (set) {
             field.load = [set](Component& c, const nlohmann::json& json, FieldContext& context) {
                 V value{};

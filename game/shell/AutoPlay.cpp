@@ -283,17 +283,24 @@ bool AutoPlay::SteerAlongPath(engine::Scene& scene, TovrinInputs& record, engine
         _lastPlace = here;
         _lastProgress = now;
     } else if (now - _lastProgress > kStuckAfter && now >= _unstickUntil) {
-        _unstickUntil = now + 0.6;
+        // Each try that does not free it goes farther: a step aside, then a turn and a leap ahead.
+        ++_unstickTries;
+        _unstickUntil = now + 0.6 + 0.2 * std::min(_unstickTries, 5);
         _unstickSide = NextRandom() < 0.5f ? -1.0f : 1.0f;
         _lastProgress = now;
         _lastPath = -1.0;
     }
     if (now < _unstickUntil) {
-        record.MoveInput(engine::Vec2{_unstickSide, -0.4f});
+        const bool leap = _unstickTries % 2 == 0;
+        record.MoveInput(leap ? engine::Vec2{0.3f * _unstickSide, 1.0f} : engine::Vec2{_unstickSide, -0.4f});
         record.JumpInput(true);
-        record.LookDistanceInput(engine::Vec2{0.0f});
+        record.SprintInput(leap);
+        const float perStep = FirstPersonController::kLookReferenceStep *
+                              std::max(0.01f, FirstPersonController::Instance->RotationSpeed);
+        record.LookDistanceInput(engine::Vec2{leap ? 4.0f * _unstickSide / perStep : 0.0f, 0.0f});
         return false;
     }
+    if (now - _lastProgress < 0.1) _unstickTries = 0;
     const float turn = Wrap(Yaw(next - here) - Yaw(cat.GetTransform().Forward()));
     TurnToward(record, cat, next + engine::Vec3{0.0f, 0.3f, 0.0f}, 1.0f);
     // Walk while facing the way; slow down in a sharp turn.

@@ -108,6 +108,7 @@ private:
     double _lastProgress = 0.0;
     double _unstickUntil = 0.0;
     float _unstickSide = 1.0f;
+    int _unstickTries = 0;
     double _inBoxSince = -1.0;
     double _calmSince = 0.0;
     double _nextAct = 0.0;
