@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "app/Register.h"
 #include "app/Scenes.h"
+#include "app/Soak.h"
 #include "app/StartupProfile.h"
 #include "app/Warmup.h"
 #include "engine/audio/Audio.h"
@@ -31,10 +33,14 @@
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FramePacer.h"
+#include "engine/runtime/HashLog.h"
+#include "engine/runtime/InputRecorder.h"
 #include "engine/runtime/InputScript.h"
+#include "engine/runtime/StateHash.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/UiOverlay.h"
 #include "game/services/LocalAnalytics.h"
+#include "game/shell/AutoPlay.h"
 #include "game/shell/GameSettings.h"
 
 namespace app {
@@ -106,6 +112,9 @@ struct GameSession {
     std::unique_ptr<engine::UiOverlay> ui;
     std::optional<engine::InputScript> script;
     std::optional<engine::DumpWriter> dump;
+    std::optional<engine::InputRecorder> recorder;
+    std::optional<engine::HashLogWriter> hashes;
+    std::optional<SoakWatch> soak;
     engine::FramePacer pacer;  // the player's frame-rate cap
     bool paced = false;        // the cap has been applied to the window once
     bool running = true;
@@ -205,9 +214,56 @@ bool GameSession::Start() {
         }
         script->Attach(*engine);
     }
-    if (!options.dumpFile.empty()) {
-        dump.emplace(options.dumpFile, options.dumpAt);
-        engine->SetFrameEndHook([this](std::int64_t frame) { dump->OnFrameEnd(engine->GetScene(), frame); });
+    if (!options.recordFile.empty()) {
+        recorder.emplace(options.recordFile, "TovrinInputs",
+                         std::vector<std::string>{"move", "look", "jump", "sprint", "lookKind"});
+        std::string error;
+        if (!recorder->Open(error)) {
+            engine::Log::Error("record: " + error);
+            return false;
+        }
+        recorder->Attach(*engine);
+    }
+    // What writes the player's input record directly does so after the controls' relays and before anyone
+    // reads it; the recorder sees what it wrote.
+    game::AutoPlay& bot = game::AutoPlay::Get();
+    bot.Attach(*engine);
+    engine->AddStepHook(engine::FrameStep::Time, [this, &bot] {
+        if (recorder) recorder->BeforeDirectWrites(engine->GetScene());
+        bot.DriveRecord(engine->GetScene());
+        if (recorder) recorder->AfterDirectWrites(engine->GetScene());
+    });
+    if (!options.bot.empty()) {
+        game::AutoPlay::Plan plan;
+        plan.mode = options.bot == "story" ? game::GameMode::Story : game::GameMode::Sandbox;
+        plan.aim = options.botAim == "ginger"  ? game::AutoPlay::Aim::GingerWins
+                   : options.botAim == "black" ? game::AutoPlay::Aim::BlackWins
+                                               : game::AutoPlay::Aim::Any;
+        plan.seed = options.seed;
+        bot.Start(plan);
+    }
+    if (!options.dumpFile.empty()) dump.emplace(options.dumpFile, options.dumpAt);
+    if (!options.hashFile.empty()) {
+        hashes.emplace(options.hashFile, options.hashEvery > 0 ? options.hashEvery : 1,
+                       options.hashItemsEvery);
+        std::string error;
+        if (!hashes->Open(error)) {
+            engine::Log::Error("hash: " + error);
+            return false;
+        }
+    }
+    if (!options.soakReport.empty()) soak.emplace(options.soakReport);
+    if (dump || hashes || soak || options.hashEvery > 0) {
+        engine->SetFrameEndHook([this](std::int64_t frame) {
+            const engine::Scene& scene = engine->GetScene();
+            if (dump) dump->OnFrameEnd(scene, frame);
+            if (hashes) hashes->OnFrameEnd(scene, frame);
+            if (soak) soak->OnFrameEnd(scene, frame);
+            if (options.hashEvery > 0 && frame % options.hashEvery == 0) {
+                std::printf("tick %lld hash %s\n", static_cast<long long>(frame),
+                            engine::state_hash::Hex(engine::state_hash::Of(scene)).c_str());
+            }
+        });
     }
 
     const std::string first = options.scene.empty() ? scenes->BuildList().front() : options.scene;
@@ -296,6 +352,29 @@ int GameSession::Finish() {
             code = 1;
         }
     }
+    if (recorder) {
+        std::string error;
+        if (!recorder->Finish(error)) {
+            engine::Log::Error("record: " + error);
+            code = 1;
+        }
+    }
+    if (soak) {
+        std::string error;
+        if (!soak->Write(error)) {
+            engine::Log::Error("soak: " + error);
+            code = 1;
+        }
+    }
+    if (hashes) {
+        std::string error;
+        if (!hashes->Finish(error)) {
+            engine::Log::Error("hash: " + error);
+            code = 1;
+        }
+    }
+    std::fflush(stdout);
+    game::AutoPlay::Get().Detach();
     engine::Prefs::Shutdown();
     return code;
 }

@@ -34,6 +34,17 @@ const char* Usage() {
            "                        content installed beside the executable, else the source tree's)\n"
            "  --size WxH            screen size in pixels (default 1280x720)\n"
            "  --input FILE          play a JSON input script\n"
+           "  --record FILE         write what the player did as an input script that --input plays back\n"
+           "                        (the run goes at a fixed step: 1/60 unless --fixed-step says)\n"
+           "  --bot MODE            the game plays itself (story or sandbox) through the player's controls;\n"
+           "                        any touch or key takes over\n"
+           "  --bot-aim AIM         the story bot seeks an ending: any (default), ginger or black (which\n"
+           "                        cat wins)\n"
+           "  --soak-report FILE    watch the run for non-finite values, bodies out of the house, stuck\n"
+           "                        and endless states and memory growth; write what was seen as JSON\n"
+           "  --hash-every N        print \"tick N hash H\", the hash of the whole state, every N frames\n"
+           "  --hash-file FILE      write the state hash of every frame (or every --hash-every N) and\n"
+           "                        every --hash-items-every N frames (10) each node's and field's\n"
            "  --dump FILE           write scene snapshots as JSON\n"
            "  --dump-at N,M,...     frames to snapshot (default: the last); one never reached fails the run\n"
            "  --screenshot FILE     write a PNG of the last frame (windowed)\n"
@@ -122,6 +133,32 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--input") {
             if (!value(options.inputFile)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(options.recordFile)) return std::nullopt;
+        } else if (arg == "--hash-every" || arg == "--hash-items-every") {
+            std::int64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = arg + " expects a whole number of frames from 1, found \"" + v + "\"";
+                return std::nullopt;
+            }
+            (arg == "--hash-every" ? options.hashEvery : options.hashItemsEvery) = n;
+        } else if (arg == "--bot") {
+            if (!value(options.bot)) return std::nullopt;
+            if (options.bot != "story" && options.bot != "sandbox") {
+                error = "--bot expects story or sandbox, found \"" + options.bot + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--soak-report") {
+            if (!value(options.soakReport)) return std::nullopt;
+        } else if (arg == "--bot-aim") {
+            if (!value(options.botAim)) return std::nullopt;
+            if (options.botAim != "any" && options.botAim != "ginger" && options.botAim != "black") {
+                error = "--bot-aim expects any, ginger or black, found \"" + options.botAim + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--hash-file") {
+            if (!value(options.hashFile)) return std::nullopt;
         } else if (arg == "--dump") {
             if (!value(options.dumpFile)) return std::nullopt;
         } else if (arg == "--dump-at") {
@@ -174,7 +211,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 std::to_string(*options.frames) + ")";
         return std::nullopt;
     }
-    if (options.headless && options.fixedStep == 0.0) options.fixedStep = 1.0 / 60.0;
+    // A recorded run is replayed at a fixed step, so it is played at one: the same frames, the same times.
+    if ((options.headless || !options.recordFile.empty()) && options.fixedStep == 0.0) {
+        options.fixedStep = 1.0 / 60.0;
+    }
     return options;
 }
 

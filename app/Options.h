@@ -21,6 +21,13 @@ struct Options {
     int width = 1280;                    // --size WxH
     int height = 720;
     std::string inputFile;             // --input FILE
+    std::string recordFile;            // --record FILE: write what the player did as an input script
+    std::int64_t hashEvery = 0;        // --hash-every N: print the state hash every N frames
+    std::string hashFile;              // --hash-file FILE: write the state hashes (a golden replay's)
+    std::int64_t hashItemsEvery = 10;  // --hash-items-every N: the pieces' hashes in the hash file
+    std::string bot;                   // --bot MODE: the game plays itself, "story" or "sandbox"
+    std::string soakReport;            // --soak-report FILE: watch the run for faults and write what was seen
+    std::string botAim = "any";        // --bot-aim any | ginger | black: which ending the story bot seeks
     std::string dumpFile;              // --dump FILE
     std::set<std::int64_t> dumpAt;     // --dump-at N,M,...
     std::string screenshot;            // --screenshot FILE (windowed, after the last frame)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,12 @@ class Input {
 public:
     static Input& Current();
 
-    void Queue(const InputEvent& event) { _pending.push_back(event); }
+    void Queue(const InputEvent& event) {
+        if (_observer) _observer(event);
+        _pending.push_back(event);
+    }
+    // Sees every event as it is queued, before any frame reads it (the input recorder).
+    void SetObserver(std::function<void(const InputEvent&)> observer) { _observer = std::move(observer); }
     // Turns the queued events into this frame's state. Touches without an event are Stationary; a touch that
     // ended or was cancelled is reported once with that phase and is gone the frame after.
     void BeginFrame();
@@ -107,6 +113,7 @@ public:
     bool GetKey(std::string_view name) const;      // held
     bool GetKeyDown(std::string_view name) const;  // pressed this frame
     bool GetKeyUp(std::string_view name) const;    // released this frame
+    const std::unordered_set<std::string>& KeysDownThisFrame() const { return _keysDown; }
 
     // The game lost the player's attention this frame (the window lost focus, the phone sent the app to the
     // background) or got it back; HasFocus says which holds now (true at start).
@@ -126,6 +133,7 @@ public:
 
 private:
     std::vector<InputEvent> _pending;
+    std::function<void(const InputEvent&)> _observer;
     std::vector<Touch> _touches;
     bool _pointerPressed = false;
     bool _pointerReleased = false;

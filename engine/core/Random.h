@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,8 @@ namespace engine {
 class Random {
 public:
     static void Seed(std::uint64_t seed);
+    // Where the sequence stands, for the state hash that compares runs.
+    static std::array<std::uint32_t, 4> State() { return {_state[0], _state[1], _state[2], _state[3]}; }
     // A float in [0, 1).
     static float Value();
     // A float in [min, max]; min when max < min.

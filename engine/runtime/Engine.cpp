@@ -99,6 +99,7 @@ bool Engine::CallOperation(std::string_view path, std::string_view operation, st
     for (Component* c : node->GetComponents<Component>()) {
         const FieldTable& table = ComponentRegistry::FieldsOf(*c);
         if (!table.HasOperation(operation)) continue;
+        if (_callObserver) _callObserver(path, operation);
         if (c->IsLive()) _scene.Call(*c, "a bound operation", [&] { table.Call(*c, operation); });
         return true;
     }

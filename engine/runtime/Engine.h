@@ -51,6 +51,11 @@ public:
     // Called at the very end of each frame, after the End of frame step (dumps, screenshots).
     void SetFrameEndHook(std::function<void(std::int64_t frame)> hook) { _frameEnd = std::move(hook); }
 
+    // Sees every bound operation that CallOperation found and called (the input recorder).
+    void SetCallObserver(std::function<void(std::string_view path, std::string_view operation)> observer) {
+        _callObserver = std::move(observer);
+    }
+
     // Calls a named operation on the first component of the node at `path` that offers it, as a bound button
     // does. False (and a log line) when the node or the operation does not exist.
     bool CallOperation(std::string_view path, std::string_view operation);
@@ -68,6 +73,7 @@ private:
     std::array<std::vector<std::function<void()>>, kFrameSteps.size()> _hooks;  // per step
     std::function<void(std::int64_t, double)> _feeder;
     std::function<void(std::int64_t)> _frameEnd;
+    std::function<void(std::string_view, std::string_view)> _callObserver;
 };
 
 }  // namespace engine

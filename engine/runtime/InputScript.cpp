@@ -7,11 +7,65 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
 
 namespace engine {
 
+namespace {
+// Field values of a "set" event go through the field table as content does; a value of the wrong kind is
+// said, not guessed at.
+class SetContext final : public FieldContext {
+public:
+    Node* FindNode(std::string_view) override { return nullptr; }
+    void Error(std::string message) override {
+        if (error.empty()) error = std::move(message);
+    }
+    std::string error;
+};
+
+Component* FirstLive(Scene& scene, std::string_view type) {
+    for (Node* node : scene.AllNodes()) {
+        if (node->IsDestroying() || !node->IsActiveInHierarchy()) continue;
+        for (const auto& c : node->Components()) {
+            if (c->TypeName() == type && c->IsLive()) return c.get();
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
 void InputScript::Attach(Engine& engine) {
     engine.SetInputFeeder([this, &engine](std::int64_t frame, double time) { Feed(engine, frame, time); });
+    // The record's values land once the controls have relayed this frame's input, before anyone reads it.
+    engine.AddStepHook(FrameStep::Time, [this, &engine] { ApplySets(engine); });
+}
+
+void InputScript::ApplySets(Engine& engine) {
+    for (const Event* event : _sets) {
+        const std::string& type = _names[event->name];
+        Component* target = FirstLive(engine.GetScene(), type);
+        std::string problem;
+        if (!target) {
+            // Between scenes (a fade, a cut scene) there is no record to set: nothing is lost.
+            continue;
+        }
+        const FieldTable& table = ComponentRegistry::FieldsOf(*target);
+        for (const auto& [name, value] : _values[event->node].items()) {
+            const Field* field = table.Find(name);
+            SetContext context;
+            if (!field || !field->load) {
+                problem = type + " has no field \"" + name + "\"";
+            } else if (!field->load(*target, value, context)) {
+                problem = type + "." + name + ": " + context.error;
+            }
+            if (!problem.empty()) break;
+        }
+        if (!problem.empty() && ++_failedCalls <= kLoggedFailures) {
+            Log::Error("input: " + Place(*event) + ": " + problem);
+        }
+    }
+    _sets.clear();
 }
 
 std::size_t InputScript::Pending() const {
@@ -37,6 +91,32 @@ void InputScript::Deliver(Engine& engine, const Event& event) {
     InputEvent input;
     input.position = Vec2{event.x, event.y};
     switch (event.kind) {
+        case Event::Kind::PointerMove:
+            input.kind = InputEvent::Kind::PointerMove;
+            break;
+        case Event::Kind::PointerDelta:
+            input.kind = InputEvent::Kind::PointerDelta;
+            break;
+        case Event::Kind::GamepadAxis:
+            input.kind = InputEvent::Kind::GamepadAxis;
+            input.id = event.id;
+            input.value = event.x;
+            input.position = Vec2{0.0f};
+            break;
+        case Event::Kind::GamepadButton:
+            input.kind = InputEvent::Kind::GamepadButton;
+            input.id = event.id;
+            input.down = event.down;
+            input.position = Vec2{0.0f};
+            break;
+        case Event::Kind::Focus:
+            input.kind = InputEvent::Kind::Focus;
+            input.down = event.down;
+            input.position = Vec2{0.0f};
+            break;
+        case Event::Kind::Set:
+            _sets.push_back(&event);
+            return;
         case Event::Kind::Touch:
             input.kind = InputEvent::Kind::Touch;
             input.touchPhase = event.phase;

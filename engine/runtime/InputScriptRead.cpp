@@ -22,13 +22,12 @@ struct KindKeys {
     std::vector<const char*> fields;
 };
 const KindKeys kKinds[] = {
-    {"touch", {"id", "x", "y"}},
-    {"pointer", {"x", "y"}},
-    {"key", {"down"}},
-    {"call", {"node"}},
+    {"touch", {"id", "x", "y"}}, {"pointer", {"x", "y"}},    {"key", {"down"}}, {"call", {"node"}},
+    {"axis", {"id", "value"}},   {"button", {"id", "down"}}, {"focus", {}},     {"set", {"fields"}},
 };
 const char* const kWhen[] = {"frame", "t"};
-const char* const kKindList = "\"touch\", \"pointer\", \"key\" or \"call\"";
+const char* const kKindList =
+    "\"touch\", \"pointer\", \"key\", \"call\", \"axis\", \"button\", \"focus\" or \"set\"";
 
 std::string Quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
@@ -74,8 +73,14 @@ std::string FormatNumber(double value) {
 class EventReader {
 public:
     EventReader(const json& object, const std::string& fileName, std::size_t index,
-                std::unordered_map<std::string, std::uint32_t>& nameIds, std::vector<std::string>& names)
-        : _object(object), _fileName(fileName), _index(index), _nameIds(nameIds), _names(names) {}
+                std::unordered_map<std::string, std::uint32_t>& nameIds, std::vector<std::string>& names,
+                std::vector<json>& values)
+        : _object(object),
+          _fileName(fileName),
+          _index(index),
+          _nameIds(nameIds),
+          _names(names),
+          _values(values) {}
 
     // False, with `error` saying where and what was expected, when the object is no event the script allows.
     bool Read(InputScript::Event& event, std::string& error) {
@@ -161,6 +166,7 @@ private:
     std::size_t _index;
     std::unordered_map<std::string, std::uint32_t>& _nameIds;
     std::vector<std::string>& _names;
+    std::vector<json>& _values;
     std::string _error;
 };
 
@@ -222,11 +228,19 @@ bool EventReader::ReadEvent(InputScript::Event& event) {
         return true;
     }
     if (name == "pointer") {
-        static const std::pair<const char*, Kind> kActions[] = {
-            {"press", Kind::PointerPress}, {"release", Kind::PointerRelease}, {"cancel", Kind::PointerCancel}};
+        static const std::pair<const char*, Kind> kActions[] = {{"press", Kind::PointerPress},
+                                                                {"release", Kind::PointerRelease},
+                                                                {"cancel", Kind::PointerCancel},
+                                                                {"move", Kind::PointerMove},
+                                                                {"delta", Kind::PointerDelta}};
         if (!OneOf("pointer", kActions, event.kind)) return false;
         // The system taking the pointer back happens wherever it is: a cancel has no position.
         if (event.kind == Kind::PointerCancel) return true;
+        // A motion goes either way.
+        if (event.kind == Kind::PointerDelta) {
+            return Number("x", -InputScript::kMaxPixels, InputScript::kMaxPixels, "pixels", event.x) &&
+                   Number("y", -InputScript::kMaxPixels, InputScript::kMaxPixels, "pixels", event.y);
+        }
         return Number("x", 0.0, InputScript::kMaxPixels, "pixels", event.x) &&
                Number("y", 0.0, InputScript::kMaxPixels, "pixels", event.y);
     }
@@ -241,6 +255,51 @@ bool EventReader::ReadEvent(InputScript::Event& event) {
             return Fail("down", "expected true or false, found " + Found("down"));
         }
         event.down = down->get<bool>();
+        return true;
+    }
+    if (name == "axis" || name == "button") {
+        std::int64_t id = 0;
+        const auto which = _object.find(name == "axis" ? "axis" : "button");
+        if (!which->is_boolean() && !(which->is_number_integer() && which->get<std::int64_t>() == 0) &&
+            !(which->is_string() && which->get_ref<const std::string&>() == "pad")) {
+            return Fail(name, "expected \"pad\" (the one gamepad), found " +
+                                  Found(name == "axis" ? "axis" : "button"));
+        }
+        if (!Whole("id", 0, 31, id)) return false;
+        event.id = static_cast<std::int32_t>(id);
+        if (name == "axis") {
+            event.kind = Kind::GamepadAxis;
+            return Number("value", -1.0, 1.0, "stick or trigger", event.x);
+        }
+        event.kind = Kind::GamepadButton;
+        const auto down = _object.find("down");
+        if (down == _object.end() || !down->is_boolean()) {
+            return Fail("down", "expected true or false, found " + Found("down"));
+        }
+        event.down = down->get<bool>();
+        return true;
+    }
+    if (name == "focus") {
+        event.kind = Kind::Focus;
+        const auto focus = _object.find("focus");
+        if (!focus->is_boolean())
+            return Fail("focus", "expected true (back) or false (lost), found " + Found("focus"));
+        event.down = focus->get<bool>();
+        return true;
+    }
+    if (name == "set") {
+        event.kind = Kind::Set;
+        if (!Name("set", InputScript::kMaxNameChars, false, "a component type such as \"TovrinInputs\"",
+                  event.name)) {
+            return false;
+        }
+        const auto fields = _object.find("fields");
+        if (fields == _object.end() || !fields->is_object() || fields->empty()) {
+            return Fail("fields", "expected an object of field values such as {\"move\": [0, 1]}, found " +
+                                      Found("fields"));
+        }
+        event.node = static_cast<std::uint32_t>(_values.size());
+        _values.push_back(*fields);
         return true;
     }
     event.kind = Kind::Call;
@@ -303,7 +362,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         json& object = (*document)[i];
         Event event;
         event.index = static_cast<std::uint32_t>(i);
-        EventReader reader(object, fileName, i, nameIds, script._names);
+        EventReader reader(object, fileName, i, nameIds, script._names, script._values);
         if (!reader.Read(event, error)) return std::nullopt;
         script._events.push_back(event);
         // Each object goes as soon as it is read, so its memory serves what comes next.

@@ -15,20 +15,34 @@ namespace engine {
 
 const char* FieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "string";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::Vec2: return "vec2";
-        case FieldKind::Vec3: return "vec3";
-        case FieldKind::Rotation: return "rotation";
-        case FieldKind::Color: return "colour";
-        case FieldKind::NodeRef: return "node reference";
-        case FieldKind::ComponentRef: return "component reference";
-        case FieldKind::Asset: return "asset";
-        case FieldKind::Binding: return "binding";
-        case FieldKind::List: return "list";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::Vec2:
+            return "vec2";
+        case FieldKind::Vec3:
+            return "vec3";
+        case FieldKind::Rotation:
+            return "rotation";
+        case FieldKind::Color:
+            return "colour";
+        case FieldKind::NodeRef:
+            return "node reference";
+        case FieldKind::ComponentRef:
+            return "component reference";
+        case FieldKind::Asset:
+            return "asset";
+        case FieldKind::Binding:
+            return "binding";
+        case FieldKind::List:
+            return "list";
     }
     return "?";
 }
@@ -62,7 +76,9 @@ std::string FoundText(const nlohmann::json& value) {
 }
 
 namespace {
-std::string Found(const nlohmann::json& j) { return FoundText(j); }
+std::string Found(const nlohmann::json& j) {
+    return FoundText(j);
+}
 bool Fail(FieldContext& context, const std::string& expected, const nlohmann::json& j) {
     context.Error("expected " + expected + ", found " + Found(j));
     return false;
@@ -77,9 +93,12 @@ bool ReadFloats(const nlohmann::json& j, float* out, std::size_t count) {
     }
     return true;
 }
-// Numbers dumped with a few digits so that dumps stay readable and stable.
+int g_exactNumbers = 0;  // scopes of ExactFieldNumbers open now
+// Numbers dumped with a few digits so that dumps stay readable and stable; every bit of them where a scope
+// of ExactFieldNumbers asks (the state hash, the input recorder).
 nlohmann::json Round(double v) {
     if (!std::isfinite(v)) return nullptr;
+    if (g_exactNumbers > 0) return v;
     return std::round(v * 1e5) / 1e5;
 }
 int HexDigit(char c) {
@@ -89,6 +108,13 @@ int HexDigit(char c) {
     return -1;
 }
 }  // namespace
+
+ExactFieldNumbers::ExactFieldNumbers() {
+    ++g_exactNumbers;
+}
+ExactFieldNumbers::~ExactFieldNumbers() {
+    --g_exactNumbers;
+}
 
 bool FieldTraits<bool>::Load(const nlohmann::json& j, bool& v, FieldContext& c) {
     if (!j.is_boolean()) return Fail(c, Expected(), j);
@@ -107,7 +133,9 @@ bool FieldTraits<int>::Load(const nlohmann::json& j, int& v, FieldContext& c) {
     return true;
 }
 
-nlohmann::json FieldTraits<float>::Save(float v) { return Round(v); }
+nlohmann::json FieldTraits<float>::Save(float v) {
+    return Round(v);
+}
 
 bool FieldTraits<float>::Load(const nlohmann::json& j, float& v, FieldContext& c) {
     if (!j.is_number() || !std::isfinite(j.get<double>())) return Fail(c, Expected(), j);
@@ -132,7 +160,9 @@ bool FieldTraits<std::string>::Load(const nlohmann::json& j, std::string& v, Fie
     return true;
 }
 
-nlohmann::json FieldTraits<Vec2>::Save(Vec2 v) { return {Round(v.x), Round(v.y)}; }
+nlohmann::json FieldTraits<Vec2>::Save(Vec2 v) {
+    return {Round(v.x), Round(v.y)};
+}
 bool FieldTraits<Vec2>::Load(const nlohmann::json& j, Vec2& v, FieldContext& c) {
     float f[2];
     if (!ReadFloats(j, f, 2)) return Fail(c, Expected(), j);
@@ -140,7 +170,9 @@ bool FieldTraits<Vec2>::Load(const nlohmann::json& j, Vec2& v, FieldContext& c) 
     return true;
 }
 
-nlohmann::json FieldTraits<Vec3>::Save(Vec3 v) { return {Round(v.x), Round(v.y), Round(v.z)}; }
+nlohmann::json FieldTraits<Vec3>::Save(Vec3 v) {
+    return {Round(v.x), Round(v.y), Round(v.z)};
+}
 bool FieldTraits<Vec3>::Load(const nlohmann::json& j, Vec3& v, FieldContext& c) {
     float f[3];
     if (!ReadFloats(j, f, 3)) return Fail(c, Expected(), j);
@@ -148,7 +180,9 @@ bool FieldTraits<Vec3>::Load(const nlohmann::json& j, Vec3& v, FieldContext& c) 
     return true;
 }
 
-nlohmann::json FieldTraits<Quat>::Save(Quat v) { return {Round(v.x), Round(v.y), Round(v.z), Round(v.w)}; }
+nlohmann::json FieldTraits<Quat>::Save(Quat v) {
+    return {Round(v.x), Round(v.y), Round(v.z), Round(v.w)};
+}
 bool FieldTraits<Quat>::Load(const nlohmann::json& j, Quat& v, FieldContext& c) {
     float f[4];
     if (ReadFloats(j, f, 3)) {
@@ -161,7 +195,8 @@ bool FieldTraits<Quat>::Load(const nlohmann::json& j, Quat& v, FieldContext& c) 
         v = glm::normalize(q);
         return true;
     }
-    if (j.is_object() && j.size() == 4 && j.contains("x") && j.contains("y") && j.contains("z") && j.contains("w")) {
+    if (j.is_object() && j.size() == 4 && j.contains("x") && j.contains("y") && j.contains("z") &&
+        j.contains("w")) {
         const nlohmann::json list = {j["x"], j["y"], j["z"], j["w"]};
         return Load(list, v, c);
     }

@@ -51,6 +51,16 @@ public:
     virtual void PopPlace() {}
 };
 
+// While one lives, fields save their numbers whole (every bit of a float) instead of rounded to five decimals
+// as dumps show them: what compares runs bit for bit, or writes input to be read back, opens one.
+class ExactFieldNumbers {
+public:
+    ExactFieldNumbers();
+    ~ExactFieldNumbers();
+    ExactFieldNumbers(const ExactFieldNumbers&) = delete;
+    ExactFieldNumbers& operator=(const ExactFieldNumbers&) = delete;
+};
+
 // How one C++ type reads from and writes to content. Specialized below for every field kind.
 template <class V, class Enable = void>
 struct FieldTraits;

@@ -27,6 +27,11 @@ public:
     engine::Ref<engine::Node> sandboxSprite;       // picture under bgImage's node while Sandbox is chosen
     engine::Ref<engine::UiText> modeText;          // shows the chosen mode's name
     engine::Ref<SceneTransition> sceneTransition;  // the play button's transition, whose target is set here
+    double idleSince =
+        0.0;  // game time of the last touch or key in the menu: the attract mode counts from it
+
+    // After this long in the menu without a touch or a key, the game plays itself (the attract mode).
+    static constexpr double kAttractAfter = 60.0;
 
     // Shows `mode` and makes it the play button's target; any other value changes nothing.
     void ChangeGameMode(GameMode mode);
@@ -37,6 +42,8 @@ public:
 
 protected:
     void OnCreate() override { Instance = this; }
+    void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -113,10 +113,11 @@ TEST(InputScript, ABrokenScriptNamesTheFileThePlaceAndWhatWasExpected) {
         {"{}", "script.json: expected a JSON array of input events, found {}"},
         {"[{\"frame\": 1, " + touch + "}, 5]", "script.json:/1: expected an event object"},
         {"[{\"frame\": 1}]",
-         "script.json:/0: expected one of \"touch\", \"pointer\", \"key\" or \"call\", found none"},
+         "script.json:/0: expected one of \"touch\", \"pointer\", \"key\", \"call\", \"axis\", \"button\", "
+         "\"focus\" or \"set\", found none"},
         {"[{\"frame\": 1, \"key\": \"W\", \"down\": true, \"call\": \"Press\", \"node\": \"/UI\"}]",
-         "script.json:/0/call: expected one event kind (\"touch\", \"pointer\", \"key\" or \"call\"), found "
-         "both \"key\" and \"call\""},
+         "script.json:/0/call: expected one event kind (\"touch\", \"pointer\", \"key\", \"call\", \"axis\", "
+         "\"button\", \"focus\" or \"set\"), found both \"key\" and \"call\""},
         // Keys the event's kind does not have, misspelt or of another kind, named with their place.
         {"[{\"frame\": 1, \"key\": \"W\", \"down\": true, \"kye\": \"S\"}]",
          "script.json:/0/kye: expected one of \"frame\", \"t\", \"key\", \"down\", found \"kye\""},
@@ -125,7 +126,8 @@ TEST(InputScript, ABrokenScriptNamesTheFileThePlaceAndWhatWasExpected) {
          "\"down\""},
         {"[{\"frame\": 1, \"kye\": \"W\", \"down\": true}]",
          "script.json:/0/kye: expected one of \"frame\", \"t\", \"touch\", \"id\", \"x\", \"y\", "
-         "\"pointer\", \"key\", \"down\", \"call\", \"node\", found \"kye\""},
+         "\"pointer\", \"key\", \"down\", \"call\", \"node\", \"axis\", \"value\", \"button\", \"focus\", "
+         "\"set\", \"fields\", found \"kye\""},
         {"[{\"frame\": 1, \"key\": \"W\", \"down\": true, \"a/b~\": 1}]",
          "script.json:/0/a~1b~0: expected one of"},
         // When.
@@ -170,7 +172,34 @@ TEST(InputScript, ABrokenScriptNamesTheFileThePlaceAndWhatWasExpected) {
         {"[{\"frame\": 1, \"pointer\": \"press\", \"x\": 16385, \"y\": 1}]",
          "script.json:/0/x: expected a number from 0 to 16384 (pixels), found 16385"},
         {"[{\"frame\": 1, \"pointer\": \"click\", \"x\": 1, \"y\": 1}]",
-         "script.json:/0/pointer: expected one of \"press\", \"release\", \"cancel\", found \"click\""},
+         "script.json:/0/pointer: expected one of \"press\", \"release\", \"cancel\", \"move\", \"delta\", "
+         "found "
+         "\"click\""},
+        // A mouse's motion goes either way, but not past the widest screen.
+        {"[{\"frame\": 1, \"pointer\": \"delta\", \"x\": -16385, \"y\": 1}]",
+         "script.json:/0/x: expected a number from -16384 to 16384 (pixels), found -16385"},
+        {"[{\"frame\": 1, \"pointer\": \"move\", \"x\": -1, \"y\": 1}]",
+         "script.json:/0/x: expected a number from 0 to 16384 (pixels), found -1"},
+        // The gamepad and the window's attention.
+        {"[{\"frame\": 1, \"axis\": \"pad\", \"id\": 0, \"value\": 1.5}]",
+         "script.json:/0/value: expected a number from -1 to 1 (stick or trigger), found 1.5"},
+        {"[{\"frame\": 1, \"axis\": \"pad\", \"id\": 32, \"value\": 1}]",
+         "script.json:/0/id: expected a whole number from 0 to 31, found 32"},
+        {"[{\"frame\": 1, \"axis\": \"wheel\", \"id\": 0, \"value\": 1}]",
+         "script.json:/0/axis: expected \"pad\" (the one gamepad), found \"wheel\""},
+        {"[{\"frame\": 1, \"button\": \"pad\", \"id\": 0}]",
+         "script.json:/0/down: expected true or false, found nothing"},
+        {"[{\"frame\": 1, \"focus\": \"lost\"}]",
+         "script.json:/0/focus: expected true (back) or false (lost), found \"lost\""},
+        // The player's input record.
+        {"[{\"frame\": 1, \"set\": \"TovrinInputs\"}]",
+         "script.json:/0/fields: expected an object of field values such as {\"move\": [0, 1]}, found "
+         "nothing"},
+        {"[{\"frame\": 1, \"set\": \"TovrinInputs\", \"fields\": {}}]",
+         "script.json:/0/fields: expected an object of field values"},
+        {"[{\"frame\": 1, \"set\": 3, \"fields\": {\"jump\": true}}]",
+         "script.json:/0/set: expected a component type such as \"TovrinInputs\" of at most 256 characters, "
+         "found 3"},
         // Keys and calls.
         {"[{\"frame\": 2, \"key\": \"W\"}]", "script.json:/0/down: expected true or false, found nothing"},
         {"[{\"frame\": 2, \"key\": \"W\", \"down\": \"yes\"}]",

@@ -1,0 +1,498 @@
+// SPDX-License-Identifier: MIT
+#include "game/shell/AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "game/granny/Granny.h"
+#include "game/objects/ActionButton.h"
+#include "game/objects/ActionObject.h"
+#include "game/player/Box.h"
+#include "game/player/CatPlayer.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/HideInBoxButton.h"
+#include "game/player/TovrinInputs.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/PauseMenu.h"
+#include "game/story/Tutorial.h"
+
+namespace game {
+namespace {
+constexpr int kFinger = 4242;         // the bot's finger id, apart from any real finger
+constexpr int kTapFrames = 3;         // frames a tap holds the finger down
+constexpr double kUiTapGap = 0.6;     // seconds between two taps on buttons
+constexpr float kMaxTurn = 6.0f;      // degrees a frame at most (360 a second)
+constexpr float kObjectReach = 1.4f;  // units from an object the cat stops at to act on it
+constexpr float kBoxReach = 1.2f;     // units from a box's origin the cat stops at to hide
+constexpr double kRepath = 1.0;       // seconds between new paths
+constexpr double kGiveUp = 25.0;      // seconds a goal may take before it is given up
+constexpr double kAvoidFor = 60.0;
+constexpr double kNearGiveUp = 5.0;  // seconds near an object without its prompt before it is left       //
+                                     // seconds an object given up on is left alone
+constexpr double kStuckAfter = 1.5;  // seconds without progress that mean the cat is stuck
+constexpr double kCalmBeforeLeaving = 4.0;  // seconds of a calm granny before the cat leaves its box
+constexpr double kMinInBox = 3.0;           // seconds the cat stays in a box at least
+
+float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+float Yaw(engine::Vec3 direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
+float Wrap(float degrees) {
+    while (degrees > 180.0f) degrees -= 360.0f;
+    while (degrees < -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+// A button a player could press now: on an active node, interactable, and shown when it has an image.
+bool Pressable(const engine::UiButton& button) {
+    if (!button.IsLive() || !button.interactable) return false;
+    const auto* image = button.GetNode().GetComponent<engine::UiImage>();
+    if (image && !image->IsEnabled()) return false;
+    return button.GetNode().GetComponent<engine::UiRect>() != nullptr;
+}
+bool Offers(const engine::UiButton& button, const std::string& operation) {
+    if (button.GetNode().Name() == operation) return true;
+    for (const engine::Binding& binding : button.onClick.bindings) {
+        if (binding.Call() == operation) return true;
+    }
+    return false;
+}
+}  // namespace
+
+AutoPlay& AutoPlay::Get() {
+    static AutoPlay bot;
+    return bot;
+}
+
+void AutoPlay::Attach(engine::Engine& engine) {
+    _engine = &engine;
+    // Taps and keys queued once a frame is over are read by the next one.
+    engine.AddStepHook(engine::FrameStep::EndOfFrame, [this] {
+        if (_engine) QueueInput(_engine->GetScene());
+    });
+}
+
+void AutoPlay::Detach() {
+    _engine = nullptr;
+    _active = false;
+}
+
+void AutoPlay::Start(const Plan& plan) {
+    // Without a frame to play in (a scene built by a test) there is nothing to drive.
+    if (!_engine) return;
+    _plan = plan;
+    _active = true;
+    _handedBack = false;
+    _random = plan.seed * 0x9E3779B97F4A7C15ull + 1;
+    _goal = Goal::None;
+    _pending.clear();
+    _avoid.clear();
+    _scene.clear();
+}
+
+void AutoPlay::Stop() {
+    if (!_active) return;
+    _active = false;
+    _pending.clear();
+    _goal = Goal::None;
+    // Let go of the controls: the player takes over a cat standing still.
+    if (_engine) {
+        if (auto* fpc = FirstPersonController::Instance) {
+            if (auto* record = fpc->GetNode().GetComponent<TovrinInputs>()) {
+                record->MoveInput(engine::Vec2{0.0f});
+                record->SprintInput(false);
+                record->JumpInput(false);
+            }
+        }
+    }
+}
+
+float AutoPlay::NextRandom() {
+    // xorshift64*: the bot's own sequence.
+    _random ^= _random >> 12;
+    _random ^= _random << 25;
+    _random ^= _random >> 27;
+    return static_cast<float>((_random * 0x2545F4914F6CDD1Dull) >> 40) / 16777216.0f;
+}
+
+void AutoPlay::Tap(engine::Vec2 screen) {
+    Pending tap;
+    tap.touch = true;
+    tap.at = screen;
+    tap.framesLeft = kTapFrames;
+    _pending.push_back(tap);
+}
+
+void AutoPlay::PressKey(const std::string& key) {
+    Pending press;
+    press.key = key;
+    press.framesLeft = 2;
+    _pending.push_back(press);
+}
+
+void AutoPlay::QueueInput(engine::Scene&) {
+    if (!_active) return;
+    engine::Input& input = engine::Input::Current();
+    for (Pending& p : _pending) {
+        engine::InputEvent event;
+        if (p.touch) {
+            event.kind = engine::InputEvent::Kind::Touch;
+            event.id = kFinger;
+            event.position = p.at;
+            const bool first = p.framesLeft == kTapFrames;
+            --p.framesLeft;
+            if (!first && p.framesLeft > 0) continue;  // held still in between
+            event.touchPhase = first ? engine::TouchPhase::Began : engine::TouchPhase::Ended;
+        } else {
+            event.kind = engine::InputEvent::Kind::Key;
+            event.key = p.key;
+            event.down = p.framesLeft == 2;
+            --p.framesLeft;
+            if (event.down) _myKeysThisFrame.push_back(p.key);
+        }
+        input.Queue(event);
+    }
+    std::erase_if(_pending, [](const Pending& p) { return p.framesLeft <= 0; });
+}
+
+bool AutoPlay::SawPlayer() {
+    // A real player's touch, press or key this frame takes the game back from the bot.
+    const engine::Input& input = engine::Input::Current();
+    bool player = input.PointerPressedThisFrame();
+    for (const engine::Touch& touch : input.Touches()) {
+        if (touch.id != kFinger && touch.phase == engine::TouchPhase::Began) player = true;
+    }
+    for (const std::string& key : input.KeysDownThisFrame()) {
+        if (std::find(_myKeysThisFrame.begin(), _myKeysThisFrame.end(), key) == _myKeysThisFrame.end()) {
+            player = true;
+        }
+    }
+    _myKeysThisFrame.clear();
+    return player;
+}
+
+bool AutoPlay::TapButtonFor(engine::Scene& scene, const std::vector<std::string>& operations) {
+    const double now = engine::Time::Now();
+    if (now < _nextUiTap || !_pending.empty()) return false;
+    for (const std::string& operation : operations) {
+        for (engine::UiButton* button : scene.FindAll<engine::UiButton>()) {
+            if (!Pressable(*button) || !Offers(*button, operation)) continue;
+            const engine::Rect rect = button->GetNode().GetComponent<engine::UiRect>()->ScreenRect();
+            if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) continue;
+            Tap(rect.Center());
+            _nextUiTap = now + kUiTapGap;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoPlay::DriveRecord(engine::Scene& scene) {
+    if (!_active) return;
+    if (SawPlayer()) {
+        _handedBack = true;
+        Stop();
+        engine::Log::Info("autoplay: a player's touch or key takes over");
+        return;
+    }
+    engine::Component* controller = FirstPersonController::Instance;
+    if (scene.Name() != _scene || _controller.Get() != controller) {
+        _controller = controller;
+        // A new scene: everything the bot knew of the last one is gone.
+        _scene = scene.Name();
+        _goal = Goal::None;
+        _object = nullptr;
+        _box = nullptr;
+        _avoid.clear();
+        _inBoxSince = -1.0;
+        _nextUiTap = engine::Time::Now() + kUiTapGap;
+    }
+    // What stands in the way of play first: the review sheet, the pause menu, a cut scene to skip.
+    if (TapButtonFor(scene, {"NotNow", "Resume", "SkipCutScene", "Agree"})) return;
+    if (MainMenu* menu = MainMenu::Instance; menu && menu->IsLive()) {
+        if (menu->gameMode != _plan.mode) {
+            TapButtonFor(scene, {"ChangeMode"});
+        } else {
+            TapButtonFor(scene, {"PerformTransition"});
+        }
+        return;
+    }
+    FirstPersonController* fpc = FirstPersonController::Instance;
+    TovrinInputs* record = fpc && fpc->IsLive() ? fpc->GetNode().GetComponent<TovrinInputs>() : nullptr;
+    if (!record) {
+        // An ending's panel: back to the menu, and on to the next game.
+        TapButtonFor(scene, {"LoadScene"});
+        return;
+    }
+    Play(scene, *record);
+}
+
+void AutoPlay::TurnToward(TovrinInputs& record, engine::Node& cat, engine::Vec3 point, float speedScale) {
+    FirstPersonController& fpc = *FirstPersonController::Instance;
+    const engine::Vec3 here = cat.GetTransform().Position();
+    const float turn = Wrap(Yaw(point - here) - Yaw(cat.GetTransform().Forward()));
+    const float yawStep = std::clamp(turn, -kMaxTurn, kMaxTurn) * speedScale;
+    // The pitch that looks at the point from the eyes, positive looking down.
+    float pitchStep = 0.0f;
+    if (fpc.CameraTarget) {
+        const engine::Vec3 eyes = fpc.CameraTarget->GetTransform().Position();
+        const float flat = std::max(0.3f, FlatDistance(point, eyes));
+        const float wanted = std::clamp(glm::degrees(std::atan2(eyes.y - point.y, flat)), -40.0f, 60.0f);
+        pitchStep = std::clamp(wanted - fpc._cameraTargetPitch, -3.0f, 3.0f);
+    }
+    const float perStep = FirstPersonController::kLookReferenceStep * std::max(0.01f, fpc.RotationSpeed);
+    record.LookDistanceInput(engine::Vec2{yawStep / perStep, pitchStep / perStep});
+}
+
+bool AutoPlay::SteerAlongPath(engine::Scene& scene, TovrinInputs& record, engine::Node& cat,
+                              engine::Vec3 target, float arriveWithin) {
+    const double now = engine::Time::Now();
+    const engine::Vec3 here = cat.GetTransform().Position();
+    if (FlatDistance(here, target) <= arriveWithin) {
+        record.MoveInput(engine::Vec2{0.0f});
+        record.SprintInput(false);
+        return true;
+    }
+    const engine::NavMeshSystem* nav = scene.FindSystem<engine::NavMeshSystem>();
+    if (nav && nav->IsBuilt() && (now - _lastPath >= kRepath || _corner >= _corners.size())) {
+        engine::NavPath path;
+        nav->FindPath(here, target, path);
+        _corners =
+            path.status == engine::NavPathStatus::Invalid ? std::vector<engine::Vec3>{target} : path.corners;
+        if (_corners.empty()) _corners.push_back(target);
+        _corner = 0;
+        _lastPath = now;
+    }
+    if (_corners.empty()) _corners.push_back(target);
+    while (_corner + 1 < _corners.size() && FlatDistance(here, _corners[_corner]) < 0.35f) ++_corner;
+    const engine::Vec3 next = _corner < _corners.size() ? _corners[_corner] : target;
+
+    // Stuck against something: back off to one side and hop, then take a new path.
+    if (glm::distance(here, _lastPlace) > 0.25f) {
+        _lastPlace = here;
+        _lastProgress = now;
+    } else if (now - _lastProgress > kStuckAfter && now >= _unstickUntil) {
+        // Each try that does not free it goes farther: a step aside, then a turn and a leap ahead.
+        ++_unstickTries;
+        _unstickUntil = now + 0.6 + 0.2 * std::min(_unstickTries, 5);
+        _unstickSide = NextRandom() < 0.5f ? -1.0f : 1.0f;
+        _lastProgress = now;
+        _lastPath = -1.0;
+    }
+    if (now < _unstickUntil) {
+        const bool leap = _unstickTries % 2 == 0;
+        record.MoveInput(leap ? engine::Vec2{0.3f * _unstickSide, 1.0f} : engine::Vec2{_unstickSide, -0.4f});
+        record.JumpInput(true);
+        record.SprintInput(leap);
+        const float perStep = FirstPersonController::kLookReferenceStep *
+                              std::max(0.01f, FirstPersonController::Instance->RotationSpeed);
+        record.LookDistanceInput(engine::Vec2{leap ? 4.0f * _unstickSide / perStep : 0.0f, 0.0f});
+        return false;
+    }
+    if (now - _lastProgress < 0.1) _unstickTries = 0;
+    const float turn = Wrap(Yaw(next - here) - Yaw(cat.GetTransform().Forward()));
+    TurnToward(record, cat, next + engine::Vec3{0.0f, 0.3f, 0.0f}, 1.0f);
+    // Walk while facing the way; slow down in a sharp turn.
+    const float ahead = std::abs(turn) < 50.0f ? 1.0f : (std::abs(turn) < 100.0f ? 0.3f : 0.0f);
+    record.MoveInput(engine::Vec2{0.0f, ahead});
+    return false;
+}
+
+void AutoPlay::ChooseGoal(engine::Scene& scene, engine::Vec3 from) {
+    const double now = engine::Time::Now();
+    std::erase_if(_avoid, [now](const auto& entry) { return entry.second <= now; });
+    const engine::NavMeshSystem* nav = scene.FindSystem<engine::NavMeshSystem>();
+    std::vector<std::pair<float, ActionObject*>> offers;
+    for (ActionObject* object : scene.FindAll<ActionObject>()) {
+        if (object->activated || !object->IsLive()) continue;
+        if (std::any_of(_avoid.begin(), _avoid.end(),
+                        [&](const auto& a) { return a.first.Get() == object; })) {
+            continue;
+        }
+        const engine::Vec3 at = object->GetTransform().Position();
+        float length = FlatDistance(from, at) * 1.5f;
+        if (nav && nav->IsBuilt()) {
+            engine::NavPath path;
+            nav->FindPath(from, at, path);
+            if (path.status == engine::NavPathStatus::Invalid || path.corners.empty()) continue;
+            if (FlatDistance(path.corners.back(), at) > 2.0f) continue;  // nowhere near it on foot
+            length = path.Length();
+        }
+        offers.emplace_back(length, object);
+    }
+    _goal = Goal::None;
+    _object = nullptr;
+    if (offers.empty()) return;
+    std::sort(offers.begin(), offers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t pick = std::min(
+        offers.size() - 1, static_cast<std::size_t>(NextRandom() * std::min<std::size_t>(3, offers.size())));
+    _object = offers[pick].second;
+    engine::Log::Debug("autoplay: to " + offers[pick].second->GetNode().Path() + ", " +
+                       std::to_string(offers[pick].first) + " units on foot");
+    _goal = Goal::Object;
+    _goalSince = now;
+    _lastPath = -1.0;
+}
+
+void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
+    const double now = engine::Time::Now();
+    engine::Node& cat = FirstPersonController::Instance->GetNode();
+    const engine::Vec3 here = cat.GetTransform().Position();
+    record.JumpInput(false);
+    record.LookDistanceInput(engine::Vec2{0.0f});
+    CatPlayer* player = CatPlayer::Instance;
+    Granny* granny = Granny::Instance && Granny::Instance->IsLive() ? Granny::Instance : nullptr;
+    const bool hunted = granny && granny->grannyMood == GrannyMood::Angry;
+    if (!hunted) {
+        if (_calmSince < 0.0) _calmSince = now;
+    } else {
+        _calmSince = -1.0;
+    }
+
+    // In a box: wait for her to calm down, then out.
+    if (player && player->InBox()) {
+        record.MoveInput(engine::Vec2{0.0f});
+        record.SprintInput(false);
+        if (_inBoxSince < 0.0) {
+            _inBoxSince = now;
+            ++_hides;
+        }
+        if (now - _inBoxSince >= kMinInBox && _calmSince >= 0.0 && now - _calmSince >= kCalmBeforeLeaving) {
+            TapButtonFor(scene, {"GetOutOfBox"});
+        }
+        return;
+    }
+    _inBoxSince = -1.0;
+
+    // The first visit's tutorial: the pot it points at, then the box.
+    const Tutorial* tutorial =
+        Tutorial::Instance && Tutorial::Instance->IsLive() ? Tutorial::Instance : nullptr;
+    const bool tutorialBox =
+        tutorial && !tutorial->tutorialComplete && tutorial->tutorialStage == 1 && tutorial->box.Get();
+    if (tutorial && !tutorial->tutorialComplete && tutorial->tutorialStage == 0 &&
+        tutorial->flowerPot.Get() && !tutorial->flowerPot.Get()->activated &&
+        _object.Get() != tutorial->flowerPot.Get()) {
+        _object = tutorial->flowerPot.Get();
+        _goal = Goal::Object;
+        _goalSince = now;
+        _lastPath = -1.0;
+    }
+    if (tutorialBox && _box.Get() != tutorial->box.Get()) {
+        _box = tutorial->box.Get();
+        _goal = Goal::Box;
+        _goalSince = now;
+        _lastPath = -1.0;
+    }
+
+    // Hunted: to the nearest box, unless the bot means to be caught.
+    if ((hunted && _plan.aim != Aim::BlackWins) || tutorialBox) {
+        if (_goal != Goal::Box) {
+            Box* nearest = nullptr;
+            float best = 1e9f;
+            for (Box* box : scene.FindAll<Box>()) {
+                const float d = FlatDistance(here, box->GetTransform().Position());
+                if (d < best) {
+                    best = d;
+                    nearest = box;
+                }
+            }
+            _box = nearest;
+            _goal = nearest ? Goal::Box : Goal::None;
+            _goalSince = now;
+            _lastPath = -1.0;
+        }
+        if (_box.Get()) {
+            const engine::Vec3 at = _box.Get()->GetTransform().Position();
+            record.SprintInput(true);
+            if (SteerAlongPath(scene, record, cat, at, kBoxReach)) {
+                TurnToward(record, cat, at, 0.5f);
+                TapButtonFor(scene, {"HideInBox"});
+            } else if (FlatDistance(here, at) < 2.0f) {
+                TapButtonFor(scene, {"HideInBox"});
+            }
+            return;
+        }
+    }
+    if (_goal == Goal::Box) _goal = Goal::None;
+
+    // Meaning to be caught: to her.
+    if (hunted && _plan.aim == Aim::BlackWins && granny) {
+        record.SprintInput(false);
+        SteerAlongPath(scene, record, cat, granny->GetTransform().Position(), 0.8f);
+        return;
+    }
+
+    // Mischief: the objects still on offer, one after another.
+    ActionObject* object = _object.Get();
+    if (_goal == Goal::Object && (!object || object->activated || now - _goalSince > kGiveUp)) {
+        if (object && !object->activated) {
+            std::string prompt = "no prompt";
+            for (ActionButton* button : scene.FindAll<ActionButton>()) {
+                const ActionObject* found = button->foundedActionObject.Get();
+                prompt = std::string(button->image && button->image->IsEnabled() ? "prompt shown"
+                                                                                 : "prompt hidden") +
+                         " for " + (found ? found->GetNode().Path() : std::string("nothing"));
+            }
+            const float eyes =
+                FirstPersonController::Instance && FirstPersonController::Instance->CameraTarget
+                    ? glm::distance(FirstPersonController::Instance->CameraTarget->GetTransform().Position(),
+                                    object->GetTransform().Position())
+                    : -1.0f;
+            engine::Log::Debug("autoplay: gives up on " + object->GetNode().Path() + " (" +
+                               std::to_string(eyes) + " from the eyes, " + prompt + ")");
+            _avoid.emplace_back(_object, now + kAvoidFor);
+        }
+        _goal = Goal::None;
+    }
+    if (_goal == Goal::None && now >= _nextAct) ChooseGoal(scene, here);
+    object = _object.Get();
+    if (_goal != Goal::Object || !object) {
+        // Nothing on offer: stroll and look about.
+        record.MoveInput(engine::Vec2{0.0f, 0.5f});
+        record.LookDistanceInput(engine::Vec2{NextRandom() * 60.0f, 0.0f});
+        return;
+    }
+    record.SprintInput(false);
+    const engine::Vec3 at = object->GetTransform().Position();
+    const engine::Vec3 eyes = FirstPersonController::Instance->CameraTarget
+                                  ? FirstPersonController::Instance->CameraTarget->GetTransform().Position()
+                                  : here;
+    // Within the prompt's reach: face it and wait for the prompt; edge closer now and then.
+    if (glm::distance(eyes, at) > ActionButton::kReach - 0.3f) {
+        SteerAlongPath(scene, record, cat, at, kObjectReach);
+        _nearSince = -1.0;
+        return;
+    }
+    // Near it for long without the prompt: it is not to be had from here.
+    if (_nearSince < 0.0) _nearSince = now;
+    if (now - _nearSince > kNearGiveUp) _goalSince = now - kGiveUp - 1.0;
+    TurnToward(record, cat, at, 0.6f);
+    const float facing = std::abs(Wrap(Yaw(at - here) - Yaw(cat.GetTransform().Forward())));
+    const bool closer = FlatDistance(here, at) > kObjectReach && facing < 20.0f && NextRandom() < 0.3f;
+    record.MoveInput(engine::Vec2{0.0f, closer ? 0.4f : 0.0f});
+    // The prompt stands for it: press it (the desktop's act key presses the prompt).
+    for (ActionButton* prompt : scene.FindAll<ActionButton>()) {
+        if (prompt->image && prompt->image->IsEnabled() && prompt->foundedActionObject.Get() == object &&
+            _pending.empty()) {
+            PressKey("E");
+            ++_actPresses;
+            engine::Log::Debug("autoplay: acts on " + object->GetNode().Path());
+            _nextAct = now + 1.0;
+            _goal = Goal::None;
+            return;
+        }
+    }
+}
+
+}  // namespace game
