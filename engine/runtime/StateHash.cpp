@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/runtime/StateHash.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -31,7 +30,10 @@ struct Hasher {
     }
     void Float(float f) {
         // Both zeros read alike: -0 and +0 are one position.
-        Plain(f == 0.0f ? 0u : std::bit_cast<std::uint32_t>(f));
+        if (f == 0.0f)
+            Plain(0u);
+        else
+            Plain(f);  // its bits
     }
     void Text(const std::string& text) {
         Plain(text.size());
@@ -52,7 +54,10 @@ struct Hasher {
                 break;
             case nlohmann::json::value_t::number_float: {
                 const double d = j.get<double>();
-                Plain(d == 0.0 ? std::uint64_t{0} : std::bit_cast<std::uint64_t>(d));
+                if (d == 0.0)
+                    Plain(std::uint64_t{0});
+                else
+                    Plain(d);
                 break;
             }
             case nlohmann::json::value_t::string:
@@ -99,7 +104,7 @@ std::uint64_t TransformHash(const Node& node) {
 std::uint64_t EngineHash() {
     Hasher h;
     h.Plain(Time::FrameCount());
-    h.Plain(std::bit_cast<std::uint64_t>(Time::Now()));
+    h.Plain(Time::Now());
     h.Float(Time::DeltaTime());
     h.Float(Time::TimeScale());
     for (const std::uint32_t word : Random::State()) h.Plain(word);
