@@ -12,6 +12,7 @@ const FieldTable& MeshRenderer::Fields() {
                                         .Config("castShadows", &MeshRenderer::castShadows)
                                         .Config("receiveShadows", &MeshRenderer::receiveShadows)
                                         .Config("isStatic", &MeshRenderer::isStatic)
+                                        .Config("drawInFront", &MeshRenderer::drawInFront)
                                         .Config("blendShapeWeights", &MeshRenderer::blendShapeWeights)
                                         .Range(0.0, 100.0)
                                         .Build();

@@ -22,6 +22,8 @@ public:
     bool castShadows = true;                    // drawn into the sun's shadow map
     bool receiveShadows = true;                 // darkened by shadows
     bool isStatic = false;                      // never moves: merged into the static batch of a few draws
+    bool drawInFront = false;                   // never hidden by the world: the cat's own paws, which reach
+                                                // past its nose into a wall it walks up to
     std::vector<float> blendShapeWeights;       // by blend-shape index; missing ones are 0
 
     static const FieldTable& Fields();

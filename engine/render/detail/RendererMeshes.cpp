@@ -9,6 +9,10 @@
 
 namespace engine::render_detail {
 namespace {
+// The share of the depth buffer nearest the eye that renderers drawn in front of the world are kept in. The
+// world reaches into it only closer than about 1.05 times the near plane.
+constexpr float kInFrontDepth = 0.05f;
+
 // The shaders' gamma is 2 (see Shaders.h).
 Vec3 Linear(Color c) {
     return Vec3(c) * Vec3(c);
@@ -219,11 +223,18 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
               [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
     const Material* bound = nullptr;
     bool boundReceive = false;
+    bool inFront = false;
     auto draw = [&](const DrawItem& item) {
         if (item.material != bound || item.renderer->receiveShadows != boundReceive) {
             BindMaterial(*item.material, item.renderer->receiveShadows);
             bound = item.material;
             boundReceive = item.renderer->receiveShadows;
+        }
+        if (item.renderer->drawInFront != inFront) {
+            // The paws' depths are squeezed into the nearest slice of the buffer: they still hide one another
+            // in their own order, and anything of the world, however close, lies behind them.
+            inFront = item.renderer->drawInFront;
+            glDepthRangef(0.0f, inFront ? kInFrontDepth : 1.0f);
         }
         lit.Set("uModel", item.model);
         lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
@@ -234,6 +245,8 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
         stats.triangles += item.mesh->VertexCount() / 3;
     };
     for (const DrawItem* item : opaque) draw(*item);
+    if (inFront) glDepthRangef(0.0f, 1.0f);
+    inFront = false;
     lit.Set("uModel", Mat4(1.0f));
     lit.Set("uNormalMatrix", glm::mat3(1.0f));
     glFrontFace(GL_CW);
@@ -263,6 +276,7 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const DrawItem* item : transparent) draw(*item);
+    if (inFront) glDepthRangef(0.0f, 1.0f);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);
 }
