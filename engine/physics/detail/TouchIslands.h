@@ -18,6 +18,9 @@ namespace engine::detail {
 class TouchIslands : public btSimulationIslandManager {
 public:
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+
+private:
+    btManifoldArray _manifolds;  // one pair's manifolds (kept between pairs and steps)
 };
 
 // The dynamics world with touch islands in place of Bullet's.
@@ -28,6 +31,7 @@ public:
 
 protected:
     void internalSingleStepSimulation(btScalar timeStep) override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
     void SleepRestingClusters();
