@@ -9,7 +9,7 @@ namespace engine::detail {
 // changes none, and the contacts read from it after the last step still hold.
 class ContactDispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit ContactDispatcher(btCollisionConfiguration* configuration);
 
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
     void releaseManifold(btPersistentManifold* manifold) override;

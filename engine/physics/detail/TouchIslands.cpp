@@ -78,6 +78,25 @@ void TouchIslandWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+bool TouchIslandWorld::EverythingAsleep() const {
+    // Bullet's island pass changes nothing while every object sleeps, the static and kinematic ones too (an
+    // awake kinematic body wakes a sleeping one it overlaps there, even before they touch).
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        if (!Asleep(*m_collisionObjects[i])) return false;
+    }
+    return m_predictiveManifolds.size() == 0;
+}
+
+void TouchIslandWorld::calculateSimulationIslands() {
+    _still = EverythingAsleep();
+    if (!_still) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void TouchIslandWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    // Every island sleeps: Bullet would find them all asleep again and solve none of them.
+    if (!_still) btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
 void TouchIslandWorld::SleepRestingClusters() {
     // Simulated bodies are numbered by their companion id while the clusters are found (the solver is done
     // with it for this step, and every step sets it afresh).

@@ -29,12 +29,18 @@ public:
     TouchIslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                      btCollisionConfiguration* configuration);
 
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
 protected:
     void internalSingleStepSimulation(btScalar timeStep) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
 
 private:
+    bool EverythingAsleep() const;
     void SleepRestingClusters();
+
+    bool _still = false;  // this step found every object asleep: no island to build, nothing to solve
 
     btUnionFind _clusters;
     std::vector<btCollisionObject*> _byIndex;  // simulated bodies by cluster index (kept between steps)
