@@ -40,6 +40,9 @@ Contact MakeContact(Collider& self, Collider& other, Vec3 point, Vec3 normal, fl
 
 void PhysicsWorld::CollectContacts() {
     detail::WorldState& state = *_state;
+    // No manifold changed in this step (every body asleep): the pairs touching are the ones of the last step,
+    // and none begins.
+    if (!state.dispatcher.TakeChanged()) return;
     state.current.clear();
     btDispatcher& dispatcher = *state.world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();

@@ -65,7 +65,8 @@ TEST(Contacts, ABounceThatSeparatesBeginsANewContact) {
     float highestBetween = 0.0f;
     while (contacts.size() < 2 && engine::Time::Now() < 4.0f) {
         fixture.Step();
-        if (contacts.size() == 1) highestBetween = std::max(highestBetween, box.GetTransform().Position().y - 0.5f);
+        if (contacts.size() == 1)
+            highestBetween = std::max(highestBetween, box.GetTransform().Position().y - 0.5f);
     }
     ASSERT_GE(contacts.size(), 2u);
     EXPECT_GT(highestBetween, 0.2f);
@@ -118,4 +119,61 @@ TEST(Contacts, AColliderBelowABodyReportsToItsNodeAndTheBodysNode) {
     ASSERT_EQ(onFloor.size(), 1u);
     EXPECT_EQ(onFloor.front().otherNode.Get(), fixture.Find("/Chandelier"));
     EXPECT_EQ(onFloor.front().otherCollider.Get(), fixture.Find<engine::BoxCollider>("/Chandelier/Arm"));
+}
+
+TEST(Contacts, AWorldAsleepKeepsItsContactsAndBeginsNewOnes) {
+    constexpr float kEdge = 0.3f;
+    testing_support::SceneFixture fixture([](engine::Scene& scene) {
+        AddFloor(scene).AddComponent<ContactLog>();
+        AddBox(scene, "Box", Vec3{0.0f, kEdge * 0.5f, 0.0f}, Vec3{kEdge}, 1.0f).AddComponent<ContactLog>();
+    });
+    engine::RigidBody& box = *fixture.Find<engine::RigidBody>("/Box");
+    for (int i = 0; i < 240 && !box.IsSleeping(); ++i) fixture.Step();
+    ASSERT_TRUE(box.IsSleeping());
+    // Nothing moves, nothing begins: the box still lies on the floor it touched once.
+    fixture.StepSeconds(1.0f);
+    const auto& onBox = fixture.Find<ContactLog>("/Box")->contacts;
+    const auto& onFloor = fixture.Find<ContactLog>("/Floor")->contacts;
+    ASSERT_EQ(onBox.size(), 1u);
+    ASSERT_EQ(onFloor.size(), 1u);
+
+    // A box dropped onto the sleeping one: a contact between the two, and none again with the floor.
+    AddBox(fixture.GetScene(), "Dropped", Vec3{0.0f, kEdge * 2.5f, 0.0f}, Vec3{kEdge}, 1.0f);
+    fixture.StepSeconds(1.0f);
+    ASSERT_EQ(onBox.size(), 2u);
+    EXPECT_EQ(onBox[1].otherTag, "Dropped");
+    EXPECT_EQ(onFloor.size(), 1u);
+
+    // Once all sleeps again, a box taken away and another put in its place begins afresh with the floor.
+    engine::RigidBody& dropped = *fixture.Find<engine::RigidBody>("/Dropped");
+    for (int i = 0; i < 240 && !(box.IsSleeping() && dropped.IsSleeping()); ++i) fixture.Step();
+    ASSERT_TRUE(box.IsSleeping() && dropped.IsSleeping());
+    fixture.Find("/Dropped")->Destroy();
+    fixture.Find("/Box")->Destroy();
+    fixture.Step();
+    AddBox(fixture.GetScene(), "Again", Vec3{1.0f, kEdge * 0.5f, 0.0f}, Vec3{kEdge}, 1.0f);
+    fixture.StepSeconds(0.5f);
+    ASSERT_EQ(onFloor.size(), 2u);
+    EXPECT_EQ(onFloor[1].otherTag, "Again");
+}
+
+TEST(Contacts, ABodyLiftedAwayAndPutBackBeginsAgain) {
+    // A weightless box lying on a shelf has nothing else near it: when code lifts it away, the pair's going
+    // is the only sign that the two stopped touching.
+    testing_support::SceneFixture fixture([](engine::Scene& scene) {
+        AddBox(scene, "Shelf", Vec3{0.0f, 1.0f, 0.0f}, Vec3{1.0f, 0.2f, 1.0f});
+        engine::Node& box = AddBox(scene, "Box", Vec3{0.0f, 1.25f, 0.0f}, Vec3{0.3f}, 1.0f);
+        box.GetComponent<engine::RigidBody>()->useGravity = false;
+        box.AddComponent<ContactLog>();
+    });
+    engine::Transform& box = fixture.Find("/Box")->GetTransform();
+    const auto& contacts = fixture.Find<ContactLog>("/Box")->contacts;
+    fixture.StepSeconds(0.1f);
+    ASSERT_EQ(contacts.size(), 1u);
+    box.SetPosition(Vec3{0.0f, 3.0f, 0.0f});
+    fixture.StepSeconds(0.1f);
+    box.SetPosition(Vec3{0.0f, 1.25f, 0.0f});
+    fixture.StepSeconds(0.1f);
+    ASSERT_EQ(contacts.size(), 2u);
+    EXPECT_EQ(contacts[1].otherTag, "Shelf");
 }

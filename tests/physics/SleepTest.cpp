@@ -130,3 +130,18 @@ TEST(Sleep, ABoxRestingOnABodyKeptAwakeStaysAwake) {
     EXPECT_FALSE(Body(fixture, "/Top").IsSleeping());
     EXPECT_FALSE(Body(fixture, "/Base").IsSleeping());
 }
+
+TEST(Sleep, AKinematicBodyMovedIntoAWorldAtRestWakesWhatItMeets) {
+    testing_support::SceneFixture fixture([](engine::Scene& scene) {
+        AddFloor(scene);
+        AddBox(scene, "Box", Vec3{0.0f, kEdge * 0.5f, 0.0f}, Vec3{kEdge}, 1.0f);
+        AddBox(scene, "Paddle", Vec3{2.0f, kEdge * 0.5f, 0.0f}, Vec3{kEdge})
+            .AddComponent<engine::RigidBody>()
+            .isKinematic = true;
+    });
+    ASSERT_GT(StepsUntilAsleep(fixture, {"/Box"}, 240), 0);
+    // Set against the box's side, a little into it: the box must wake and be pushed out.
+    fixture.Find("/Paddle")->GetTransform().SetPosition(Vec3{kEdge - 0.02f, kEdge * 0.5f, 0.0f});
+    fixture.StepSeconds(0.25f);
+    EXPECT_LT(fixture.Find("/Box")->GetTransform().Position().x, -0.01f);
+}

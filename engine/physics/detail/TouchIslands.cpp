@@ -37,10 +37,10 @@ void TouchIslands::updateActivationState(btCollisionWorld* world, btDispatcher* 
         if (Asleep(*a) || Asleep(*b)) {
             const btPersistentManifold* manifold = nullptr;
             if (pair.m_algorithm) {
-                btManifoldArray manifolds;
-                pair.m_algorithm->getAllContactManifolds(manifolds);
-                for (int m = 0; m < manifolds.size() && !manifold; ++m) {
-                    if (manifolds[m]->getNumContacts() > 0) manifold = manifolds[m];
+                _manifolds.resize(0);
+                pair.m_algorithm->getAllContactManifolds(_manifolds);
+                for (int m = 0; m < _manifolds.size() && !manifold; ++m) {
+                    if (_manifolds[m]->getNumContacts() > 0) manifold = _manifolds[m];
                 }
             }
             if (!manifold) continue;
@@ -62,6 +62,39 @@ TouchIslandWorld::TouchIslandWorld(btDispatcher* dispatcher, btBroadphaseInterfa
 void TouchIslandWorld::internalSingleStepSimulation(btScalar timeStep) {
     btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
     SleepRestingClusters();
+}
+
+void TouchIslandWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // As Bullet does it, except for bodies asleep at rest: damping leaves their zero velocities zero, and the
+    // pose they would be predicted to reach is the one they hold. Bullet reads that prediction only from a
+    // body that is awake, and a body woken is predicted again before it is read.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        if (Asleep(*body) && body->getLinearVelocity().isZero() && body->getAngularVelocity().isZero())
+            continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+bool TouchIslandWorld::EverythingAsleep() const {
+    // Bullet's island pass changes nothing while every object sleeps, the static and kinematic ones too (an
+    // awake kinematic body wakes a sleeping one it overlaps there, even before they touch).
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        if (!Asleep(*m_collisionObjects[i])) return false;
+    }
+    return m_predictiveManifolds.size() == 0;
+}
+
+void TouchIslandWorld::calculateSimulationIslands() {
+    _still = EverythingAsleep();
+    if (!_still) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void TouchIslandWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    // Every island sleeps: Bullet would find them all asleep again and solve none of them.
+    if (!_still) btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 
 void TouchIslandWorld::SleepRestingClusters() {

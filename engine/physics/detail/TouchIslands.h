@@ -18,6 +18,9 @@ namespace engine::detail {
 class TouchIslands : public btSimulationIslandManager {
 public:
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+
+private:
+    btManifoldArray _manifolds;  // one pair's manifolds (kept between pairs and steps)
 };
 
 // The dynamics world with touch islands in place of Bullet's.
@@ -26,11 +29,18 @@ public:
     TouchIslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                      btCollisionConfiguration* configuration);
 
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
 protected:
     void internalSingleStepSimulation(btScalar timeStep) override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
 
 private:
+    bool EverythingAsleep() const;
     void SleepRestingClusters();
+
+    bool _still = false;  // this step found every object asleep: no island to build, nothing to solve
 
     btUnionFind _clusters;
     std::vector<btCollisionObject*> _byIndex;  // simulated bodies by cluster index (kept between steps)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/Contact.h"
+#include "engine/physics/detail/ContactDispatcher.h"
 #include "engine/physics/detail/PhysicsObject.h"
 #include "engine/physics/detail/TouchIslands.h"
 
@@ -43,7 +44,7 @@ inline btDefaultCollisionConstructionInfo HouseSizedPools() {
 // Everything Bullet of one world, and the lists the world keeps.
 struct WorldState {
     btDefaultCollisionConfiguration configuration{HouseSizedPools()};
-    btCollisionDispatcher dispatcher{&configuration};
+    ContactDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     TouchIslandWorld world{&dispatcher, &broadphase, &solver, &configuration};
