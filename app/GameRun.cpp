@@ -2,6 +2,7 @@
 #include "app/GameRun.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -196,9 +197,18 @@ bool GameSession::Start() {
     // both are done.
     StartupProfile loading;
     bool loaded = false;
-    std::thread loader([&] { loaded = LoadFirstScene(screen, loading); });
+    std::atomic<bool> loaderDone{false};
+    std::thread loader([&] {
+        loaded = LoadFirstScene(screen, loading);
+        loaderDone = true;
+    });
     const bool drawing = MakeRenderer();
     profile.Mark("renderer and overlay");
+    // While the scene still loads, the overlay's programs draw once each, so the first frame does not wait
+    // for the software GL to build them.
+    bool warmed = false;
+    while (drawing && ui && !loaderDone && ui->WarmUpStep()) warmed = true;
+    if (warmed) profile.Mark("overlay's warm-up");
     loader.join();
     profile.Mark("waiting for the first scene");
     profile.Beside("loaded beside them", loading);
