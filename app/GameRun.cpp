@@ -2,6 +2,7 @@
 #include "app/GameRun.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
+#include "engine/platform/GlDriverWarmup.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
@@ -104,6 +106,7 @@ struct GameSession {
     const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     StartupProfile profile{started};
     std::optional<StartupWarmup> warmup;
+    std::optional<engine::GlDriverWarmup> driver;  // the GL driver loading while SDL starts
     std::unique_ptr<engine::Window> window;
     std::optional<AudioSession> audio;
     std::optional<GameScenes> scenes;  // made once the content folder is known
@@ -121,11 +124,20 @@ struct GameSession {
     bool screenshotFailed = false;
 
 private:
+    // The content check, the engine and the first scene, with what watches the run (an input script, the
+    // recorder, the bot, the dump); each piece marked in `marks`. False when the game cannot start.
+    bool LoadFirstScene(engine::Vec2 screen, StartupProfile& marks);
+    // Makes the renderer and the overlay, then draws with them; false without a renderer.
+    bool OpenRenderer();
+    bool MakeRenderer();
+    void AttachRenderer();
     // Holds the loop to the player's frame-rate cap after a frame is shown.
     void PaceFrame();
 };
 
 bool GameSession::Start() {
+    // First of all, as the window waits mostly for the driver.
+    if (!options.headless) driver.emplace();
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!options.contentDir.empty()) engine::Paths::SetContentDir(options.contentDir);
@@ -156,6 +168,7 @@ bool GameSession::Start() {
         config.fullscreen = options.fullscreen;
         std::string error;
         window = engine::Window::Open(config, error);
+        driver->Finish();
         if (!window) {
             engine::Log::Error(error);
             engine::Log::Error("app: cannot open a window; --headless runs without one");
@@ -166,44 +179,56 @@ bool GameSession::Start() {
 
     audio.emplace(options);
     profile.Mark("sound device");
+
+#if defined(__EMSCRIPTEN__)
+    constexpr bool kLoadBeside = false;  // the browser's build has one thread
+#else
+    constexpr bool kLoadBeside = true;
+#endif
+    const engine::Vec2 screen =
+        window ? window->DrawableSize()
+               : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
+    if (!window || !kLoadBeside) {
+        if (!LoadFirstScene(screen, profile)) return false;
+        return !window || OpenRenderer();
+    }
+    // The content check and the first scene load on a thread of their own while this one, which holds the
+    // GL context, sets up the renderer and the overlay; neither side touches what the other makes until
+    // both are done.
+    StartupProfile loading;
+    bool loaded = false;
+    std::atomic<bool> loaderDone{false};
+    std::thread loader([&] {
+        loaded = LoadFirstScene(screen, loading);
+        loaderDone = true;
+    });
+    const bool drawing = MakeRenderer();
+    profile.Mark("renderer and overlay");
+    // While the scene still loads, the overlay's programs draw once each, so the first frame does not wait
+    // for the software GL to build them.
+    bool warmed = false;
+    while (drawing && ui && !loaderDone && ui->WarmUpStep()) warmed = true;
+    if (warmed) profile.Mark("overlay's warm-up");
+    loader.join();
+    profile.Mark("waiting for the first scene");
+    profile.Beside("loaded beside them", loading);
+    if (!drawing || !loaded) return false;
+    AttachRenderer();
+    return true;
+}
+
+bool GameSession::LoadFirstScene(engine::Vec2 screen, StartupProfile& marks) {
     scenes.emplace();
     if (!scenes->Open()) return false;
-    profile.Mark("content check");
+    marks.Mark("content check");
     engine::EngineConfig config;
     config.headless = options.headless;
     config.fixedStep = options.fixedStep;
     config.seed = options.seed;
-    config.screenSize =
-        window ? window->DrawableSize()
-               : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
+    config.screenSize = screen;
     engine = std::make_unique<engine::Engine>(scenes->Source(), config);
     engine->Scenes().SetBuildList(scenes->BuildList());
-    profile.Mark("engine");
-
-    // Windowed: the renderer draws the scene, then the overlays, at the render step; the loop swaps.
-    if (window) {
-        std::string error;
-        renderer = engine::Renderer::Create(error);
-        if (!renderer) {
-            engine::Log::Error(error);
-            return false;
-        }
-        engine->AddStepHook(engine::FrameStep::Render, [this] {
-            const engine::Vec2 size = window->DrawableSize();
-            // Unless asked for, a large screen draws its scene at about the pixels of 1280x720.
-            renderer->SetRenderScale(options.renderScale ? *options.renderScale
-                                                         : engine::Renderer::DefaultRenderScale(size));
-            renderer->Render(engine->GetScene(), size);
-        });
-    }
-    // The canvases draw over the 3D scene as the renderer's overlay; without them the game still runs.
-    if (renderer) {
-        std::string error;
-        ui =
-            engine::UiOverlay::Create([this]() -> const engine::Scene& { return engine->GetScene(); }, error);
-        if (!ui) engine::Log::Error(error);
-        profile.Mark("renderer and overlay");
-    }
+    marks.Mark("engine");
 
     if (!options.inputFile.empty()) {
         std::string error;
@@ -268,8 +293,39 @@ bool GameSession::Start() {
 
     const std::string first = options.scene.empty() ? scenes->BuildList().front() : options.scene;
     if (!engine->Scenes().LoadNow(first)) return false;
-    profile.Mark("first scene");
+    marks.Mark("first scene");
     return true;
+}
+
+bool GameSession::OpenRenderer() {
+    if (!MakeRenderer()) return false;
+    profile.Mark("renderer and overlay");
+    AttachRenderer();
+    return true;
+}
+
+bool GameSession::MakeRenderer() {
+    std::string error;
+    renderer = engine::Renderer::Create(error);
+    if (!renderer) {
+        engine::Log::Error(error);
+        return false;
+    }
+    // The canvases draw over the 3D scene as the renderer's overlay; without them the game still runs.
+    ui = engine::UiOverlay::Create([this]() -> const engine::Scene& { return engine->GetScene(); }, error);
+    if (!ui) engine::Log::Error(error);
+    return true;
+}
+
+void GameSession::AttachRenderer() {
+    // The renderer draws the scene, then the overlays, at the render step; the loop swaps.
+    engine->AddStepHook(engine::FrameStep::Render, [this] {
+        const engine::Vec2 size = window->DrawableSize();
+        // Unless asked for, a large screen draws its scene at about the pixels of 1280x720.
+        renderer->SetRenderScale(options.renderScale ? *options.renderScale
+                                                     : engine::Renderer::DefaultRenderScale(size));
+        renderer->Render(engine->GetScene(), size);
+    });
 }
 
 bool GameSession::Frame() {

@@ -24,6 +24,8 @@ public:
 
     // The UI renderer, for its counts of the last frame.
     const UiRenderer& Drawer() const { return _drawer; }
+    // See UiRenderer::WarmUpStep: for a start with time to spare before its first frame.
+    bool WarmUpStep() { return _drawer.WarmUpStep(); }
 
 private:
     explicit UiOverlay(std::function<const Scene&()> scene);

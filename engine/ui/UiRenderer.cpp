@@ -133,6 +133,22 @@ void UiRenderer::Upload(const UiPrimitives& primitives) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _indices.data());
 }
 
+bool UiRenderer::WarmUpStep() {
+    static constexpr UiShape kOrder[kShapeKinds] = {UiShape::Box, UiShape::Glyph, UiShape::Segment,
+                                                    UiShape::Triangle, UiShape::Arc};
+    if (!_ready || _warmedUp >= kShapeKinds) return false;
+    UiPrimitives one;
+    UiPrimitive shape;
+    shape.shape = kOrder[_warmedUp++];
+    shape.extent = Vec2{0.0f};  // the four corners at one point
+    one.Add(shape);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Draw(one, Vec2{1.0f});
+    _lastDrawCalls = 0;
+    _lastShapes = 0;
+    return true;
+}
+
 void UiRenderer::Draw(const Scene& scene, Vec2 viewportPixels) {
     _primitives.Clear();
     BuildDrawList(scene, _primitives);

@@ -32,6 +32,11 @@ public:
     void Draw(const Scene& scene, Vec2 viewportPixels);
     // Draws a list of shapes already built.
     void Draw(const UiPrimitives& primitives, Vec2 viewportPixels);
+    // Draws one shape of the next kind not yet drawn, as a frame would but with no area, so that no pixel
+    // changes: a software GL builds the code of each program for the state it is drawn with on its first
+    // draw, and a first frame that finds it built shows sooner. Kinds go in the order screens use them most
+    // (boxes and letters first). False, drawing nothing, once every kind has been drawn (or before Init).
+    bool WarmUpStep();
 
     int LastDrawCalls() const { return _lastDrawCalls; }
     int LastShapeCount() const { return _lastShapes; }
@@ -58,6 +63,7 @@ private:
 
     GlProgram _programs[kShapeKinds];     // one per UiShape
     bool _ready = false;                  // the programs built
+    int _warmedUp = 0;                    // kinds WarmUpStep has drawn
     unsigned _vao = 0;                    // vertex layout
     unsigned _vbo = 0;                    // vertices, refilled each frame
     unsigned _ebo = 0;                    // indices, six per shape

@@ -105,4 +105,55 @@ TEST(UiOverlay, DrawsThePlayScreenControlsOverTheRoom) {
     EXPECT_TRUE(after.Same(room, 1100, 133, 2)) << "the overlay is gone with its UiOverlay";
 }
 
+// A start draws each of the overlay's programs once before its first frame, so that the software GL has built
+// them: the drawing must leave every pixel as it was, and the frame after it must be the frame a start
+// without it shows.
+TEST(UiOverlay, WarmingUpChangesNoPixelAndNotTheFrameAfter) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    app::RegisterAllComponents();
+    engine::WindowConfig config;
+    config.width = 640;
+    config.height = 360;
+    config.vsync = false;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(config, error);
+    ASSERT_TRUE(window) << error;
+    const engine::Vec2 size = window->DrawableSize();
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+    SceneFixture scene([](engine::Scene& s) {
+        engine::ShowcaseScene::Build(s);
+        ui_test::BuildPlayHud(s, false);
+    });
+    engine::Input::Current().SetScreenSize(size);
+    scene.Step(5);
+    auto overlay = [&] {
+        return engine::UiOverlay::Create([&]() -> const engine::Scene& { return scene.GetScene(); }, error);
+    };
+    // Bounded, so that a warm-up that never ends fails rather than hangs.
+    auto warmUp = [](engine::UiOverlay& ui) {
+        int steps = 0;
+        while (steps < 100 && ui.WarmUpStep()) ++steps;
+        return steps;
+    };
+
+    std::unique_ptr<engine::UiOverlay> cold = overlay();
+    ASSERT_TRUE(cold) << error;
+    renderer->Render(scene.GetScene(), size);
+    const std::vector<std::uint8_t> coldFrame = renderer->ReadPixels();
+    ASSERT_FALSE(coldFrame.empty());
+    cold.reset();
+
+    std::unique_ptr<engine::UiOverlay> warm = overlay();
+    ASSERT_TRUE(warm) << error;
+    const int steps = warmUp(*warm);
+    EXPECT_GT(steps, 0) << "a fresh overlay has programs to draw";
+    EXPECT_LT(steps, 100) << "the warm-up ends";
+    EXPECT_FALSE(warm->WarmUpStep()) << "once done, it draws nothing more";
+    EXPECT_EQ(renderer->ReadPixels(), coldFrame) << "the warm-up drew nothing into the frame on screen";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    renderer->Render(scene.GetScene(), size);
+    EXPECT_EQ(renderer->ReadPixels(), coldFrame) << "the frame after the warm-up is the frame without it";
+}
+
 }  // namespace
