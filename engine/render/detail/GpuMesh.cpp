@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace engine::render_detail {
@@ -19,23 +21,30 @@ GpuMesh::~GpuMesh() {
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : _vao(std::exchange(other._vao, 0)),
       _buffer(std::exchange(other._buffer, 0)),
-      _count(std::exchange(other._count, 0)) {}
+      _indices(std::exchange(other._indices, 0)),
+      _indexType(other._indexType),
+      _count(std::exchange(other._count, 0)),
+      _unique(std::exchange(other._unique, 0)) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
         Release();
         _vao = std::exchange(other._vao, 0);
         _buffer = std::exchange(other._buffer, 0);
+        _indices = std::exchange(other._indices, 0);
+        _indexType = other._indexType;
         _count = std::exchange(other._count, 0);
+        _unique = std::exchange(other._unique, 0);
     }
     return *this;
 }
 
 void GpuMesh::Release() {
     if (_buffer) glDeleteBuffers(1, &_buffer);
+    if (_indices) glDeleteBuffers(1, &_indices);
     if (_vao) glDeleteVertexArrays(1, &_vao);
-    _buffer = _vao = 0;
-    _count = 0;
+    _buffer = _indices = _vao = 0;
+    _count = _unique = 0;
 }
 
 void GpuMesh::Upload(const Mesh& mesh, bool dynamic) {
@@ -45,11 +54,16 @@ void GpuMesh::Upload(const Mesh& mesh, bool dynamic) {
 }
 
 void GpuMesh::Upload(const std::vector<GpuVertex>& vertices, bool dynamic) {
+    std::vector<GpuVertex> unique;
+    std::vector<std::uint32_t> indices;
+    WeldVertices(vertices, unique, indices);
     if (!_vao) {
         glGenVertexArrays(1, &_vao);
         glGenBuffers(1, &_buffer);
+        glGenBuffers(1, &_indices);
         glBindVertexArray(_vao);
         glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                               reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
@@ -63,16 +77,58 @@ void GpuMesh::Upload(const std::vector<GpuVertex>& vertices, bool dynamic) {
         glBindVertexArray(_vao);
         glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
-                 vertices.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    _count = static_cast<int>(vertices.size());
+    const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(GpuVertex)), unique.data(),
+                 usage);
+    // 16-bit indices where they reach: half the index bytes the vertex stage reads.
+    if (unique.size() <= 0xFFFF) {
+        const std::vector<std::uint16_t> shorts(indices.begin(), indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(std::uint16_t)),
+                     shorts.data(), usage);
+        _indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), usage);
+        _indexType = GL_UNSIGNED_INT;
+    }
+    _count = static_cast<int>(indices.size());
+    _unique = static_cast<int>(unique.size());
     glBindVertexArray(0);
 }
 
 void GpuMesh::Draw() const {
     if (_count == 0) return;
     glBindVertexArray(_vao);
-    glDrawArrays(GL_TRIANGLES, 0, _count);
+    glDrawElements(GL_TRIANGLES, _count, _indexType, nullptr);
+}
+
+void WeldVertices(const std::vector<GpuVertex>& vertices, std::vector<GpuVertex>& unique,
+                  std::vector<std::uint32_t>& indices) {
+    // Keyed by the vertex's bytes: two corners are one vertex only when the GPU would read the same.
+    struct Bytes {
+        const GpuVertex* v;
+        bool operator==(const Bytes& o) const { return std::memcmp(v, o.v, sizeof(GpuVertex)) == 0; }
+    };
+    struct Hash {
+        std::size_t operator()(const Bytes& b) const {
+            const auto* p = reinterpret_cast<const unsigned char*>(b.v);
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::size_t i = 0; i < sizeof(GpuVertex); ++i) h = (h ^ p[i]) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    static_assert(sizeof(GpuVertex) == 28, "a vertex's bytes are its attributes, no padding");
+    unique.clear();
+    indices.clear();
+    unique.reserve(vertices.size());
+    indices.reserve(vertices.size());
+    std::unordered_map<Bytes, std::uint32_t, Hash> seen;
+    seen.reserve(vertices.size());
+    for (const GpuVertex& v : vertices) {
+        const auto [it, added] = seen.emplace(Bytes{&v}, static_cast<std::uint32_t>(unique.size()));
+        if (added) unique.push_back(v);
+        indices.push_back(it->second);
+    }
 }
 
 void AppendVertices(const Mesh& mesh, const Mat4& transform, std::vector<GpuVertex>& out) {
