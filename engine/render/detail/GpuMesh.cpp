@@ -23,6 +23,10 @@ GpuMesh::GpuMesh(GpuMesh&& other) noexcept
       _buffer(std::exchange(other._buffer, 0)),
       _indices(std::exchange(other._indices, 0)),
       _indexType(other._indexType),
+      _depthVao(std::exchange(other._depthVao, 0)),
+      _depthIndices(std::exchange(other._depthIndices, 0)),
+      _depthCount(std::exchange(other._depthCount, 0)),
+      _closed(std::exchange(other._closed, false)),
       _count(std::exchange(other._count, 0)),
       _unique(std::exchange(other._unique, 0)) {}
 
@@ -33,6 +37,10 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         _buffer = std::exchange(other._buffer, 0);
         _indices = std::exchange(other._indices, 0);
         _indexType = other._indexType;
+        _depthVao = std::exchange(other._depthVao, 0);
+        _depthIndices = std::exchange(other._depthIndices, 0);
+        _depthCount = std::exchange(other._depthCount, 0);
+        _closed = std::exchange(other._closed, false);
         _count = std::exchange(other._count, 0);
         _unique = std::exchange(other._unique, 0);
     }
@@ -42,9 +50,12 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
 void GpuMesh::Release() {
     if (_buffer) glDeleteBuffers(1, &_buffer);
     if (_indices) glDeleteBuffers(1, &_indices);
+    if (_depthIndices) glDeleteBuffers(1, &_depthIndices);
     if (_vao) glDeleteVertexArrays(1, &_vao);
-    _buffer = _indices = _vao = 0;
-    _count = _unique = 0;
+    if (_depthVao) glDeleteVertexArrays(1, &_depthVao);
+    _buffer = _indices = _depthIndices = _vao = _depthVao = 0;
+    _count = _unique = _depthCount = 0;
+    _closed = false;
 }
 
 void GpuMesh::Upload(const Mesh& mesh, bool dynamic) {
@@ -73,24 +84,37 @@ void GpuMesh::Upload(const std::vector<GpuVertex>& vertices, bool dynamic) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
                               reinterpret_cast<const void*>(offsetof(GpuVertex, color)));
-    } else {
-        glBindVertexArray(_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+        glGenVertexArrays(1, &_depthVao);
+        glGenBuffers(1, &_depthIndices);
+        glBindVertexArray(_depthVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _depthIndices);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
     }
+    const std::vector<std::uint32_t> depthIndices = WeldPositions(unique, indices, _closed);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(GpuVertex)), unique.data(),
                  usage);
     // 16-bit indices where they reach: half the index bytes the vertex stage reads.
-    if (unique.size() <= 0xFFFF) {
-        const std::vector<std::uint16_t> shorts(indices.begin(), indices.end());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(std::uint16_t)),
-                     shorts.data(), usage);
-        _indexType = GL_UNSIGNED_SHORT;
-    } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), usage);
-        _indexType = GL_UNSIGNED_INT;
-    }
+    _indexType = unique.size() <= 0xFFFF ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    const auto upload = [&](const std::vector<std::uint32_t>& list) {
+        if (_indexType == GL_UNSIGNED_SHORT) {
+            const std::vector<std::uint16_t> shorts(list.begin(), list.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(shorts.size() * sizeof(std::uint16_t)), shorts.data(),
+                         usage);
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(list.size() * sizeof(std::uint32_t)), list.data(), usage);
+        }
+    };
+    upload(indices);
+    glBindVertexArray(_depthVao);
+    upload(depthIndices);
+    _depthCount = static_cast<int>(depthIndices.size());
     _count = static_cast<int>(indices.size());
     _unique = static_cast<int>(unique.size());
     glBindVertexArray(0);
@@ -100,6 +124,50 @@ void GpuMesh::Draw() const {
     if (_count == 0) return;
     glBindVertexArray(_vao);
     glDrawElements(GL_TRIANGLES, _count, _indexType, nullptr);
+}
+
+void GpuMesh::DrawDepth() const {
+    if (_depthCount == 0) return;
+    glBindVertexArray(_depthVao);
+    glDrawElements(GL_TRIANGLES, _depthCount, _indexType, nullptr);
+}
+
+std::vector<std::uint32_t> WeldPositions(const std::vector<GpuVertex>& unique,
+                                         const std::vector<std::uint32_t>& indices, bool& closed) {
+    struct PositionHash {
+        std::size_t operator()(const Vec3& p) const {
+            std::uint32_t bits[3];
+            std::memcpy(bits, &p, sizeof(bits));
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::unordered_map<Vec3, std::uint32_t, PositionHash> first;
+    first.reserve(unique.size());
+    std::vector<std::uint32_t> at(unique.size());
+    for (std::size_t i = 0; i < unique.size(); ++i)
+        at[i] = first.emplace(unique[i].position, static_cast<std::uint32_t>(i)).first->second;
+    std::vector<std::uint32_t> welded;
+    welded.reserve(indices.size());
+    for (std::uint32_t index : indices) welded.push_back(at[index]);
+    // Closed: each edge, taken in its face's turn, appears once, and once the other way round.
+    std::unordered_map<std::uint64_t, int> edges;
+    edges.reserve(welded.size());
+    closed = !welded.empty();
+    for (std::size_t t = 0; closed && t + 2 < welded.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint64_t from = welded[t + k];
+            const std::uint64_t to = welded[t + (k + 1) % 3];
+            if (from == to || ++edges[from << 32 | to] > 1) closed = false;
+        }
+    }
+    for (auto it = edges.begin(); closed && it != edges.end(); ++it) {
+        const std::uint64_t reverse = (it->first & 0xFFFFFFFFull) << 32 | it->first >> 32;
+        const auto twin = edges.find(reverse);
+        closed = twin != edges.end() && twin->second == 1;
+    }
+    return welded;
 }
 
 void WeldVertices(const std::vector<GpuVertex>& vertices, std::vector<GpuVertex>& unique,

@@ -164,9 +164,21 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Thin walls and floors are single boxes: drawing every face, with a slope-scaled offset, keeps both
-    // their shadows and their lit sides clean.
-    glDisable(GL_CULL_FACE);
+    // A slope-scaled offset keeps both the shadows and the lit sides of thin walls and floors clean. A solid
+    // draws only its faces turned toward the sun: the map keeps the nearest depth, which is always theirs.
+    // An open mesh (a leaf, a flap) draws every face, so that it shadows from either side.
+    glCullFace(GL_BACK);
+    const auto drawDepth = [&](const GpuMesh& mesh, const Mat4& model) {
+        if (mesh.IsClosed()) {
+            glEnable(GL_CULL_FACE);
+            // A mirrored node turns its faces' winding around.
+            glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        mesh.DrawDepth();
+        ++stats.shadowDrawCalls;
+    };
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -190,14 +202,12 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
                 OutsideClip(lights.lightViewProjection, group.boundsMin, group.boundsMax)) {
                 continue;
             }
-            group.mesh.Draw();
-            ++stats.shadowDrawCalls;
+            drawDepth(group.mesh, Mat4(1.0f));
             ++stats.staticShadowDrawCalls;
         }
         for (const auto& [mesh, model] : restingCasters) {
             depth.Set("uModel", model);
-            mesh->Draw();
-            ++stats.shadowDrawCalls;
+            drawDepth(*mesh, model);
             ++stats.staticShadowDrawCalls;
         }
         glDisable(GL_SCISSOR_TEST);
@@ -213,11 +223,12 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     for (const DrawItem& item : items) {
         if (!item.caster) continue;
         depth.Set("uModel", item.model);
-        item.mesh->Draw();
-        ++stats.shadowDrawCalls;
+        drawDepth(*item.mesh, item.model);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
