@@ -81,3 +81,47 @@ TEST(WeldedMesh, CornersThatDifferInNormalOrColourStayApart) {
     EXPECT_EQ(unique.size(), 3u);
     EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 0}));
 }
+
+// Only a closed solid may leave out its faces turned from the sun in the shadow map: an open mesh (a flap, a
+// box with a side missing) or one with a face turned the wrong way must draw every face.
+TEST(WeldedMesh, OnlyASolidWithEveryFaceTurnedOutIsClosed) {
+    engine::PrimitiveDesc box;
+    engine::PrimitiveDesc sphere;
+    sphere.shape = engine::PrimitiveShape::Sphere;
+    engine::PrimitiveDesc capsule;
+    capsule.shape = engine::PrimitiveShape::Capsule;
+    struct Case {
+        const char* name;
+        std::vector<GpuVertex> corners;
+        bool closed;
+    };
+    std::vector<GpuVertex> open = Corners(box);
+    open.resize(open.size() - 6);  // one side gone
+    std::vector<GpuVertex> flipped = Corners(box);
+    std::swap(flipped[1], flipped[2]);  // one triangle turned inward
+    std::vector<GpuVertex> quad = Corners(box);
+    quad.resize(6);  // a single side: a flap
+    const Case cases[] = {
+        {"box", Corners(box), true},
+        {"sphere", Corners(sphere), true},
+        {"capsule", Corners(capsule), true},
+        {"box without a side", open, false},
+        {"box with a face turned in", flipped, false},
+        {"flap", quad, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<GpuVertex> unique;
+        std::vector<std::uint32_t> indices;
+        engine::render_detail::WeldVertices(c.corners, unique, indices);
+        bool closed = !c.closed;
+        const std::vector<std::uint32_t> welded =
+            engine::render_detail::WeldPositions(unique, indices, closed);
+        EXPECT_EQ(closed, c.closed) << c.name;
+        ASSERT_EQ(welded.size(), c.corners.size()) << c.name;
+        for (std::size_t i = 0; i < welded.size(); ++i) {
+            // Within a tenth of a millimetre of where it was.
+            const engine::Vec3 at = unique[welded[i]].position;
+            EXPECT_LE(glm::length(at - c.corners[i].position), 2e-4f) << c.name << " corner " << i;
+        }
+    }
+}

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 namespace engine::render_detail {
@@ -132,40 +131,70 @@ void GpuMesh::DrawDepth() const {
     glDrawElements(GL_TRIANGLES, _depthCount, _indexType, nullptr);
 }
 
+namespace {
+// The first `words` 32-bit words of a vertex, mixed.
+std::uint64_t HashWords(const GpuVertex& v, std::size_t words) {
+    std::uint32_t w[7];
+    std::memcpy(w, &v, sizeof(w));
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = 0; i < words; ++i) {
+        h = (h ^ w[i]) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+// Maps each vertex of `vertices` to the first one whose first `words` words are the same: an open-addressing
+// table of indices, twice as large as the vertices and a power of two.
+std::vector<std::uint32_t> FirstOfEach(const std::vector<GpuVertex>& vertices, std::size_t words) {
+    std::size_t size = 16;
+    while (size < 2 * vertices.size()) size *= 2;
+    const std::size_t mask = size - 1;
+    constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> slots(size, kEmpty);
+    std::vector<std::uint32_t> first(vertices.size());
+    const std::size_t bytes = words * sizeof(std::uint32_t);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        std::size_t slot = HashWords(vertices[i], words) & mask;
+        while (slots[slot] != kEmpty && std::memcmp(&vertices[slots[slot]], &vertices[i], bytes) != 0)
+            slot = (slot + 1) & mask;
+        if (slots[slot] == kEmpty) slots[slot] = static_cast<std::uint32_t>(i);
+        first[i] = slots[slot];
+    }
+    return first;
+}
+}  // namespace
+
 std::vector<std::uint32_t> WeldPositions(const std::vector<GpuVertex>& unique,
                                          const std::vector<std::uint32_t>& indices, bool& closed) {
-    struct PositionHash {
-        std::size_t operator()(const Vec3& p) const {
-            std::uint32_t bits[3];
-            std::memcpy(bits, &p, sizeof(bits));
-            std::uint64_t h = 1469598103934665603ull;
-            for (std::uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
-            return static_cast<std::size_t>(h);
-        }
-    };
-    std::unordered_map<Vec3, std::uint32_t, PositionHash> first;
-    first.reserve(unique.size());
-    std::vector<std::uint32_t> at(unique.size());
+    static_assert(offsetof(GpuVertex, position) == 0, "the position is a vertex's first three words");
+    // Places a tenth of a millimetre apart are one: a round part's seam, worked out as 0 and as a full turn,
+    // comes out a bit or two apart. Each corner keeps the first vertex's exact place.
+    std::vector<GpuVertex> places(unique.size());
     for (std::size_t i = 0; i < unique.size(); ++i)
-        at[i] = first.emplace(unique[i].position, static_cast<std::uint32_t>(i)).first->second;
+        places[i].position = glm::round(unique[i].position * 1e4f) + Vec3(0.0f);  // + 0: a rounded -0 is +0
+    const std::vector<std::uint32_t> at = FirstOfEach(places, 3);
     std::vector<std::uint32_t> welded;
     welded.reserve(indices.size());
     for (std::uint32_t index : indices) welded.push_back(at[index]);
     // Closed: each edge, taken in its face's turn, appears once, and once the other way round.
-    std::unordered_map<std::uint64_t, int> edges;
+    std::vector<std::uint64_t> edges;
     edges.reserve(welded.size());
-    closed = !welded.empty();
-    for (std::size_t t = 0; closed && t + 2 < welded.size(); t += 3) {
-        for (int k = 0; k < 3; ++k) {
-            const std::uint64_t from = welded[t + k];
-            const std::uint64_t to = welded[t + (k + 1) % 3];
-            if (from == to || ++edges[from << 32 | to] > 1) closed = false;
-        }
+    for (std::size_t t = 0; t + 2 < welded.size(); t += 3) {
+        const std::uint32_t a = welded[t];
+        const std::uint32_t b = welded[t + 1];
+        const std::uint32_t c = welded[t + 2];
+        // A triangle with two corners in one place (at a sphere's pole) covers nothing and joins nothing.
+        if (a == b || b == c || c == a) continue;
+        for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+            edges.push_back(static_cast<std::uint64_t>(from) << 32 | to);
     }
-    for (auto it = edges.begin(); closed && it != edges.end(); ++it) {
-        const std::uint64_t reverse = (it->first & 0xFFFFFFFFull) << 32 | it->first >> 32;
-        const auto twin = edges.find(reverse);
-        closed = twin != edges.end() && twin->second == 1;
+    closed = !edges.empty();
+    std::sort(edges.begin(), edges.end());
+    closed = std::adjacent_find(edges.begin(), edges.end()) == edges.end();
+    for (std::size_t i = 0; closed && i < edges.size(); ++i) {
+        const std::uint64_t reverse = (edges[i] & 0xFFFFFFFFull) << 32 | edges[i] >> 32;
+        closed = std::binary_search(edges.begin(), edges.end(), reverse);
     }
     return welded;
 }
@@ -173,29 +202,19 @@ std::vector<std::uint32_t> WeldPositions(const std::vector<GpuVertex>& unique,
 void WeldVertices(const std::vector<GpuVertex>& vertices, std::vector<GpuVertex>& unique,
                   std::vector<std::uint32_t>& indices) {
     // Keyed by the vertex's bytes: two corners are one vertex only when the GPU would read the same.
-    struct Bytes {
-        const GpuVertex* v;
-        bool operator==(const Bytes& o) const { return std::memcmp(v, o.v, sizeof(GpuVertex)) == 0; }
-    };
-    struct Hash {
-        std::size_t operator()(const Bytes& b) const {
-            const auto* p = reinterpret_cast<const unsigned char*>(b.v);
-            std::uint64_t h = 1469598103934665603ull;
-            for (std::size_t i = 0; i < sizeof(GpuVertex); ++i) h = (h ^ p[i]) * 1099511628211ull;
-            return static_cast<std::size_t>(h);
-        }
-    };
     static_assert(sizeof(GpuVertex) == 28, "a vertex's bytes are its attributes, no padding");
+    const std::vector<std::uint32_t> first = FirstOfEach(vertices, 7);
     unique.clear();
     indices.clear();
     unique.reserve(vertices.size());
     indices.reserve(vertices.size());
-    std::unordered_map<Bytes, std::uint32_t, Hash> seen;
-    seen.reserve(vertices.size());
-    for (const GpuVertex& v : vertices) {
-        const auto [it, added] = seen.emplace(Bytes{&v}, static_cast<std::uint32_t>(unique.size()));
-        if (added) unique.push_back(v);
-        indices.push_back(it->second);
+    std::vector<std::uint32_t> renumbered(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (first[i] == i) {
+            renumbered[i] = static_cast<std::uint32_t>(unique.size());
+            unique.push_back(vertices[i]);
+        }
+        indices.push_back(renumbered[first[i]]);
     }
 }
 
