@@ -132,6 +132,7 @@ void SandboxFrames(benchmark::State& state, int width, int height, std::optional
     const engine::Renderer::Stats& stats = game.gl.renderer->LastStats();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
+    state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
     state.counters["renderScale"] = game.gl.renderer->RenderScale();
 }
 void BM_RenderFrame_Sandbox_720p(benchmark::State& state) {

@@ -151,6 +151,8 @@ TEST_F(RenderPicture, AMovedCasterTakesItsShadowAlongAndTheStaticShadowsStay) {
 
 TEST_F(RenderPicture, NothingStaticIsDrawnIntoTheShadowMapWhileOnlyTheCameraMoves) {
     engine::Node* eye = runner->GetScene().Find("/Room/ShowcaseCamera");
+    // Half a second for the room's loose things to come to rest (they then join the static map once).
+    for (int i = 0; i < 40; ++i) runner->Frame();
     for (int i = 0; i < 30; ++i) {
         eye->GetTransform().SetPosition(eye->GetTransform().Position() + Vec3(-0.05f, 0.0f, 0.03f));
         runner->Frame();

@@ -102,8 +102,7 @@ void RendererState::SetupLights(Scene& scene, const FrameView& view, const Rende
 }
 
 void RendererState::Render(Scene& scene, GLuint framebuffer, Vec2 viewport, float aspect,
-                           const Renderer::Quality& quality,
-                           Renderer::Stats& stats) {
+                           const Renderer::Quality& quality, Renderer::Stats& stats) {
     ++frame;
     ResizeShadowMaps(quality.shadowMapSize);
     static const RenderSettings kDefaults;
@@ -150,6 +149,7 @@ void RendererState::Render(Scene& scene, GLuint framebuffer, Vec2 viewport, floa
     LinePass(view, stats);
     stats.staticGroups = static_cast<int>(batch.Groups().size());
     std::erase_if(morphs, [&](const auto& entry) { return entry.second.lastFrame + 120 < frame; });
+    std::erase_if(motions, [&](const auto& entry) { return entry.second.lastFrame + 120 < frame; });
 }
 
 void RendererState::SkyPass(const FrameView& view, const RenderSettings& settings, Renderer::Stats& stats) {

@@ -57,6 +57,13 @@ struct DrawItem {
     bool caster = false;    // inside the sun's view and casting
 };
 
+// How long a shadow caster has stood still, to draw the resting ones with the static casters.
+struct CasterMotion {
+    Mat4 model{0.0f};             // its pose when last seen
+    std::int64_t stillSince = 0;  // the frame it took that pose
+    std::int64_t lastFrame = 0;   // the frame it was last seen, to drop entries of renderers that went
+};
+
 // A morphed renderer's own buffers.
 struct MorphEntry {
     std::uint64_t version = ~0ull;  // MorphVersion uploaded
@@ -122,13 +129,19 @@ struct RendererState {
     std::unordered_map<const Model*, std::pair<AssetRef<Model>, std::vector<GpuMesh>>> models;
     std::unordered_map<std::uint64_t, MorphEntry> morphs;  // by renderer sequence
     std::vector<DrawItem> items;                           // this frame's meshes
-    std::int64_t frame = 0;                                // frames rendered
-    // What the shadow maps hold: the sun's view and static set the static map was drawn for, and the moving
-    // casters' meshes and poses drawn over it. A frame with the same of both draws no shadow pass; a frame
-    // where only moving casters moved copies the static map and draws just them.
+    // Casters that have rested kRestFrames inside the sun's box: drawn into the static casters' map, not
+    // each frame (a resting pot, the bowls, the granny's chair).
+    static constexpr std::int64_t kRestFrames = 30;
+    std::unordered_map<std::uint64_t, CasterMotion> motions;  // by renderer sequence
+    std::vector<std::pair<const GpuMesh*, Mat4>> restingCasters;
+    std::int64_t frame = 0;  // frames rendered
+    // What the shadow maps hold: the sun's view, static set and resting casters the static map was drawn for,
+    // and the moving casters' meshes and poses drawn over it. A frame with the same of both draws no shadow
+    // pass; a frame where only moving casters moved copies the static map and draws just them.
     std::vector<std::pair<const GpuMesh*, Mat4>> shadowContents;
     Mat4 shadowView{0.0f};
     std::uint64_t shadowBatchVersion = ~0ull;
+    std::vector<std::pair<const GpuMesh*, Mat4>> shadowResting;  // the resting casters the static map holds
     bool morphedThisFrame = false;  // a morphed mesh changed: its shadow may have too
 };
 

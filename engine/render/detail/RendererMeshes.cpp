@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -29,6 +30,46 @@ bool OutsideClip(const Mat4& clipFromModel, Vec3 lo, Vec3 hi) {
         for (float side : {-1.0f, 1.0f}) {
             bool allOut = true;
             for (const Vec4& c : corner) allOut = allOut && side * c[axis] > c.w;
+            if (allOut) return true;
+        }
+    }
+    return false;
+}
+
+// True when no shadow the box casts can fall inside the camera's view: the box, padded by `margin` (the
+// filtered lookup's reach and its normal offset), swept along the sun to the far end of the sun's box, lies
+// wholly outside one of the view's planes. The sweep is the convex hull of the box's corners and the same
+// corners moved along the sun, so testing those sixteen points is exact for it.
+bool ShadowMissesView(const Mat4& world, Vec3 lo, Vec3 hi, const FrameView& view, const FrameLights& lights,
+                      float margin) {
+    Vec3 worldLo(std::numeric_limits<float>::max());
+    Vec3 worldHi(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner =
+            Vec3(world * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f));
+        worldLo = glm::min(worldLo, corner);
+        worldHi = glm::max(worldHi, corner);
+    }
+    worldLo -= Vec3(margin);
+    worldHi += Vec3(margin);
+    // The sun's box is orthographic: its depth grows steadily along the sun, up to 1 at its far end.
+    const float depthPerMetre = (lights.lightViewProjection * Vec4(lights.sunDirection, 0.0f)).z;
+    if (depthPerMetre <= 0.0f) return false;
+    Vec3 points[16];
+    float reach = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        points[i] = Vec3((i & 1) ? worldHi.x : worldLo.x, (i & 2) ? worldHi.y : worldLo.y,
+                         (i & 4) ? worldHi.z : worldLo.z);
+        const float depth = (lights.lightViewProjection * Vec4(points[i], 1.0f)).z;
+        reach = std::max(reach, (1.0f - depth) / depthPerMetre);
+    }
+    for (int i = 0; i < 8; ++i) points[8 + i] = points[i] + lights.sunDirection * reach;
+    Vec4 clip[16];
+    for (int i = 0; i < 16; ++i) clip[i] = view.viewProjection * Vec4(points[i], 1.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            bool allOut = true;
+            for (const Vec4& c : clip) allOut = allOut && side * c[axis] > c.w;
             if (allOut) return true;
         }
     }
@@ -66,18 +107,36 @@ const GpuMesh* RendererState::MeshFor(const MeshRenderer& renderer, int slot) {
 
 void RendererState::Collect(Scene& scene, const FrameView& view, const FrameLights& lights) {
     items.clear();
+    restingCasters.clear();
     morphedThisFrame = false;
     const bool shadows = lights.hasSun && lights.sunShadows;
+    // The lit shader looks the map up a normal offset of 1.5 texels away and filters over the texels next to
+    // it: two more texels of room keep every caster that can touch a visible lookup.
+    const float shadowMargin = 4.0f * lights.shadowTexel;
     for (const MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
         if (!renderer->IsLive() || !renderer->model || batch.Contains(renderer)) continue;
         if ((view.mask & Layers::Bit(renderer->GetNode().Layer())) == 0) continue;
         const Mat4& world = renderer->GetTransform().LocalToWorld();
         const Model& model = *renderer->model;
         const bool visible = !OutsideClip(view.viewProjection * world, model.boundsMin, model.boundsMax);
+        const bool inSun = shadows && renderer->castShadows &&
+                           !OutsideClip(lights.lightViewProjection * world, model.boundsMin, model.boundsMax);
+        bool resting = false;
+        if (inSun && !renderer->IsMorphed()) {
+            CasterMotion& motion = motions[renderer->Sequence()];
+            if (motion.model != world || motion.lastFrame + 1 < frame) {
+                motion.model = world;
+                motion.stillSince = frame;
+            }
+            motion.lastFrame = frame;
+            resting = frame - motion.stillSince >= kRestFrames;
+        }
+        // A moving caster counts only where its shadow can be seen: the sun's box holds the whole house,
+        // most of it behind the camera.
         const bool caster =
-            shadows && renderer->castShadows &&
-            !OutsideClip(lights.lightViewProjection * world, model.boundsMin, model.boundsMax);
-        if (!visible && !caster) continue;
+            inSun && !resting &&
+            !ShadowMissesView(world, model.boundsMin, model.boundsMax, view, lights, shadowMargin);
+        if (!visible && !caster && !resting) continue;
         const Vec3 centre = Vec3(world * Vec4(0.5f * (model.boundsMin + model.boundsMax), 1.0f));
         for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
             DrawItem item;
@@ -88,7 +147,8 @@ void RendererState::Collect(Scene& scene, const FrameView& view, const FrameLigh
             item.distance = glm::distance(centre, view.position);
             item.visible = visible;
             item.caster = caster && !item.material->transparent;
-            items.push_back(item);
+            if (resting && !item.material->transparent) restingCasters.emplace_back(item.mesh, world);
+            if (visible || item.caster) items.push_back(item);
         }
     }
 }
@@ -99,8 +159,8 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     for (const DrawItem& item : items) {
         if (item.caster) contents.emplace_back(item.mesh, item.model);
     }
-    const bool staticStale =
-        lights.lightViewProjection != shadowView || batch.Version() != shadowBatchVersion;
+    const bool staticStale = lights.lightViewProjection != shadowView ||
+                             batch.Version() != shadowBatchVersion || restingCasters != shadowResting;
     if (!staticStale && !morphedThisFrame && contents == shadowContents) return;
     shadowContents = std::move(contents);
 
@@ -108,19 +168,32 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Thin walls and floors are single boxes: drawing every face, with a slope-scaled offset, keeps both
-    // their shadows and their lit sides clean.
-    glDisable(GL_CULL_FACE);
+    // A slope-scaled offset keeps both the shadows and the lit sides of thin walls and floors clean. A solid
+    // draws only its faces turned toward the sun: the map keeps the nearest depth, which is always theirs.
+    // An open mesh (a leaf, a flap) draws every face, so that it shadows from either side.
+    glCullFace(GL_BACK);
+    const auto drawDepth = [&](const GpuMesh& mesh, const Mat4& model) {
+        if (mesh.IsClosed()) {
+            glEnable(GL_CULL_FACE);
+            // A mirrored node turns its faces' winding around.
+            glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        mesh.DrawDepth();
+        ++stats.shadowDrawCalls;
+    };
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glViewport(0, 0, shadowSize, shadowSize);
     depth.Use();
     depth.Set("uLightViewProj", lights.lightViewProjection);
     if (staticStale) {
-        // The house itself: most of the map's triangles, drawn again only when the sun's box steps with the
-        // camera or the static set changes.
+        // The house itself and what rests in it: most of the map's triangles, drawn again only when the
+        // sun's box steps with the camera, the static set changes or a caster comes to rest or moves off.
         shadowView = lights.lightViewProjection;
         shadowBatchVersion = batch.Version();
+        shadowResting = restingCasters;
         glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
         glClear(GL_DEPTH_BUFFER_BIT);
         // The outermost texels stay at the far depth: a lookup outside the map clamps onto them and finds
@@ -133,8 +206,12 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
                 OutsideClip(lights.lightViewProjection, group.boundsMin, group.boundsMax)) {
                 continue;
             }
-            group.mesh.Draw();
-            ++stats.shadowDrawCalls;
+            drawDepth(group.mesh, Mat4(1.0f));
+            ++stats.staticShadowDrawCalls;
+        }
+        for (const auto& [mesh, model] : restingCasters) {
+            depth.Set("uModel", model);
+            drawDepth(*mesh, model);
             ++stats.staticShadowDrawCalls;
         }
         glDisable(GL_SCISSOR_TEST);
@@ -150,11 +227,12 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     for (const DrawItem& item : items) {
         if (!item.caster) continue;
         depth.Set("uModel", item.model);
-        item.mesh->Draw();
-        ++stats.shadowDrawCalls;
+        drawDepth(*item.mesh, item.model);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
