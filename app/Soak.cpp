@@ -94,19 +94,16 @@ void SoakWatch::Watch(const std::string& who, engine::Vec3 at, bool shouldMove, 
     }
 }
 
-void SoakWatch::OnFrameEnd(const engine::Scene& scene, std::int64_t frame) {
+void SoakWatch::OnFrameEnd(const engine::Scene& scene, std::int64_t frame, int loads) {
     const double now = engine::Time::Now();
     ++_frames;
     _gameSeconds = now;
-    // A new scene, or the same scene loaded again (a new cat controller).
-    const void* controller = game::FirstPersonController::Instance;
-    if (&scene != _sceneSeen || scene.Name() != _sceneName || controller != _lastController) {
-        const bool reload =
-            scene.Name() == _sceneName && controller && _lastController && controller != _lastController;
-        const bool changed = scene.Name() != _sceneName || &scene != _sceneSeen;
+    // A new scene, or the same scene loaded again.
+    if (loads != _loadsSeen || &scene != _sceneSeen || scene.Name() != _sceneName) {
+        const bool reload = _loadsSeen >= 0 && loads != _loadsSeen && scene.Name() == _sceneName;
+        _loadsSeen = loads;
         _sceneSeen = &scene;
-        _lastController = controller;
-        if (changed || reload) NewScene(scene, now, reload);
+        NewScene(scene, now, reload);
     }
 
     // Mischief: an object's flag turning on is one act.
