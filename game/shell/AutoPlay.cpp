@@ -167,6 +167,11 @@ void AutoPlay::Stop() {
     }
 }
 
+void AutoPlay::GiveUp(ActionObject& object, double seconds) {
+    _avoid.emplace_back(engine::Ref<ActionObject>(&object), engine::Time::Now() + seconds);
+    if (_object.Get() == &object) _goal = Goal::None;
+}
+
 float AutoPlay::NextRandom() {
     // xorshift64*: the bot's own sequence.
     _random ^= _random >> 12;
@@ -611,7 +616,7 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
         }
         _stranded = stranded;
     }
-    if (_stranded && GetDown(scene, record, cat)) return;
+    if (false && _stranded && GetDown(scene, record, cat)) return;
 
     // Hunted: to the nearest box, unless the bot means to be caught or goes on with its mischief.
     if ((hunted && _plan.aim != Aim::BlackWins && !_bold) || tutorialBox) {

@@ -58,6 +58,9 @@ public:
     // Whether a real player touched the screen or pressed a key since the bot started, handing control back.
     bool HandedBack() const { return _handedBack; }
 
+    // Leaves an object alone for `seconds`, as it does one it could not get the prompt for.
+    void GiveUp(ActionObject& object, double seconds);
+
     // What it did, for the soak's report.
     int ActPresses() const { return _actPresses; }
     int Hides() const { return _hides; }
