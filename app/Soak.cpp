@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "game/granny/Granny.h"
+#include "game/granny/GrannyMechanics.h"
 #include "game/player/CatPlayer.h"
 #include "game/player/FirstPersonController.h"
 #include "game/shell/AutoPlay.h"
@@ -61,6 +62,7 @@ void SoakWatch::NewScene(const engine::Scene& scene, double now, bool reload) {
     _cutSceneSince = name.rfind("CutScene", 0) == 0 ? now : -1.0;
     _cutSceneReported = false;
     _lastGinger = _lastBlack = 0;
+    _wasKnockedOut = false;
     // The house: where its static colliders stand, and a margin.
     _hasHouse = false;
     for (const engine::Collider* collider : scene.FindAll<engine::Collider>()) {
@@ -138,6 +140,11 @@ void SoakWatch::OnFrameEnd(const engine::Scene& scene, std::int64_t frame, int l
         _cutSceneReported = false;
     }
     const game::Granny* granny = game::Granny::Instance;
+    const auto* mechanics = dynamic_cast<const game::GrannyMechanics*>(granny);
+    const bool knockedOut =
+        mechanics && mechanics->IsLive() && mechanics->Phase() == game::GrannyPhase::KnockedOut;
+    if (knockedOut && !_wasKnockedOut) ++_knockOuts;
+    _wasKnockedOut = knockedOut;
     if (granny && granny->IsLive() && granny->grannyMood == game::GrannyMood::Angry) {
         if (_alertSince < 0.0) _alertSince = now;
         if (!_alertReported && now - _alertSince > kEndlessAfter) {
@@ -225,6 +232,7 @@ nlohmann::json SoakWatch::Report() const {
     report["catchesOfGinger"] = _gingerMarks;
     report["catchesOfBlack"] = _blackMarks;
     report["strikes"] = _strikes;
+    report["knockOuts"] = _knockOuts;
     report["endingsGingerWins"] = _endingsGinger;
     report["endingsBlackWins"] = _endingsBlack;
     report["sceneLoads"] = _sceneLoads;

@@ -67,6 +67,8 @@ private:
     std::int64_t _acts = 0, _gingerMarks = 0, _blackMarks = 0, _strikes = 0, _endingsGinger = 0,
                  _endingsBlack = 0;
     int _lastGinger = 0, _lastBlack = 0;
+    std::int64_t _knockOuts = 0;  // the granny knocked out by her own pan's strike
+    bool _wasKnockedOut = false;
     std::vector<std::string> _problems;  // the first few, with their game time
     std::vector<double> _rssByHour;      // MB at each whole hour of game time
     double _peakRss = 0.0;

@@ -29,6 +29,7 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/PauseMenu.h"
+#include "game/story/CatOpponent.h"
 #include "game/story/Tutorial.h"
 
 namespace game {
@@ -53,7 +54,9 @@ constexpr double kFloorCheckEvery =
     0.25;                            // seconds between looks at whether the cat is off the floor's paths
 constexpr float kAboveFloor = 0.3f;  // units above the nearest mesh that mean furniture, not floor
 constexpr double kTryDownFor = 2.5;  // seconds a way down may take before another is tried
-constexpr float kBoldShare = 0.35f;  // share of the sandbox's hunts the cat stays out for
+constexpr float kBoldShare = 0.25f;  // share of the sandbox's hunts the cat stays out for
+constexpr double kHissedFor = 6.0;   // seconds of the rival's hissing before the cat leaves it alone
+constexpr double kKeepAway = 5.0;    // seconds the cat then walks away from it
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -137,6 +140,8 @@ void AutoPlay::Start(const Plan& plan) {
     _scene.clear();
     _stick = _stickSent = engine::Vec2{0.0f};
     _stranded = _descending = _wasHunted = _bold = false;
+    _hissedSince = -1.0;
+    _keepAwayUntil = 0.0;
     _triedDown.clear();
 }
 
@@ -285,6 +290,8 @@ void AutoPlay::DriveRecord(engine::Scene& scene) {
         _inBoxSince = -1.0;
         _stranded = _descending = _wasHunted = _bold = false;
         _nextFloorCheck = 0.0;
+        _hissedSince = -1.0;
+        _keepAwayUntil = 0.0;
         _triedDown.clear();
         _nextUiTap = engine::Time::Now() + kUiTapGap;
     }
@@ -616,7 +623,40 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
         }
         _stranded = stranded;
     }
-    if (false && _stranded && GetDown(scene, record, cat)) return;
+    if (_stranded && GetDown(scene, record, cat)) return;
+
+    // The rival hisses as long as the cat stays near; a player leaves it be and walks off a little way (and
+    // what it was after, past the rival, waits).
+    const CatOpponent* rival =
+        CatOpponent::Instance && CatOpponent::Instance->IsLive() ? CatOpponent::Instance : nullptr;
+    if (rival && rival->currentState == CatOpponent::CatState::Hissing && !hunted) {
+        if (_hissedSince < 0.0) _hissedSince = now;
+        if (now - _hissedSince > kHissedFor && now >= _keepAwayUntil) {
+            const engine::Vec3 from = rival->GetTransform().Position();
+            engine::Vec3 away = here - from;
+            away.y = 0.0f;
+            away = glm::length(away) > 1e-3f ? glm::normalize(away) : engine::Vec3{1.0f, 0.0f, 0.0f};
+            _awayTo = here + away * (rival->hissDistance + 1.0f);
+            if (const auto* nav = scene.FindSystem<engine::NavMeshSystem>(); nav && nav->IsBuilt()) {
+                engine::Vec3 onMesh;
+                if (nav->NearestOnMesh(_awayTo, onMesh)) _awayTo = onMesh;
+            }
+            _keepAwayUntil = now + kKeepAway;
+            _hissedSince = now;
+            if (_object.Get() && _goal == Goal::Object) _avoid.emplace_back(_object, now + kAvoidFor);
+            _goal = Goal::None;
+            _lastPath = -1.0;
+            engine::Log::Debug("autoplay: the rival hisses; away toward " + std::to_string(_awayTo.x) + ", " +
+                               std::to_string(_awayTo.z));
+        }
+    } else {
+        _hissedSince = -1.0;
+    }
+    if (now < _keepAwayUntil && !hunted) {
+        record.SprintInput(false);
+        if (SteerAlongPath(scene, record, cat, _awayTo, 0.4f)) _keepAwayUntil = now;
+        return;
+    }
 
     // Hunted: to the nearest box, unless the bot means to be caught or goes on with its mischief.
     if ((hunted && _plan.aim != Aim::BlackWins && !_bold) || tutorialBox) {

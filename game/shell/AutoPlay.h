@@ -142,6 +142,10 @@ private:
     // The stroll's turn while nothing is on offer, and when it changes.
     float _strollTurn = 0.0f;
     double _strollUntil = 0.0;
+    // The rival hissing at the cat: since when, and until when the cat keeps away from it.
+    double _hissedSince = -1.0;
+    double _keepAwayUntil = 0.0;
+    engine::Vec3 _awayTo{0.0f};
     // This hunt: whether the cat stays out of the boxes and goes on with its mischief.
     bool _wasHunted = false;
     bool _bold = false;
