@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "game/granny/Granny.h"
 #include "game/granny/GrannyMechanics.h"
+#include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
 #include "game/player/FirstPersonController.h"
 #include "game/shell/AutoPlay.h"
@@ -145,7 +146,12 @@ void SoakWatch::OnFrameEnd(const engine::Scene& scene, std::int64_t frame, int l
         mechanics && mechanics->IsLive() && mechanics->Phase() == game::GrannyPhase::KnockedOut;
     if (knockedOut && !_wasKnockedOut) ++_knockOuts;
     _wasKnockedOut = knockedOut;
-    if (granny && granny->IsLive() && granny->grannyMood == game::GrannyMood::Angry) {
+    // The sandbox's granny keeps her working mood apart from the one the rest of the game reads.
+    const auto* sandboxGranny = dynamic_cast<const game::GrannySandbox*>(granny);
+    const game::GrannyMood mood = sandboxGranny ? sandboxGranny->WorkingMood()
+                                  : granny      ? granny->grannyMood
+                                                : game::GrannyMood::Normal;
+    if (granny && granny->IsLive() && mood == game::GrannyMood::Angry) {
         if (_alertSince < 0.0) _alertSince = now;
         if (!_alertReported && now - _alertSince > kEndlessAfter) {
             _alertReported = true;

@@ -17,6 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "game/granny/Granny.h"
+#include "game/granny/GrannySandbox.h"
 #include "game/objects/ActionButton.h"
 #include "game/objects/ActionObject.h"
 #include "game/player/Box.h"
@@ -560,14 +561,23 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
     record.JumpInput(false);
     CatPlayer* player = CatPlayer::Instance;
     Granny* granny = Granny::Instance && Granny::Instance->IsLive() ? Granny::Instance : nullptr;
-    const bool hunted = granny && granny->grannyMood == GrannyMood::Angry;
+    // The sandbox's granny keeps her working mood apart; the pan in her hand is what a player sees.
+    const auto* sandboxGranny = dynamic_cast<const GrannySandbox*>(granny);
+    const bool hunted =
+        granny && (sandboxGranny ? sandboxGranny->WorkingMood() : granny->grannyMood) == GrannyMood::Angry;
     if (!hunted) {
         if (_calmSince < 0.0) _calmSince = now;
     } else {
         _calmSince = -1.0;
     }
     // A new hunt: in the sandbox the cat now and then stays out and lets her pan reach it.
-    if (hunted && !_wasHunted) _bold = _plan.mode == GameMode::Sandbox && NextRandom() < kBoldShare;
+    if (hunted && !_wasHunted) {
+        _bold = _plan.mode == GameMode::Sandbox && NextRandom() < kBoldShare;
+        _pounce = _bold && NextRandom() < 0.5f;
+        engine::Log::Debug(std::string("autoplay: the granny hunts; ") +
+                           (_bold ? (_pounce ? "the cat stays out and leaps at her" : "the cat stays out")
+                                  : "the cat hides"));
+    }
     _wasHunted = hunted;
 
     // In a box: wait for her to calm down, then out.
@@ -688,6 +698,20 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
         }
     }
     if (_goal == Goal::Box) _goal = Goal::None;
+
+    // Out in the sandbox's hunt with her near: now and then a leap at her head, as a bold player tries.
+    if (hunted && _bold && granny) {
+        const engine::Vec3 her = granny->GetTransform().Position();
+        const float apart = FlatDistance(here, her);
+        if (apart < 2.2f && _pounce) {
+            TurnToward(cat, her + engine::Vec3{0.0f, 1.5f, 0.0f}, 1.0f);
+            const float facing = std::abs(Wrap(Yaw(her - here) - Yaw(cat.GetTransform().Forward())));
+            record.SprintInput(true);
+            record.MoveInput(engine::Vec2{0.0f, facing < 40.0f ? 1.0f : 0.0f});
+            record.JumpInput(facing < 25.0f && apart < 1.4f);
+            return;
+        }
+    }
 
     // Meaning to be caught: to her.
     if (hunted && _plan.aim == Aim::BlackWins && granny) {

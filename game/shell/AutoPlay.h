@@ -149,6 +149,7 @@ private:
     // This hunt: whether the cat stays out of the boxes and goes on with its mischief.
     bool _wasHunted = false;
     bool _bold = false;
+    bool _pounce = false;  // and leaps at her head when she comes near
     std::string _scene;
     std::uint64_t _random = 1;
     int _actPresses = 0;
