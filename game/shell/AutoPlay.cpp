@@ -57,7 +57,7 @@ constexpr float kAboveFloor = 0.3f;  // units above the nearest mesh that mean f
 constexpr double kTryDownFor = 2.5;  // seconds a way down may take before another is tried
 constexpr float kBoldShare = 0.25f;  // share of the sandbox's hunts the cat stays out for
 constexpr double kHissedFor = 6.0;   // seconds of the rival's hissing before the cat leaves it alone
-constexpr double kKeepAway = 5.0;    // seconds the cat then walks away from it
+constexpr double kKeepAway = 8.0;    // seconds the cat then walks away from it
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -642,14 +642,35 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
     if (rival && rival->currentState == CatOpponent::CatState::Hissing && !hunted) {
         if (_hissedSince < 0.0) _hissedSince = now;
         if (now - _hissedSince > kHissedFor && now >= _keepAwayUntil) {
+            // The nearest floor the cat can walk to well out of the rival's range (a wall behind the cat
+            // leaves only ways round it).
             const engine::Vec3 from = rival->GetTransform().Position();
             engine::Vec3 away = here - from;
             away.y = 0.0f;
             away = glm::length(away) > 1e-3f ? glm::normalize(away) : engine::Vec3{1.0f, 0.0f, 0.0f};
             _awayTo = here + away * (rival->hissDistance + 1.0f);
             if (const auto* nav = scene.FindSystem<engine::NavMeshSystem>(); nav && nav->IsBuilt()) {
-                engine::Vec3 onMesh;
-                if (nav->NearestOnMesh(_awayTo, onMesh)) _awayTo = onMesh;
+                float best = 1e9f;
+                for (float radius : {2.0f, 3.0f, 4.0f, 5.5f}) {
+                    for (int i = 0; i < 16; ++i) {
+                        const float angle = glm::radians(22.5f * static_cast<float>(i));
+                        engine::Vec3 onMesh;
+                        if (!nav->NearestOnMesh(
+                                here + engine::Vec3{std::sin(angle) * radius, 0.0f, std::cos(angle) * radius},
+                                onMesh)) {
+                            continue;
+                        }
+                        if (FlatDistance(onMesh, from) < rival->hissDistance + 1.0f) continue;
+                        engine::NavPath path;
+                        if (nav->FindPath(here, onMesh, path) != engine::NavPathStatus::Complete) continue;
+                        const float length = path.Length();
+                        if (length < best) {
+                            best = length;
+                            _awayTo = onMesh;
+                        }
+                    }
+                    if (best < 1e8f) break;
+                }
             }
             _keepAwayUntil = now + kKeepAway;
             _hissedSince = now;
