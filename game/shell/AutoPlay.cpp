@@ -724,6 +724,12 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
     if (hunted && _bold && granny) {
         const engine::Vec3 her = granny->GetTransform().Position();
         const float apart = FlatDistance(here, her);
+        if (apart < 0.6f && _pounce) {
+            // Under her: straight up at her head, no turning about on the spot.
+            record.MoveInput(engine::Vec2{0.0f, 0.3f});
+            record.JumpInput(true);
+            return;
+        }
         if (apart < 2.2f && _pounce) {
             TurnToward(cat, her + engine::Vec3{0.0f, 1.5f, 0.0f}, 1.0f);
             const float facing = std::abs(Wrap(Yaw(her - here) - Yaw(cat.GetTransform().Forward())));
