@@ -180,5 +180,5 @@ TEST(GrannyReach, ALookOutInTheMomentSheAimsDoesNotStopTheSwing) {
     house.scene.Step(3);
     ASSERT_TRUE(house.InState("LookOut") || house.InState("Hit")) << "the look-out was asked of her animator";
     EXPECT_TRUE(house.StepUntil(EyesClosed, 3.0f))
-        << "she never swung; she stands in " << house.animator.GetCurrentStateInfo(0).IsName("LookOut");
+        << "she never swung" << (house.InState("LookOut") ? ", still on her look-out" : "");
 }
