@@ -283,7 +283,7 @@ bool GameSession::LoadFirstScene(engine::Vec2 screen, StartupProfile& marks) {
             const engine::Scene& scene = engine->GetScene();
             if (dump) dump->OnFrameEnd(scene, frame);
             if (hashes) hashes->OnFrameEnd(scene, frame);
-            if (soak) soak->OnFrameEnd(scene, frame);
+            if (soak) soak->OnFrameEnd(scene, frame, engine->Scenes().LoadCount());
             if (options.hashEvery > 0 && frame % options.hashEvery == 0) {
                 std::printf("tick %lld hash %s\n", static_cast<long long>(frame),
                             engine::state_hash::Hex(engine::state_hash::Of(scene)).c_str());

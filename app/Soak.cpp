@@ -13,6 +13,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "game/granny/Granny.h"
+#include "game/granny/GrannyMechanics.h"
+#include "game/granny/GrannySandbox.h"
 #include "game/player/CatPlayer.h"
 #include "game/player/FirstPersonController.h"
 #include "game/shell/AutoPlay.h"
@@ -61,6 +63,7 @@ void SoakWatch::NewScene(const engine::Scene& scene, double now, bool reload) {
     _cutSceneSince = name.rfind("CutScene", 0) == 0 ? now : -1.0;
     _cutSceneReported = false;
     _lastGinger = _lastBlack = 0;
+    _wasKnockedOut = false;
     // The house: where its static colliders stand, and a margin.
     _hasHouse = false;
     for (const engine::Collider* collider : scene.FindAll<engine::Collider>()) {
@@ -94,19 +97,16 @@ void SoakWatch::Watch(const std::string& who, engine::Vec3 at, bool shouldMove, 
     }
 }
 
-void SoakWatch::OnFrameEnd(const engine::Scene& scene, std::int64_t frame) {
+void SoakWatch::OnFrameEnd(const engine::Scene& scene, std::int64_t frame, int loads) {
     const double now = engine::Time::Now();
     ++_frames;
     _gameSeconds = now;
-    // A new scene, or the same scene loaded again (a new cat controller).
-    const void* controller = game::FirstPersonController::Instance;
-    if (&scene != _sceneSeen || scene.Name() != _sceneName || controller != _lastController) {
-        const bool reload =
-            scene.Name() == _sceneName && controller && _lastController && controller != _lastController;
-        const bool changed = scene.Name() != _sceneName || &scene != _sceneSeen;
+    // A new scene, or the same scene loaded again.
+    if (loads != _loadsSeen || &scene != _sceneSeen || scene.Name() != _sceneName) {
+        const bool reload = _loadsSeen >= 0 && loads != _loadsSeen && scene.Name() == _sceneName;
+        _loadsSeen = loads;
         _sceneSeen = &scene;
-        _lastController = controller;
-        if (changed || reload) NewScene(scene, now, reload);
+        NewScene(scene, now, reload);
     }
 
     // Mischief: an object's flag turning on is one act.
@@ -141,7 +141,17 @@ void SoakWatch::OnFrameEnd(const engine::Scene& scene, std::int64_t frame) {
         _cutSceneReported = false;
     }
     const game::Granny* granny = game::Granny::Instance;
-    if (granny && granny->IsLive() && granny->grannyMood == game::GrannyMood::Angry) {
+    const auto* mechanics = dynamic_cast<const game::GrannyMechanics*>(granny);
+    const bool knockedOut =
+        mechanics && mechanics->IsLive() && mechanics->Phase() == game::GrannyPhase::KnockedOut;
+    if (knockedOut && !_wasKnockedOut) ++_knockOuts;
+    _wasKnockedOut = knockedOut;
+    // The sandbox's granny keeps her working mood apart from the one the rest of the game reads.
+    const auto* sandboxGranny = dynamic_cast<const game::GrannySandbox*>(granny);
+    const game::GrannyMood mood = sandboxGranny ? sandboxGranny->WorkingMood()
+                                  : granny      ? granny->grannyMood
+                                                : game::GrannyMood::Normal;
+    if (granny && granny->IsLive() && mood == game::GrannyMood::Angry) {
         if (_alertSince < 0.0) _alertSince = now;
         if (!_alertReported && now - _alertSince > kEndlessAfter) {
             _alertReported = true;
@@ -228,6 +238,7 @@ nlohmann::json SoakWatch::Report() const {
     report["catchesOfGinger"] = _gingerMarks;
     report["catchesOfBlack"] = _blackMarks;
     report["strikes"] = _strikes;
+    report["knockOuts"] = _knockOuts;
     report["endingsGingerWins"] = _endingsGinger;
     report["endingsBlackWins"] = _endingsBlack;
     report["sceneLoads"] = _sceneLoads;

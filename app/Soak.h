@@ -28,7 +28,9 @@ public:
     static constexpr float kHouseMargin = 1.5f;     // units past the house's static colliders still inside
 
     explicit SoakWatch(std::string file) : _file(std::move(file)) {}
-    void OnFrameEnd(const engine::Scene& scene, std::int64_t frame);
+    // `loads`: how many scene loads the engine has finished, so a scene loaded again over itself (the
+    // sandbox after a strike) is told apart even where its objects come back at the very same addresses.
+    void OnFrameEnd(const engine::Scene& scene, std::int64_t frame, int loads);
     // Writes the report; false (with `error`) when it cannot.
     bool Write(std::string& error) const;
     nlohmann::json Report() const;
@@ -45,7 +47,7 @@ private:
 
     std::string _file;
     const void* _sceneSeen = nullptr;
-    const void* _lastController = nullptr;
+    int _loadsSeen = -1;
     std::string _sceneName;
     std::int64_t _sceneLoads = 0;
     engine::Vec3 _houseMin{0.0f}, _houseMax{0.0f};
@@ -65,6 +67,8 @@ private:
     std::int64_t _acts = 0, _gingerMarks = 0, _blackMarks = 0, _strikes = 0, _endingsGinger = 0,
                  _endingsBlack = 0;
     int _lastGinger = 0, _lastBlack = 0;
+    std::int64_t _knockOuts = 0;  // the granny knocked out by her own pan's strike
+    bool _wasKnockedOut = false;
     std::vector<std::string> _problems;  // the first few, with their game time
     std::vector<double> _rssByHour;      // MB at each whole hour of game time
     double _peakRss = 0.0;

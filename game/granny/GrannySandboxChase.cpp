@@ -46,6 +46,9 @@ void GrannySandbox::ChaseCat() {
         }
     }
     if (chased && !aimed) Aim();
+    // A look-out asked for in the very moment she took aim wins the animator over the swing, and a swing she
+    // waits for would never come: she stood there angry for good. She swings once the look-out has it.
+    if (chased && aimed && InState("LookOut") && !Anim().IsInTransition(0)) Fire("hit");
     if (chased && aimed && InState("Hit")) Strike();
 }
 

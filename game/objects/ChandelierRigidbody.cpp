@@ -30,6 +30,9 @@ void ChandelierRigidbody::OnContactBegin(const engine::Contact& contact) {
         crash && contact.otherNode && crash->IsLoosePiece(*contact.otherNode)) {
         return;
     }
+    // Lying on the floor it may rock against a leg or a wall for good; a touch that slow is no crash, and
+    // calling her for each one kept her hunting for ever.
+    if (contact.relativeSpeed < kCrashSpeed) return;
     _audio->Play();
     const engine::Vec3 position = GetTransform().Position();
     mischief::TellRival(GetScene(), _chandelier->sandbox, position);

@@ -17,6 +17,8 @@ class Chandelier;
 // creation.
 class ChandelierRigidbody final : public engine::Component {
 public:
+    static constexpr float kCrashSpeed = 1.0f;  // units a second at the contact: slower is a touch, no crash
+
     engine::Ref<engine::AudioSource> _audio;  // the crash
     engine::Ref<Chandelier> _chandelier;      // the owning chandelier, whose sandbox flag it reads
 

@@ -8,21 +8,29 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/DesktopPlayInput.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "game/granny/Granny.h"
+#include "game/granny/GrannySandbox.h"
 #include "game/objects/ActionButton.h"
 #include "game/objects/ActionObject.h"
 #include "game/player/Box.h"
 #include "game/player/CatPlayer.h"
+#include "game/player/CatSight.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/HideInBoxButton.h"
 #include "game/player/TovrinInputs.h"
+#include "game/player/UICanvasControllerInput.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/PauseMenu.h"
+#include "game/story/CatOpponent.h"
 #include "game/story/Tutorial.h"
 
 namespace game {
@@ -30,7 +38,7 @@ namespace {
 constexpr int kFinger = 4242;         // the bot's finger id, apart from any real finger
 constexpr int kTapFrames = 3;         // frames a tap holds the finger down
 constexpr double kUiTapGap = 0.6;     // seconds between two taps on buttons
-constexpr float kMaxTurn = 6.0f;      // degrees a frame at most (360 a second)
+constexpr float kMaxTurn = 3.0f;      // degrees a frame at most (180 a second)
 constexpr float kObjectReach = 1.4f;  // units from an object the cat stops at to act on it
 constexpr float kBoxReach = 1.2f;     // units from a box's origin the cat stops at to hide
 constexpr double kRepath = 1.0;       // seconds between new paths
@@ -41,6 +49,15 @@ constexpr double kNearGiveUp = 5.0;  // seconds near an object without its promp
 constexpr double kStuckAfter = 1.5;  // seconds without progress that mean the cat is stuck
 constexpr double kCalmBeforeLeaving = 4.0;  // seconds of a calm granny before the cat leaves its box
 constexpr double kMinInBox = 3.0;           // seconds the cat stays in a box at least
+constexpr float kLookGain = 0.3f;  // share of the turn still to go asked of the stick each frame: the stick
+                                   // acts a frame later, and a larger share would swing past the mark
+constexpr double kFloorCheckEvery =
+    0.25;                            // seconds between looks at whether the cat is off the floor's paths
+constexpr float kAboveFloor = 0.3f;  // units above the nearest mesh that mean furniture, not floor
+constexpr double kTryDownFor = 2.5;  // seconds a way down may take before another is tried
+constexpr float kBoldShare = 0.25f;  // share of the sandbox's hunts the cat stays out for
+constexpr double kHissedFor = 6.0;   // seconds of the rival's hissing before the cat leaves it alone
+constexpr double kKeepAway = 8.0;    // seconds the cat then walks away from it
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -67,6 +84,29 @@ bool Offers(const engine::UiButton& button, const std::string& operation) {
         if (binding.Call() == operation) return true;
     }
     return false;
+}
+// How the cat's eyes see an object, for the log: out of the view, in it, or hidden behind what.
+std::string SightOf(const ActionObject& object) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return "no camera";
+    const CatSight sight(*camera);
+    if (!sight.InView(object.GetNode())) return "out of the view";
+    if (sight.Sees(object.GetNode())) return "seen";
+    const engine::Vec3 eye = camera->GetTransform().Position();
+    const engine::Vec3 middle = CatSight::WorldBounds(object.GetNode()).Center();
+    std::vector<engine::RaycastHit> hits;
+    engine::Physics::World(object.GetScene())
+        .RaycastAll(eye, middle - eye, glm::distance(eye, middle), hits, engine::Layers::kDefaultRaycastMask,
+                    engine::QueryTriggers::Ignore);
+    for (const engine::RaycastHit& hit : hits) {
+        const engine::Node* node = hit.node.Get();
+        if (!node || (CatPlayer::Instance && (node == &CatPlayer::Instance->GetNode() ||
+                                              node->IsDescendantOf(CatPlayer::Instance->GetNode())))) {
+            continue;
+        }
+        return "in the view behind " + node->Path();
+    }
+    return "in the view, unseen";
 }
 }  // namespace
 
@@ -99,6 +139,11 @@ void AutoPlay::Start(const Plan& plan) {
     _pending.clear();
     _avoid.clear();
     _scene.clear();
+    _stick = _stickSent = engine::Vec2{0.0f};
+    _stranded = _descending = _wasHunted = _bold = false;
+    _hissedSince = -1.0;
+    _keepAwayUntil = 0.0;
+    _triedDown.clear();
 }
 
 void AutoPlay::Stop() {
@@ -106,7 +151,17 @@ void AutoPlay::Stop() {
     _active = false;
     _pending.clear();
     _goal = Goal::None;
-    // Let go of the controls: the player takes over a cat standing still.
+    // Let go of the stick and the controls: the player takes over a cat standing still.
+    if (_stickSent != engine::Vec2{0.0f}) {
+        for (int axis : {engine::gamepad::kRightX, engine::gamepad::kRightY}) {
+            engine::InputEvent event;
+            event.kind = engine::InputEvent::Kind::GamepadAxis;
+            event.id = axis;
+            event.value = 0.0f;
+            engine::Input::Current().Queue(event);
+        }
+    }
+    _stick = _stickSent = engine::Vec2{0.0f};
     if (_engine) {
         if (auto* fpc = FirstPersonController::Instance) {
             if (auto* record = fpc->GetNode().GetComponent<TovrinInputs>()) {
@@ -116,6 +171,11 @@ void AutoPlay::Stop() {
             }
         }
     }
+}
+
+void AutoPlay::GiveUp(ActionObject& object, double seconds) {
+    _avoid.emplace_back(engine::Ref<ActionObject>(&object), engine::Time::Now() + seconds);
+    if (_object.Get() == &object) _goal = Goal::None;
 }
 
 float AutoPlay::NextRandom() {
@@ -164,6 +224,19 @@ void AutoPlay::QueueInput(engine::Scene&) {
         input.Queue(event);
     }
     std::erase_if(_pending, [](const Pending& p) { return p.framesLeft <= 0; });
+    // The right stick, when the bot moved it.
+    if (_stick != _stickSent) {
+        const int axes[2] = {engine::gamepad::kRightX, engine::gamepad::kRightY};
+        for (int i = 0; i < 2; ++i) {
+            if (_stick[i] == _stickSent[i]) continue;
+            engine::InputEvent event;
+            event.kind = engine::InputEvent::Kind::GamepadAxis;
+            event.id = axes[i];
+            event.value = _stick[i];
+            input.Queue(event);
+        }
+        _stickSent = _stick;
+    }
 }
 
 bool AutoPlay::SawPlayer() {
@@ -216,8 +289,15 @@ void AutoPlay::DriveRecord(engine::Scene& scene) {
         _box = nullptr;
         _avoid.clear();
         _inBoxSince = -1.0;
+        _stranded = _descending = _wasHunted = _bold = false;
+        _nextFloorCheck = 0.0;
+        _hissedSince = -1.0;
+        _keepAwayUntil = 0.0;
+        _triedDown.clear();
         _nextUiTap = engine::Time::Now() + kUiTapGap;
     }
+    // The stick springs back unless play moves it this frame.
+    _stick = engine::Vec2{0.0f};
     // What stands in the way of play first: the review sheet, the pause menu, a cut scene to skip.
     if (TapButtonFor(scene, {"NotNow", "Resume", "SkipCutScene", "Agree"})) return;
     if (MainMenu* menu = MainMenu::Instance; menu && menu->IsLive()) {
@@ -238,21 +318,51 @@ void AutoPlay::DriveRecord(engine::Scene& scene) {
     Play(scene, *record);
 }
 
-void AutoPlay::TurnToward(TovrinInputs& record, engine::Node& cat, engine::Vec3 point, float speedScale) {
+void AutoPlay::TurnToward(engine::Node& cat, engine::Vec3 point, float speedScale) {
     FirstPersonController& fpc = *FirstPersonController::Instance;
     const engine::Vec3 here = cat.GetTransform().Position();
     const float turn = Wrap(Yaw(point - here) - Yaw(cat.GetTransform().Forward()));
-    const float yawStep = std::clamp(turn, -kMaxTurn, kMaxTurn) * speedScale;
+    const float yawStep = std::clamp(turn * kLookGain, -kMaxTurn, kMaxTurn) * speedScale;
     // The pitch that looks at the point from the eyes, positive looking down.
     float pitchStep = 0.0f;
     if (fpc.CameraTarget) {
         const engine::Vec3 eyes = fpc.CameraTarget->GetTransform().Position();
         const float flat = std::max(0.3f, FlatDistance(point, eyes));
         const float wanted = std::clamp(glm::degrees(std::atan2(eyes.y - point.y, flat)), -40.0f, 60.0f);
-        pitchStep = std::clamp(wanted - fpc._cameraTargetPitch, -3.0f, 3.0f);
+        pitchStep = std::clamp((wanted - fpc._cameraTargetPitch) * kLookGain, -3.0f, 3.0f);
     }
-    const float perStep = FirstPersonController::kLookReferenceStep * std::max(0.01f, fpc.RotationSpeed);
-    record.LookDistanceInput(engine::Vec2{yawStep / perStep, pitchStep / perStep});
+    Look(cat.GetScene(), yawStep, pitchStep);
+}
+
+void AutoPlay::Look(engine::Scene& scene, float yawDegrees, float pitchDegrees) {
+    // The stick's way to the view: the pad's relay turns a deflection into look pixels a second, the touch
+    // controls take those at the player's sensitivity and inversion, and the controller turns by them.
+    const FirstPersonController* fpc = FirstPersonController::Instance;
+    const engine::DesktopPlayInput* pad = nullptr;
+    for (const engine::DesktopPlayInput* relay : scene.FindAll<engine::DesktopPlayInput>()) {
+        if (relay->IsLive()) pad = relay;
+    }
+    const UICanvasControllerInput* touch = nullptr;
+    for (const UICanvasControllerInput* controls : scene.FindAll<UICanvasControllerInput>()) {
+        if (controls->IsLive()) touch = controls;
+    }
+    if (!fpc || !pad || !touch || !(pad->gamepadLookSpeed > 0.0f) || !(touch->sensitivity > 0.0f)) return;
+    const settings::LookSettings player = settings::Look(0.0f);
+    const float frame = engine::Time::DeltaTime() > 0.0f ? engine::Time::DeltaTime() : 1.0f / 60.0f;
+    const float degreesPerPixel = touch->sensitivity * player.scale * std::max(0.01f, fpc->RotationSpeed) *
+                                  FirstPersonController::kLookReferenceStep;
+    const float fullPixels = pad->gamepadLookSpeed * frame;  // look pixels of a full deflection, this frame
+    engine::Vec2 deflection{yawDegrees / (degreesPerPixel * player.signX * fullPixels),
+                            -pitchDegrees / (degreesPerPixel * player.signY * fullPixels)};
+    const float length = glm::length(deflection);
+    if (!(length > 1e-4f)) {
+        _stick = engine::Vec2{0.0f};
+        return;
+    }
+    // Past the dead zone: the relay reads (length - dead) / (1 - dead) of a full deflection.
+    const float dead = std::clamp(pad->stickDeadZone, 0.0f, 0.95f);
+    const float wanted = std::min(1.0f, length);
+    _stick = deflection / length * std::min(1.0f, dead + wanted * (1.0f - dead) + 1e-4f);
 }
 
 bool AutoPlay::SteerAlongPath(engine::Scene& scene, TovrinInputs& record, engine::Node& cat,
@@ -295,14 +405,12 @@ bool AutoPlay::SteerAlongPath(engine::Scene& scene, TovrinInputs& record, engine
         record.MoveInput(leap ? engine::Vec2{0.3f * _unstickSide, 1.0f} : engine::Vec2{_unstickSide, -0.4f});
         record.JumpInput(true);
         record.SprintInput(leap);
-        const float perStep = FirstPersonController::kLookReferenceStep *
-                              std::max(0.01f, FirstPersonController::Instance->RotationSpeed);
-        record.LookDistanceInput(engine::Vec2{leap ? 4.0f * _unstickSide / perStep : 0.0f, 0.0f});
+        Look(scene, leap ? 4.0f * _unstickSide : 0.0f, 0.0f);
         return false;
     }
     if (now - _lastProgress < 0.1) _unstickTries = 0;
     const float turn = Wrap(Yaw(next - here) - Yaw(cat.GetTransform().Forward()));
-    TurnToward(record, cat, next + engine::Vec3{0.0f, 0.3f, 0.0f}, 1.0f);
+    TurnToward(cat, next + engine::Vec3{0.0f, 0.3f, 0.0f}, 1.0f);
     // Walk while facing the way; slow down in a sharp turn.
     const float ahead = std::abs(turn) < 50.0f ? 1.0f : (std::abs(turn) < 100.0f ? 0.3f : 0.0f);
     record.MoveInput(engine::Vec2{0.0f, ahead});
@@ -342,7 +450,108 @@ void AutoPlay::ChooseGoal(engine::Scene& scene, engine::Vec3 from) {
                        std::to_string(offers[pick].first) + " units on foot");
     _goal = Goal::Object;
     _goalSince = now;
+    _nearSince = -1.0;
     _lastPath = -1.0;
+}
+
+bool AutoPlay::OnFloor(engine::Scene& scene, engine::Vec3 here) {
+    const engine::NavMeshSystem* nav = scene.FindSystem<engine::NavMeshSystem>();
+    if (!nav || !nav->IsBuilt()) return true;
+    engine::Vec3 onMesh;
+    if (!nav->NearestOnMesh(here, onMesh)) return false;
+    if (here.y - onMesh.y > kAboveFloor) return false;  // over the floor, on something
+    // A mesh of its own up there (a bed's top): its paths end short of every box on the floor.
+    bool anyBox = false;
+    for (const Box* box : scene.FindAll<Box>()) {
+        if (!box->IsLive()) continue;
+        anyBox = true;
+        engine::NavPath path;
+        const engine::Vec3 at = box->GetTransform().Position();
+        if (nav->FindPath(here, at, path) == engine::NavPathStatus::Complete && !path.corners.empty() &&
+            FlatDistance(path.corners.back(), at) < 1.0f) {
+            return true;
+        }
+    }
+    return !anyBox;
+}
+
+bool AutoPlay::GetDown(engine::Scene& scene, TovrinInputs& record, engine::Node& cat) {
+    const double now = engine::Time::Now();
+    const engine::Vec3 here = cat.GetTransform().Position();
+    const engine::NavMeshSystem* nav = scene.FindSystem<engine::NavMeshSystem>();
+    if (!nav || !nav->IsBuilt()) return false;
+    if (_descending && now - _downSince > kTryDownFor) {
+        // This way down did not work (a wall, the headboard): another.
+        _triedDown.push_back(_down);
+        _descending = false;
+    }
+    if (!_descending) {
+        // The floor round the cat, nearest first, away from the ways already tried.
+        if (_triedDown.size() >= 12) _triedDown.clear();
+        float best = 1e9f;
+        for (float radius : {0.7f, 1.3f, 2.0f}) {
+            for (int i = 0; i < 16; ++i) {
+                const float angle = glm::radians(22.5f * static_cast<float>(i));
+                const engine::Vec3 probe =
+                    here + engine::Vec3{std::sin(angle) * radius, -1.0f, std::cos(angle) * radius};
+                engine::Vec3 floor;
+                if (!nav->NearestOnMesh(probe, floor)) continue;
+                if (here.y - floor.y < kAboveFloor * 0.5f) continue;  // not below the cat
+                if (!OnFloor(scene, floor + engine::Vec3{0.0f, 0.05f, 0.0f})) continue;
+                if (std::any_of(_triedDown.begin(), _triedDown.end(),
+                                [&](engine::Vec3 tried) { return FlatDistance(tried, floor) < 0.5f; })) {
+                    continue;
+                }
+                const float d = FlatDistance(here, floor) + 0.2f * NextRandom();
+                if (d < best) {
+                    best = d;
+                    _down = floor;
+                }
+            }
+            if (best < 1e8f) break;
+        }
+        if (!(best < 1e8f)) {
+            _triedDown.clear();
+            return false;
+        }
+        _descending = true;
+        _downSince = now;
+        _lastPlace = here;
+        _lastProgress = now;
+        engine::Log::Debug("autoplay: stranded at " + std::to_string(here.x) + ", " + std::to_string(here.y) +
+                           ", " + std::to_string(here.z) + "; down toward " + std::to_string(_down.x) + ", " +
+                           std::to_string(_down.z));
+    }
+    // Face the way down and go, hopping when the edge holds it back.
+    const float turn = std::abs(Wrap(Yaw(_down - here) - Yaw(cat.GetTransform().Forward())));
+    TurnToward(cat, _down + engine::Vec3{0.0f, 0.3f, 0.0f}, 1.0f);
+    if (glm::distance(here, _lastPlace) > 0.2f) {
+        _lastPlace = here;
+        _lastProgress = now;
+    }
+    const bool held = now - _lastProgress > 0.6;
+    record.MoveInput(engine::Vec2{0.0f, turn < 45.0f ? 1.0f : (turn < 90.0f ? 0.3f : 0.0f)});
+    record.SprintInput(false);
+    record.JumpInput(held && turn < 45.0f);
+    return true;
+}
+
+void AutoPlay::Stroll(engine::Scene& scene, TovrinInputs& record, engine::Vec3 here) {
+    // Nothing on offer: a wander, turning now one way and now the other, and away from what holds it.
+    const double now = engine::Time::Now();
+    if (glm::distance(here, _lastPlace) > 0.25f) {
+        _lastPlace = here;
+        _lastProgress = now;
+    }
+    if (now >= _strollUntil || now - _lastProgress > kStuckAfter) {
+        const bool held = now - _lastProgress > kStuckAfter;
+        _strollTurn = held ? (NextRandom() < 0.5f ? -kMaxTurn : kMaxTurn) : (NextRandom() * 2.0f - 1.0f);
+        _strollUntil = now + (held ? 0.5 : 1.5 + 2.0 * NextRandom());
+        if (held) _lastProgress = now;
+    }
+    record.MoveInput(engine::Vec2{0.0f, 0.5f});
+    record.SprintInput(false);
+    Look(scene, _strollTurn, 0.0f);
 }
 
 void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
@@ -350,15 +559,26 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
     engine::Node& cat = FirstPersonController::Instance->GetNode();
     const engine::Vec3 here = cat.GetTransform().Position();
     record.JumpInput(false);
-    record.LookDistanceInput(engine::Vec2{0.0f});
     CatPlayer* player = CatPlayer::Instance;
     Granny* granny = Granny::Instance && Granny::Instance->IsLive() ? Granny::Instance : nullptr;
-    const bool hunted = granny && granny->grannyMood == GrannyMood::Angry;
+    // The sandbox's granny keeps her working mood apart; the pan in her hand is what a player sees.
+    const auto* sandboxGranny = dynamic_cast<const GrannySandbox*>(granny);
+    const bool hunted =
+        granny && (sandboxGranny ? sandboxGranny->WorkingMood() : granny->grannyMood) == GrannyMood::Angry;
     if (!hunted) {
         if (_calmSince < 0.0) _calmSince = now;
     } else {
         _calmSince = -1.0;
     }
+    // A new hunt: in the sandbox the cat now and then stays out and lets her pan reach it.
+    if (hunted && !_wasHunted) {
+        _bold = _plan.mode == GameMode::Sandbox && NextRandom() < kBoldShare;
+        _pounce = _bold && NextRandom() < 0.5f;
+        engine::Log::Debug(std::string("autoplay: the granny hunts; ") +
+                           (_bold ? (_pounce ? "the cat stays out and leaps at her" : "the cat stays out")
+                                  : "the cat hides"));
+    }
+    _wasHunted = hunted;
 
     // In a box: wait for her to calm down, then out.
     if (player && player->InBox()) {
@@ -386,6 +606,7 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
         _object = tutorial->flowerPot.Get();
         _goal = Goal::Object;
         _goalSince = now;
+        _nearSince = -1.0;
         _lastPath = -1.0;
     }
     if (tutorialBox && _box.Get() != tutorial->box.Get()) {
@@ -395,8 +616,81 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
         _lastPath = -1.0;
     }
 
-    // Hunted: to the nearest box, unless the bot means to be caught.
-    if ((hunted && _plan.aim != Aim::BlackWins) || tutorialBox) {
+    // On a bed or a table top, where the floor's paths do not reach: down first, as a player would.
+    if (now >= _nextFloorCheck) {
+        _nextFloorCheck = now + kFloorCheckEvery;
+        const bool stranded = !OnFloor(scene, here);
+        if (_stranded && !stranded) {
+            // Down: what was given up from up there had no path, and is on offer again at once.
+            ++_descents;
+            engine::Log::Debug("autoplay: down on the floor at " + std::to_string(here.x) + ", " +
+                               std::to_string(here.z));
+            _avoid.clear();
+            _descending = false;
+            _triedDown.clear();
+            if (_goal == Goal::Object) _goal = Goal::None;
+            _nextAct = now;
+        }
+        _stranded = stranded;
+    }
+    if (_stranded && GetDown(scene, record, cat)) return;
+
+    // The rival hisses as long as the cat stays near; a player leaves it be and walks off a little way (and
+    // what it was after, past the rival, waits).
+    const CatOpponent* rival =
+        CatOpponent::Instance && CatOpponent::Instance->IsLive() ? CatOpponent::Instance : nullptr;
+    if (rival && rival->currentState == CatOpponent::CatState::Hissing && !hunted) {
+        if (_hissedSince < 0.0) _hissedSince = now;
+        if (now - _hissedSince > kHissedFor && now >= _keepAwayUntil) {
+            // The nearest floor the cat can walk to well out of the rival's range (a wall behind the cat
+            // leaves only ways round it).
+            const engine::Vec3 from = rival->GetTransform().Position();
+            engine::Vec3 away = here - from;
+            away.y = 0.0f;
+            away = glm::length(away) > 1e-3f ? glm::normalize(away) : engine::Vec3{1.0f, 0.0f, 0.0f};
+            _awayTo = here + away * (rival->hissDistance + 1.0f);
+            if (const auto* nav = scene.FindSystem<engine::NavMeshSystem>(); nav && nav->IsBuilt()) {
+                float best = 1e9f;
+                for (float radius : {2.0f, 3.0f, 4.0f, 5.5f}) {
+                    for (int i = 0; i < 16; ++i) {
+                        const float angle = glm::radians(22.5f * static_cast<float>(i));
+                        engine::Vec3 onMesh;
+                        if (!nav->NearestOnMesh(
+                                here + engine::Vec3{std::sin(angle) * radius, 0.0f, std::cos(angle) * radius},
+                                onMesh)) {
+                            continue;
+                        }
+                        if (FlatDistance(onMesh, from) < rival->hissDistance + 1.0f) continue;
+                        engine::NavPath path;
+                        if (nav->FindPath(here, onMesh, path) != engine::NavPathStatus::Complete) continue;
+                        const float length = path.Length();
+                        if (length < best) {
+                            best = length;
+                            _awayTo = onMesh;
+                        }
+                    }
+                    if (best < 1e8f) break;
+                }
+            }
+            _keepAwayUntil = now + kKeepAway;
+            _hissedSince = now;
+            if (_object.Get() && _goal == Goal::Object) _avoid.emplace_back(_object, now + kAvoidFor);
+            _goal = Goal::None;
+            _lastPath = -1.0;
+            engine::Log::Debug("autoplay: the rival hisses; away toward " + std::to_string(_awayTo.x) + ", " +
+                               std::to_string(_awayTo.z));
+        }
+    } else {
+        _hissedSince = -1.0;
+    }
+    if (now < _keepAwayUntil && !hunted) {
+        record.SprintInput(false);
+        if (SteerAlongPath(scene, record, cat, _awayTo, 0.4f)) _keepAwayUntil = now;
+        return;
+    }
+
+    // Hunted: to the nearest box, unless the bot means to be caught or goes on with its mischief.
+    if ((hunted && _plan.aim != Aim::BlackWins && !_bold) || tutorialBox) {
         if (_goal != Goal::Box) {
             Box* nearest = nullptr;
             float best = 1e9f;
@@ -416,7 +710,7 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
             const engine::Vec3 at = _box.Get()->GetTransform().Position();
             record.SprintInput(true);
             if (SteerAlongPath(scene, record, cat, at, kBoxReach)) {
-                TurnToward(record, cat, at, 0.5f);
+                TurnToward(cat, at, 0.5f);
                 TapButtonFor(scene, {"HideInBox"});
             } else if (FlatDistance(here, at) < 2.0f) {
                 TapButtonFor(scene, {"HideInBox"});
@@ -425,6 +719,26 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
         }
     }
     if (_goal == Goal::Box) _goal = Goal::None;
+
+    // Out in the sandbox's hunt with her near: now and then a leap at her head, as a bold player tries.
+    if (hunted && _bold && granny) {
+        const engine::Vec3 her = granny->GetTransform().Position();
+        const float apart = FlatDistance(here, her);
+        if (apart < 0.6f && _pounce) {
+            // Under her: straight up at her head, no turning about on the spot.
+            record.MoveInput(engine::Vec2{0.0f, 0.3f});
+            record.JumpInput(true);
+            return;
+        }
+        if (apart < 2.2f && _pounce) {
+            TurnToward(cat, her + engine::Vec3{0.0f, 1.5f, 0.0f}, 1.0f);
+            const float facing = std::abs(Wrap(Yaw(her - here) - Yaw(cat.GetTransform().Forward())));
+            record.SprintInput(true);
+            record.MoveInput(engine::Vec2{0.0f, facing < 40.0f ? 1.0f : 0.0f});
+            record.JumpInput(facing < 25.0f && apart < 1.4f);
+            return;
+        }
+    }
 
     // Meaning to be caught: to her.
     if (hunted && _plan.aim == Aim::BlackWins && granny) {
@@ -450,7 +764,8 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
                                     object->GetTransform().Position())
                     : -1.0f;
             engine::Log::Debug("autoplay: gives up on " + object->GetNode().Path() + " (" +
-                               std::to_string(eyes) + " from the eyes, " + prompt + ")");
+                               std::to_string(eyes) + " from the eyes, " + SightOf(*object) + ", " + prompt +
+                               ")");
             _avoid.emplace_back(_object, now + kAvoidFor);
         }
         _goal = Goal::None;
@@ -458,9 +773,7 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
     if (_goal == Goal::None && now >= _nextAct) ChooseGoal(scene, here);
     object = _object.Get();
     if (_goal != Goal::Object || !object) {
-        // Nothing on offer: stroll and look about.
-        record.MoveInput(engine::Vec2{0.0f, 0.5f});
-        record.LookDistanceInput(engine::Vec2{NextRandom() * 60.0f, 0.0f});
+        Stroll(scene, record, here);
         return;
     }
     record.SprintInput(false);
@@ -477,7 +790,7 @@ void AutoPlay::Play(engine::Scene& scene, TovrinInputs& record) {
     // Near it for long without the prompt: it is not to be had from here.
     if (_nearSince < 0.0) _nearSince = now;
     if (now - _nearSince > kNearGiveUp) _goalSince = now - kGiveUp - 1.0;
-    TurnToward(record, cat, at, 0.6f);
+    TurnToward(cat, at, 0.6f);
     const float facing = std::abs(Wrap(Yaw(at - here) - Yaw(cat.GetTransform().Forward())));
     const bool closer = FlatDistance(here, at) > kObjectReach && facing < 20.0f && NextRandom() < 0.3f;
     record.MoveInput(engine::Vec2{0.0f, closer ? 0.4f : 0.0f});

@@ -162,3 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"hid_behind_the_wall_once_she_swung", Escape::BehindTheWall,
                                  Moment::AfterTheSwingBegan}),
     [](const ::testing::TestParamInfo<EscapeCase>& param) { return std::string(param.param.name); });
+
+// She takes aim at the cat in reach, and in that very moment a look-out is asked of her animator (she had
+// come to where she heard the cat): the look-out takes the animator, yet she still swings and the pan comes
+// down, instead of standing there angry for good.
+TEST(GrannyReach, ALookOutInTheMomentSheAimsDoesNotStopTheSwing) {
+    Layout layout;
+    layout.cat = {0.0f, 0.0f, 6.0f};
+    layout.chaseMaxTime = 30.0f;
+    House house(layout);
+    game::GrannySandbox& g = house.granny;
+    house.HoldStill();
+    g.CallGranny({0.5f, 0.0f, 5.0f});
+    ASSERT_TRUE(house.StepUntil([&] { return g.catSpotted; }, 2.0f));
+    ASSERT_TRUE(house.StepUntil([&] { return g.aimed; }, 10.0f));
+    house.animator.SetTrigger("lookout");
+    house.scene.Step(3);
+    ASSERT_TRUE(house.InState("LookOut") || house.InState("Hit")) << "the look-out was asked of her animator";
+    EXPECT_TRUE(house.StepUntil(EyesClosed, 3.0f))
+        << "she never swung" << (house.InState("LookOut") ? ", still on her look-out" : "");
+}

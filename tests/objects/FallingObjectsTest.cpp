@@ -312,6 +312,34 @@ INSTANTIATE_TEST_SUITE_P(Chandelier, ChandelierFalling,
                          ::testing::Values(ChandelierCase{false, true}, ChandelierCase{true, true},
                                            ChandelierCase{false, false}));
 
+// Fallen and lying still, it is sent rolling into a wall: at a player's run that is a crash that calls her,
+// at a slow roll (the body rocking against a leg or a wall, as it may for good) it is no crash at all.
+TEST(ChandelierFallen, CallsTheGrannyOnlyForAContactAtCrashSpeed) {
+    struct Case {
+        float speed;  // units a second toward the wall
+        bool calls;
+    };
+    const Case cases[] = {{0.3f, false}, {0.8f, false}, {3.0f, true}};
+    for (const Case& c : cases) {
+        SceneFixture scene([&](engine::Scene& s) {
+            AddFloor(s, {.bounciness = 0.7f});
+            AddGranny(s);
+            AddBox(s, "Wall", {1.5f, 0.5f, 0.0f}, {0.2f, 1.0f, 3.0f});
+            AddChandelier(s, true);
+        });
+        scene.Find<game::Chandelier>("/Chandelier")->ActWithObject();
+        scene.StepSeconds(5.0f);
+        auto* granny = scene.Find<RecordingGranny>("/Granny");
+        const int fallCalls = granny->Count("CallGranny");
+        ASSERT_GE(fallCalls, 1) << c.speed << ": the fall itself calls her";
+        auto* body = scene.Find<engine::RigidBody>("/Chandelier/Body");
+        body->GetNode().GetTransform().SetPosition({0.8f, 0.26f, 0.0f});
+        body->SetVelocity({c.speed, 0.0f, 0.0f});
+        scene.StepSeconds(1.0f);
+        EXPECT_EQ(granny->Count("CallGranny") > fallCalls, c.calls) << c.speed << " units a second";
+    }
+}
+
 namespace {
 // A limb at rest on the floor that the test lifts and lets fall for each knock.
 struct LimbScene {
