@@ -59,7 +59,9 @@ void PhysicsWorld::CollectContacts() {
         int last = points;
         if (onePair) {
             for (int p = 1; p < points; ++p) {
-                if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(first).getDistance()) first = p;
+                if (manifold->getContactPoint(p).getDistance() <
+                    manifold->getContactPoint(first).getDistance())
+                    first = p;
             }
             last = first + 1;
         }
@@ -69,9 +71,11 @@ void PhysicsWorld::CollectContacts() {
             Collider* b = objectB->ColliderAt(point.m_index1);
             if (!a || !b || a == b) continue;
             detail::TouchPair pair;
-            const bool swap = b < a;
+            const bool swap = b->Sequence() < a->Sequence();
             pair.a = swap ? b : a;
             pair.b = swap ? a : b;
+            pair.sequenceA = pair.a->Sequence();
+            pair.sequenceB = pair.b->Sequence();
             pair.objectA = swap ? objectB : objectA;
             pair.objectB = swap ? objectA : objectB;
             pair.pointOnA = swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
@@ -82,13 +86,15 @@ void PhysicsWorld::CollectContacts() {
         }
     }
     // One entry per pair, its deepest point first.
-    std::sort(state.current.begin(), state.current.end(), [](const detail::TouchPair& x, const detail::TouchPair& y) {
-        if (!x.SameKey(y)) return x < y;
-        return x.distance < y.distance;
-    });
-    state.current.erase(std::unique(state.current.begin(), state.current.end(),
-                                    [](const detail::TouchPair& x, const detail::TouchPair& y) { return x.SameKey(y); }),
-                        state.current.end());
+    std::sort(state.current.begin(), state.current.end(),
+              [](const detail::TouchPair& x, const detail::TouchPair& y) {
+                  if (!x.SameKey(y)) return x < y;
+                  return x.distance < y.distance;
+              });
+    state.current.erase(
+        std::unique(state.current.begin(), state.current.end(),
+                    [](const detail::TouchPair& x, const detail::TouchPair& y) { return x.SameKey(y); }),
+        state.current.end());
 
     // Pairs in `current` but not in `touching` begin now, if they really touch.
     state.events.clear();
@@ -102,7 +108,8 @@ void PhysicsWorld::CollectContacts() {
         state.current[kept++] = pair;
         if (wasTouching) continue;
 
-        const btVector3 relative = SurfaceVelocity(pair.objectA, pair.pointOnA) - SurfaceVelocity(pair.objectB, pair.pointOnB);
+        const btVector3 relative =
+            SurfaceVelocity(pair.objectA, pair.pointOnA) - SurfaceVelocity(pair.objectB, pair.pointOnB);
         const float speed = relative.length();
         const Vec3 normal = detail::FromBt(pair.normalOnB);
         // Between the two surfaces: a fast body may have sunk a little into the other within the step.
@@ -147,8 +154,9 @@ void PhysicsWorld::DispatchContacts() {
 }
 
 void PhysicsWorld::ForgetContacts(const Collider& collider) {
-    std::erase_if(_state->touching,
-                  [&collider](const detail::TouchPair& pair) { return pair.a == &collider || pair.b == &collider; });
+    std::erase_if(_state->touching, [&collider](const detail::TouchPair& pair) {
+        return pair.a == &collider || pair.b == &collider;
+    });
 }
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "tests/physics/PhysicsTestScene.h"
@@ -176,4 +180,36 @@ TEST(Contacts, ABodyLiftedAwayAndPutBackBeginsAgain) {
     fixture.StepSeconds(0.1f);
     ASSERT_EQ(contacts.size(), 2u);
     EXPECT_EQ(contacts[1].otherTag, "Shelf");
+}
+
+// Contacts that begin in the same step reach the game in the order the colliders were made, wherever the
+// allocator put them: two runs of the same input must call the same handlers in the same order, and
+// addresses change from run to run. The boxes' colliders are handed memory at falling addresses (the
+// allocator gives back the block freed last first), so an order by address would be the reverse one.
+TEST(Contacts, ContactsBeginningInOneStepComeInTheOrderTheCollidersWereMade) {
+    constexpr int kBoxes = 6;
+    std::vector<const engine::BoxCollider*> made;
+    testing_support::SceneFixture fixture([&made](engine::Scene& scene) {
+        AddFloor(scene).AddComponent<ContactLog>();
+        std::vector<void*> blocks;
+        for (int i = 0; i < kBoxes; ++i) blocks.push_back(::operator new(sizeof(engine::BoxCollider)));
+        std::sort(blocks.begin(), blocks.end());
+        for (void* block : blocks) ::operator delete(block);
+        for (int i = 0; i < kBoxes; ++i) {
+            engine::Node& box =
+                AddBox(scene, "Box" + std::to_string(i),
+                       Vec3{-5.0f + 2.0f * static_cast<float>(i), 1.5f, 0.0f}, Vec3{1.0f}, 1.0f);
+            made.push_back(box.GetComponent<engine::BoxCollider>());
+        }
+    });
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(kBoxes));
+    if (std::is_sorted(made.begin(), made.end(), std::less<>()))
+        GTEST_SKIP() << "the allocator put the colliders in the order they were made; this run shows nothing";
+    fixture.StepSeconds(2.0f);
+
+    const auto& onFloor = fixture.Find<ContactLog>("/Floor")->contacts;
+    ASSERT_EQ(onFloor.size(), static_cast<std::size_t>(kBoxes)) << "every box lands once, all in one step";
+    for (int i = 0; i < kBoxes; ++i)
+        EXPECT_EQ(onFloor[static_cast<std::size_t>(i)].otherCollider.Get(), made[static_cast<std::size_t>(i)])
+            << "contact " << i;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,10 +17,15 @@ class RigidBody;
 
 namespace engine::detail {
 
-// Two colliders touching after a step, with where they touched (for the contact that begins).
+// Two colliders touching after a step, with where they touched (for the contact that begins). The pair is
+// keyed by the colliders' creation sequence, never by their addresses: the contacts that begin in a step are
+// handed out in key order, and addresses change from run to run, which would make two runs of the same
+// input call the game's handlers in different orders.
 struct TouchPair {
-    Collider* a = nullptr;  // the lower address of the two (the pair's key)
+    Collider* a = nullptr;  // the one made first (the pair's key)
     Collider* b = nullptr;
+    std::uint64_t sequenceA = 0;
+    std::uint64_t sequenceB = 0;
     btVector3 pointOnA{0, 0, 0};
     btVector3 pointOnB{0, 0, 0};
     btVector3 normalOnB{0, 1, 0};  // from b toward a
@@ -27,8 +33,12 @@ struct TouchPair {
     const PhysicsObject* objectB = nullptr;
     float distance = 0.0f;  // the deepest point's distance (negative: overlapping)
 
-    bool operator<(const TouchPair& other) const { return a != other.a ? a < other.a : b < other.b; }
-    bool SameKey(const TouchPair& other) const { return a == other.a && b == other.b; }
+    bool operator<(const TouchPair& other) const {
+        return sequenceA != other.sequenceA ? sequenceA < other.sequenceA : sequenceB < other.sequenceB;
+    }
+    bool SameKey(const TouchPair& other) const {
+        return sequenceA == other.sequenceA && sequenceB == other.sequenceB;
+    }
 };
 
 // Bullet keeps pools of contact manifolds and pair algorithms, 4096 of each by default (some 4 MB, all of it
