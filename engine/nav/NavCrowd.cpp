@@ -18,10 +18,14 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
     params.maxSpeed = agent.speed;
     params.collisionQueryRange = agent.radius * 12.0f;
     params.pathOptimizationRange = agent.radius * 30.0f;
+    // No separation: Detour's pushes every neighbour away over the whole query range (12 radii), at up to
+    // twice the weight in units/s, more than the granny's or the rival's walking speed. One standing two or
+    // three units ahead held the other in place for good. Avoidance steers round the others, and the
+    // crowd's collision step keeps touching agents apart.
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                         DT_CROWD_OBSTACLE_AVOIDANCE;
     params.obstacleAvoidanceType = 0;
-    params.separationWeight = 2.0f;
+    params.separationWeight = 0.0f;
     return params;
 }
 

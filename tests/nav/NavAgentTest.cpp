@@ -194,3 +194,62 @@ TEST(NavAgent, AMoveKeepsItsWayToTheDestination) {
     fixture.StepSeconds(4.0f);
     EXPECT_LT(glm::distance(PositionOf(fixture, "/Granny"), Vec3{-4.0f, 0.0f, -8.0f}), 0.2f);
 }
+
+// A walker heads for a spot short of another agent that stands in line beyond it, as the granny walks up to a
+// chair with the rival sitting behind it: the stander, however it stands, must not hold the walker off its
+// destination. Pushing apart is for agents that touch, not for one standing a few strides ahead.
+struct StanderCase {
+    const char* what;
+    float gap;  // from the walker's destination on to the stander
+    enum class Stance { Idle, Arrived, Stopped } stance;
+};
+
+class WalkerPastAStander : public testing::TestWithParam<StanderCase> {};
+
+TEST_P(WalkerPastAStander, ReachesItsDestination) {
+    const StanderCase c = GetParam();
+    const Vec3 start{3.0f, 0.0f, -5.0f};
+    const Vec3 destination{6.0f, 0.0f, -5.0f};
+    const Vec3 standing = destination + Vec3{c.gap, 0.0f, 0.0f};
+    testing_support::SceneFixture fixture([&](engine::Scene& scene) {
+        BuildRoomWithWall(scene);
+        auto& walker = AddAgent(scene, "Walker", start);
+        walker.radius = 0.28f;
+        walker.speed = 0.9f;
+        walker.acceleration = 4.0f;
+        walker.stoppingDistance = 0.1f;
+        auto& stander =
+            AddAgent(scene, "Stander",
+                     c.stance == StanderCase::Stance::Arrived ? standing - Vec3{0.0f, 0.0f, 1.0f} : standing);
+        stander.radius = 0.18f;
+        stander.speed = 0.8f;
+        stander.acceleration = 6.0f;
+        stander.stoppingDistance = 0.05f;
+    });
+    auto& walker = *fixture.Find<engine::NavAgent>("/Walker");
+    auto& stander = *fixture.Find<engine::NavAgent>("/Stander");
+    if (c.stance == StanderCase::Stance::Arrived) {
+        stander.SetDestination(standing);
+        fixture.StepSeconds(3.0f);
+        ASSERT_LT(glm::distance(PositionOf(fixture, "/Stander"), standing), 0.1f) << c.what;
+    }
+    if (c.stance == StanderCase::Stance::Stopped) stander.isStopped = true;
+
+    walker.SetDestination(destination);
+    // 3 units at 0.9 units/s: a little over 3 s on a free floor.
+    float seconds = 0.0f;
+    while (seconds < 8.0f && glm::distance(PositionOf(fixture, "/Walker"), destination) > 0.2f) {
+        fixture.Step();
+        seconds += static_cast<float>(testing_support::SceneFixture::kStep);
+    }
+    EXPECT_LE(glm::distance(PositionOf(fixture, "/Walker"), destination), 0.2f)
+        << c.what << ": held at " << PositionOf(fixture, "/Walker").x << " after " << seconds << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nav, WalkerPastAStander,
+    testing::Values(StanderCase{"an idle agent 0.9 on", 0.9f, StanderCase::Stance::Idle},
+                    StanderCase{"an idle agent 2 on", 2.0f, StanderCase::Stance::Idle},
+                    StanderCase{"an agent that arrived 0.9 on", 0.9f, StanderCase::Stance::Arrived},
+                    StanderCase{"a stopped agent 0.9 on", 0.9f, StanderCase::Stance::Stopped},
+                    StanderCase{"a stopped agent 1.5 on", 1.5f, StanderCase::Stance::Stopped}));

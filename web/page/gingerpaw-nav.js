@@ -209,10 +209,11 @@ function agentParams(module, paramsPtr) {
   params.maxSpeed = speed;
   params.collisionQueryRange = radius * 12.0;
   params.pathOptimizationRange = radius * 30.0;
-  // anticipate turns, optimize visibility and topology, obstacle avoidance, separation
-  params.updateFlags = 1 | 8 | 16 | 2 | 4;
+  // anticipate turns, optimize visibility and topology, obstacle avoidance; no separation, as on desktop
+  // (its push over the whole query range held a walker off its way for good behind one standing ahead)
+  params.updateFlags = 1 | 8 | 16 | 2;
   params.obstacleAvoidanceType = 0;
-  params.separationWeight = 2.0;
+  params.separationWeight = 0.0;
   params.queryFilterType = 0;
   return params;
 }
