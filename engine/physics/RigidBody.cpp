@@ -269,6 +269,25 @@ void RigidBody::ApplySettings(bool force) {
     _appliedAngularDrag = angularDrag;
 }
 
+namespace {
+
+// Faster than anything in the house moves on its own: a kinematic move beyond this in one step is a
+// placement, not motion.
+constexpr float kMaxKinematicSpeed = 12.0f;         // m/s
+constexpr float kMaxKinematicAngularSpeed = 40.0f;  // rad/s
+
+bool KinematicJumped(const btTransform& from, const btTransform& to, float step) {
+    if (step <= 0.0f) return false;
+    const float distance = (to.getOrigin() - from.getOrigin()).length();
+    if (distance > kMaxKinematicSpeed * step) return true;
+    const btQuaternion turn = to.getRotation() * from.getRotation().inverse();
+    float angle = turn.getAngle();
+    if (angle > SIMD_PI) angle = SIMD_2_PI - angle;
+    return angle > kMaxKinematicAngularSpeed * step;
+}
+
+}  // namespace
+
 void RigidBody::BeforeStep() {
     ApplySettings(false);
     detail::PhysicsObject& object = *_object;
@@ -277,7 +296,14 @@ void RigidBody::BeforeStep() {
     Quat rotation;
     if (object.NodeMoved(position, rotation)) {
         // Kinematic bodies follow their node; a simulated body moved by code is put where the code put it.
-        rb->setWorldTransform(object.NodeToWorld());
+        const btTransform target = object.NodeToWorld();
+        if (isKinematic && KinematicJumped(rb->getWorldTransform(), target, _world->FixedStep())) {
+            // Bullet sweeps a kinematic body from where it was, handing what it touches the speed of
+            // the sweep. A jump no limb could make in one step (an animation switch, a snap of the
+            // node) is a placement: it arrives at rest and only pushes out of what it now overlaps.
+            rb->setInterpolationWorldTransform(target);
+        }
+        rb->setWorldTransform(target);
         if (!isKinematic) {
             rb->setInterpolationWorldTransform(rb->getWorldTransform());
             Release();

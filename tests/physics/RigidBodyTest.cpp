@@ -76,7 +76,8 @@ TEST(RigidBody, AKinematicBodyFollowsItsNodeAndFallsOnceSwitchedOff) {
 
     lamp.GetTransform().SetPosition(Vec3{1.0f, 2.0f, 0.0f});
     StepUntilPhysicsStep(fixture);
-    auto hit = fixture.GetScene().System<engine::PhysicsWorld>().Raycast(Vec3{1.0f, 10.0f, 0.0f}, -engine::kUp, 20.0f);
+    auto hit = fixture.GetScene().System<engine::PhysicsWorld>().Raycast(Vec3{1.0f, 10.0f, 0.0f},
+                                                                         -engine::kUp, 20.0f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->node.Get(), &lamp);
     EXPECT_NEAR(hit->point.y, 2.25f, 1e-3f);
@@ -138,5 +139,45 @@ TEST(RigidBody, DisablingAColliderTakesItOutOfTheWorld) {
 
     fixture.Find<engine::BoxCollider>("/Shelf")->SetEnabled(false);
     fixture.StepSeconds(1.0f);
-    EXPECT_NEAR(vase.GetTransform().Position().y, 0.15f, 0.02f) << "a sleeping body wakes when its support goes";
+    EXPECT_NEAR(vase.GetTransform().Position().y, 0.15f, 0.02f)
+        << "a sleeping body wakes when its support goes";
 }
+
+// A pot rests on the floor between a limb and a thin wall. The limb then arrives beside it, either by
+// a jump no limb could make in one step (it is placed) or by ordinary motion (it sweeps and pushes).
+struct KinematicArrival {
+    const char* name;
+    float from;         // where the limb starts, along x
+    float to;           // where it is one step later, touching the pot
+    float maxPotSpeed;  // the fastest the pot may move after the arrival
+};
+
+class KinematicArrivalTest : public ::testing::TestWithParam<KinematicArrival> {};
+
+TEST_P(KinematicArrivalTest, APotTouchedByALimbStaysInsideTheWall) {
+    const KinematicArrival arrival = GetParam();
+    testing_support::SceneFixture fixture([&](engine::Scene& scene) {
+        AddFloor(scene);
+        AddBox(scene, "Pot", Vec3{0.0f, 0.1f, 0.0f}, Vec3{0.2f}, 1.0f);
+        AddBox(scene, "Wall", Vec3{0.5f, 1.0f, 0.0f}, Vec3{0.06f, 2.0f, 4.0f});
+        engine::Node& hand = AddBox(scene, "Hand", Vec3{arrival.from, 0.1f, 0.0f}, Vec3{0.2f});
+        hand.AddComponent<engine::RigidBody>().isKinematic = true;
+    });
+    engine::Node& pot = *fixture.Find("/Pot");
+    engine::Node& hand = *fixture.Find("/Hand");
+    fixture.StepSeconds(0.5f);
+    hand.GetTransform().SetPosition(Vec3{arrival.to, 0.1f, 0.0f});
+    StepUntilPhysicsStep(fixture);
+    StepUntilPhysicsStep(fixture);
+    auto* body = pot.GetComponent<engine::RigidBody>();
+    EXPECT_LT(glm::length(body->Velocity()), arrival.maxPotSpeed);
+    fixture.StepSeconds(2.0f);
+    EXPECT_LT(pot.GetTransform().Position().x, 0.5f) << "the pot went through the wall";
+    EXPECT_GT(pot.GetTransform().Position().y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(RigidBody, KinematicArrivalTest,
+                         ::testing::Values(KinematicArrival{"JumpAcrossTheRoom", -6.0f, -0.15f, 6.0f},
+                                           KinematicArrival{"SnapIntoThePot", -0.3f, -0.05f, 6.0f},
+                                           KinematicArrival{"OrdinaryReach", -0.2f, -0.17f, 6.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
