@@ -273,8 +273,8 @@ namespace {
 
 // Faster than anything in the house moves on its own: a kinematic move beyond this in one step is a
 // placement, not motion.
-constexpr float kMaxKinematicSpeed = 12.0f;         // m/s
-constexpr float kMaxKinematicAngularSpeed = 40.0f;  // rad/s
+constexpr float kMaxKinematicSpeed = 25.0f;          // m/s
+constexpr float kMaxKinematicAngularSpeed = 100.0f;  // rad/s
 
 bool KinematicJumped(const btTransform& from, const btTransform& to, float step) {
     if (step <= 0.0f) return false;

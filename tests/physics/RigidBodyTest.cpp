@@ -178,6 +178,6 @@ TEST_P(KinematicArrivalTest, APotTouchedByALimbStaysInsideTheWall) {
 
 INSTANTIATE_TEST_SUITE_P(RigidBody, KinematicArrivalTest,
                          ::testing::Values(KinematicArrival{"JumpAcrossTheRoom", -6.0f, -0.15f, 6.0f},
-                                           KinematicArrival{"SnapIntoThePot", -0.3f, -0.05f, 6.0f},
+                                           KinematicArrival{"SnapIntoThePot", -0.8f, -0.05f, 6.0f},
                                            KinematicArrival{"OrdinaryReach", -0.2f, -0.17f, 6.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
