@@ -40,27 +40,44 @@ struct Frame {
     }
 };
 
+// A window of the given size with the real renderer on it; `error` says why not when either is missing.
+struct GlWindow {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+
+    static GlWindow Open(int width, int height, std::string& error) {
+        app::RegisterAllComponents();
+        engine::WindowConfig config;
+        config.width = width;
+        config.height = height;
+        config.vsync = false;
+        GlWindow opened;
+        opened.window = engine::Window::Open(config, error);
+        if (opened.window) opened.renderer = engine::Renderer::Create(error);
+        return opened;
+    }
+};
+
+// The showcase room with the play screen's controls over it.
+void BuildRoomWithControls(engine::Scene& s) {
+    engine::ShowcaseScene::Build(s);
+    ui_test::BuildPlayHud(s, false);
+}
+
 // The play screen's controls over the showcase room, drawn for real by the renderer (Mesa's software
 // rasteriser under Xvfb) with the canvases as its overlay, written to a PNG and checked in broad strokes: the
 // controls' colours where they stand, text in the instruction, and the room untouched between them.
 TEST(UiOverlay, DrawsThePlayScreenControlsOverTheRoom) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-    app::RegisterAllComponents();
-    engine::WindowConfig config;
-    config.width = 1280;
-    config.height = 720;
-    config.vsync = false;
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(config, error);
-    ASSERT_TRUE(window) << error;
+    GlWindow gl = GlWindow::Open(1280, 720, error);
+    ASSERT_TRUE(gl.window) << error;
+    ASSERT_TRUE(gl.renderer) << error;
+    std::unique_ptr<engine::Window>& window = gl.window;
+    std::unique_ptr<engine::Renderer>& renderer = gl.renderer;
     const engine::Vec2 size = window->DrawableSize();
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
 
-    SceneFixture scene([](engine::Scene& s) {
-        engine::ShowcaseScene::Build(s);
-        ui_test::BuildPlayHud(s, false);
-    });
+    SceneFixture scene(BuildRoomWithControls);
     engine::Input::Current().SetScreenSize(size);
     scene.Step(5);  // the camera rig places the main camera
     auto read = [&] {
@@ -110,21 +127,14 @@ TEST(UiOverlay, DrawsThePlayScreenControlsOverTheRoom) {
 // without it shows.
 TEST(UiOverlay, WarmingUpChangesNoPixelAndNotTheFrameAfter) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-    app::RegisterAllComponents();
-    engine::WindowConfig config;
-    config.width = 640;
-    config.height = 360;
-    config.vsync = false;
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(config, error);
-    ASSERT_TRUE(window) << error;
+    GlWindow gl = GlWindow::Open(640, 360, error);
+    ASSERT_TRUE(gl.window) << error;
+    ASSERT_TRUE(gl.renderer) << error;
+    std::unique_ptr<engine::Window>& window = gl.window;
+    std::unique_ptr<engine::Renderer>& renderer = gl.renderer;
     const engine::Vec2 size = window->DrawableSize();
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
-    SceneFixture scene([](engine::Scene& s) {
-        engine::ShowcaseScene::Build(s);
-        ui_test::BuildPlayHud(s, false);
-    });
+    SceneFixture scene(BuildRoomWithControls);
     engine::Input::Current().SetScreenSize(size);
     scene.Step(5);
     auto overlay = [&] {
