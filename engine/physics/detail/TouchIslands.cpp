@@ -94,7 +94,10 @@ void TouchIslandWorld::calculateSimulationIslands() {
 
 void TouchIslandWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     // Every island sleeps: Bullet would find them all asleep again and solve none of them.
-    if (!_still) btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    if (_still) return;
+    const bool released = _pinned.Release(*getDispatcher());
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    if (released) _pinned.Restore();
 }
 
 void TouchIslandWorld::SleepRestingClusters() {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/physics/detail/PinnedContacts.h"
+
 namespace engine::detail {
 
 // Bullet puts two bodies in one island as soon as their bounding boxes overlap, and an island falls asleep
@@ -40,7 +42,8 @@ private:
     bool EverythingAsleep() const;
     void SleepRestingClusters();
 
-    bool _still = false;  // this step found every object asleep: no island to build, nothing to solve
+    PinnedContacts _pinned;  // contacts of kinematic bodies left out of a solve
+    bool _still = false;     // this step found every object asleep: no island to build, nothing to solve
 
     btUnionFind _clusters;
     std::vector<btCollisionObject*> _byIndex;  // simulated bodies by cluster index (kept between steps)
