@@ -131,6 +131,9 @@ void CatOpponent::SuspendStop() {
     currentState = CatState::Idling;
     suspenseParticle->Stop();
     MoveToNextWaypoint();
+    // A suspense that came in the middle of a hiss found the agent stopped; walking on must move it, or the
+    // rival treads in place until the player cat happens by again.
+    agent->SetStopped(false);
 }
 
 void CatOpponent::OnUpdate() {

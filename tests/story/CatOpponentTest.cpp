@@ -225,32 +225,33 @@ TEST(CatOpponent, TheGrannyCalmingDownSkipsAWaypointAndACutScenesEndDoesNot) {
     }
 }
 
-// A suspense that froze a hiss leaves the agent stopped: the rival stands in Walking until the player cat
-// next comes near and goes again.
-TEST(CatOpponent, ASuspenseDuringAHissLeavesItStandingUntilTheNextHiss) {
-    Walking w;
-    StoryHouse& house = w.house;
-    ASSERT_TRUE(house.loaded);
-    house.PlaceCat(kNear);
-    ASSERT_EQ(house.Rival().currentState, State::Hissing);
-    house.Granny().MakeGrannyAngry();
-    house.Rival().Suspend(RivalAt(house));
-    house.PlaceCat(kFar);
-    house.Seconds(1.0f);
-    house.Granny().MakeGrannyNormal();
-    house.Step();
-    const Vec3 stood = RivalAt(house);
-    house.Seconds(4.0f);
-    EXPECT_EQ(house.Rival().currentState, State::Walking);
-    EXPECT_TRUE(house.RivalAgent().IsStopped());
-    EXPECT_LT(Flat(RivalAt(house), stood), 0.02f) << "it stands still";
-    house.PlaceCat(kNear);
-    ASSERT_EQ(house.Rival().currentState, State::Hissing);
-    house.PlaceCat(kFar);
-    ASSERT_GT(SecondsIn(house, State::Hissing, 3.0f), 0.0f);
-    EXPECT_FALSE(house.RivalAgent().IsStopped());
-    house.Seconds(1.0f);
-    EXPECT_GT(Flat(RivalAt(house), stood), 0.4f) << "walking again";
+// A suspense that froze a hiss found the agent stopped. When it ends the rival walks on, whether the granny
+// calmed down or a cut scene ended, and the player cat need not come near again (a long soak found it
+// treading in place for minutes).
+TEST(CatOpponent, ASuspenseDuringAHissEndsWithTheRivalWalkingOn) {
+    for (const bool grannyCalms : {true, false}) {
+        SCOPED_TRACE(grannyCalms ? "the granny calms down" : "a cut scene ends");
+        Walking w;
+        StoryHouse& house = w.house;
+        ASSERT_TRUE(house.loaded);
+        house.PlaceCat(kNear);
+        ASSERT_EQ(house.Rival().currentState, State::Hissing);
+        house.Granny().MakeGrannyAngry();
+        house.Rival().Suspend(RivalAt(house));
+        house.PlaceCat(kFar);
+        house.Seconds(1.0f);
+        if (grannyCalms) {
+            house.Granny().MakeGrannyNormal();
+        } else {
+            house.Rival().SuspendStop();
+        }
+        house.Step();
+        const Vec3 stood = RivalAt(house);
+        house.Seconds(2.0f);
+        EXPECT_EQ(house.Rival().currentState, State::Walking);
+        EXPECT_FALSE(house.RivalAgent().IsStopped());
+        EXPECT_GT(Flat(RivalAt(house), stood), 0.4f) << "it treads in place";
+    }
 }
 
 // Without waypoints it stays where it is and, once idling, keeps idling; it still hisses.
