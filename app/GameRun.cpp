@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -101,6 +102,8 @@ struct GameSession {
     bool Frame();
     // The exit code, after the checks of the input script and the dump.
     int Finish();
+    // Ends the process once what the run writes is on disk (after Finish), without tearing down the rest.
+    [[noreturn]] void ExitNow(int code);
 
     const Options options;
     const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
@@ -435,6 +438,19 @@ int GameSession::Finish() {
     return code;
 }
 
+void GameSession::ExitNow(int code) {
+    // Every file the run writes is closed: each writer has written and flushed what it holds in Finish.
+    script.reset();
+    dump.reset();
+    recorder.reset();
+    hashes.reset();
+    soak.reset();
+    // A sound being rendered into the cache (or the font's atlas) is finished and stored, not cut off.
+    warmup.reset();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 #if defined(__EMSCRIPTEN__)
 GameSession* g_webSession = nullptr;
 
@@ -452,7 +468,23 @@ const engine::Scene* WebScene() {
 }
 #endif
 
-int RunGame(const Options& options) {
+namespace {
+#if !defined(__EMSCRIPTEN__)
+// Whether the process may end without its teardown: not where the leak checker looks at what is left at exit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kQuickExit = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kQuickExit = false;
+#else
+constexpr bool kQuickExit = true;
+#endif
+#else
+constexpr bool kQuickExit = true;
+#endif
+#endif
+
+int Run(const Options& options, [[maybe_unused]] bool exitAfter) {
 #if defined(__EMSCRIPTEN__)
     // The session lives as long as the page: the browser calls each frame on an empty stack.
     g_webSession = new GameSession(options);
@@ -464,8 +496,20 @@ int RunGame(const Options& options) {
     if (!session.Start()) return 1;
     while (session.Frame()) {
     }
-    return session.Finish();
+    if (!exitAfter || !kQuickExit) return session.Finish();
+    // The player sees the game go at once; the settings are written after.
+    if (session.window) session.window->Hide();
+    session.ExitNow(session.Finish());
 #endif
+}
+}  // namespace
+
+int RunGame(const Options& options) {
+    return Run(options, false);
+}
+
+int RunGameThenExit(const Options& options) {
+    return Run(options, true);
 }
 
 }  // namespace app
