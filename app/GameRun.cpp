@@ -180,9 +180,6 @@ bool GameSession::Start() {
         profile.Mark("window");
     }
 
-    audio.emplace(options);
-    profile.Mark("sound device");
-
 #if defined(__EMSCRIPTEN__)
     constexpr bool kLoadBeside = false;  // the browser's build has one thread
 #else
@@ -192,16 +189,21 @@ bool GameSession::Start() {
         window ? window->DrawableSize()
                : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
     if (!window || !kLoadBeside) {
+        audio.emplace(options);
+        profile.Mark("sound device");
         if (!LoadFirstScene(screen, profile)) return false;
         return !window || OpenRenderer();
     }
-    // The content check and the first scene load on a thread of their own while this one, which holds the
-    // GL context, sets up the renderer and the overlay; neither side touches what the other makes until
-    // both are done.
+    // The sound device, the content check and the first scene open and load on a thread of their own (the
+    // device first, as the scene's sounds play on it) while this one, which holds the GL context, sets up
+    // the renderer and the overlay; neither side touches what the other makes until both are done. Opening
+    // a heard device waits on the system's sound server, which the window need not wait for.
     StartupProfile loading;
     bool loaded = false;
     std::atomic<bool> loaderDone{false};
     std::thread loader([&] {
+        audio.emplace(options);
+        loading.Mark("sound device");
         loaded = LoadFirstScene(screen, loading);
         loaderDone = true;
     });
