@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -101,6 +102,8 @@ struct GameSession {
     bool Frame();
     // The exit code, after the checks of the input script and the dump.
     int Finish();
+    // Ends the process once what the run writes is on disk (after Finish), without tearing down the rest.
+    [[noreturn]] void ExitNow(int code);
 
     const Options options;
     const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
@@ -177,9 +180,6 @@ bool GameSession::Start() {
         profile.Mark("window");
     }
 
-    audio.emplace(options);
-    profile.Mark("sound device");
-
 #if defined(__EMSCRIPTEN__)
     constexpr bool kLoadBeside = false;  // the browser's build has one thread
 #else
@@ -189,16 +189,21 @@ bool GameSession::Start() {
         window ? window->DrawableSize()
                : engine::Vec2{static_cast<float>(options.width), static_cast<float>(options.height)};
     if (!window || !kLoadBeside) {
+        audio.emplace(options);
+        profile.Mark("sound device");
         if (!LoadFirstScene(screen, profile)) return false;
         return !window || OpenRenderer();
     }
-    // The content check and the first scene load on a thread of their own while this one, which holds the
-    // GL context, sets up the renderer and the overlay; neither side touches what the other makes until
-    // both are done.
+    // The sound device, the content check and the first scene open and load on a thread of their own (the
+    // device first, as the scene's sounds play on it) while this one, which holds the GL context, sets up
+    // the renderer and the overlay; neither side touches what the other makes until both are done. Opening
+    // a heard device waits on the system's sound server, which the window need not wait for.
     StartupProfile loading;
     bool loaded = false;
     std::atomic<bool> loaderDone{false};
     std::thread loader([&] {
+        audio.emplace(options);
+        loading.Mark("sound device");
         loaded = LoadFirstScene(screen, loading);
         loaderDone = true;
     });
@@ -435,6 +440,19 @@ int GameSession::Finish() {
     return code;
 }
 
+void GameSession::ExitNow(int code) {
+    // Every file the run writes is closed: each writer has written and flushed what it holds in Finish.
+    script.reset();
+    dump.reset();
+    recorder.reset();
+    hashes.reset();
+    soak.reset();
+    // A sound being rendered into the cache (or the font's atlas) is finished and stored, not cut off.
+    warmup.reset();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 #if defined(__EMSCRIPTEN__)
 GameSession* g_webSession = nullptr;
 
@@ -452,7 +470,23 @@ const engine::Scene* WebScene() {
 }
 #endif
 
-int RunGame(const Options& options) {
+namespace {
+#if !defined(__EMSCRIPTEN__)
+// Whether the process may end without its teardown: not where the leak checker looks at what is left at exit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kQuickExit = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kQuickExit = false;
+#else
+constexpr bool kQuickExit = true;
+#endif
+#else
+constexpr bool kQuickExit = true;
+#endif
+#endif
+
+int Run(const Options& options, [[maybe_unused]] bool exitAfter) {
 #if defined(__EMSCRIPTEN__)
     // The session lives as long as the page: the browser calls each frame on an empty stack.
     g_webSession = new GameSession(options);
@@ -464,8 +498,20 @@ int RunGame(const Options& options) {
     if (!session.Start()) return 1;
     while (session.Frame()) {
     }
-    return session.Finish();
+    if (!exitAfter || !kQuickExit) return session.Finish();
+    // The player sees the game go at once; the settings are written after.
+    if (session.window) session.window->Hide();
+    session.ExitNow(session.Finish());
 #endif
+}
+}  // namespace
+
+int RunGame(const Options& options) {
+    return Run(options, false);
+}
+
+int RunGameThenExit(const Options& options) {
+    return Run(options, true);
 }
 
 }  // namespace app

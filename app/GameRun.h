@@ -15,4 +15,10 @@ bool ReachedLimit(const Options& options);
 // Starts the game with these options and runs it until the player quits or the frame limit is reached.
 // Returns the process exit code (0, or 1 when the game could not start).
 int RunGame(const Options& options);
+// The same as the whole life of the program: once the run has written what it leaves on disk (the settings
+// flushed and synced, the run's files closed, the sound cache's writers joined), the window goes and the
+// process ends at once, leaving the memory, the GL context, the window and the sound device to the system,
+// which takes them back anyway. Returns (with everything torn down, as RunGame) only in the browser and in
+// builds that check for leaks at exit.
+int RunGameThenExit(const Options& options);
 }  // namespace app

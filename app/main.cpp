@@ -34,5 +34,5 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
-    return app::RunGame(*options);
+    return app::RunGameThenExit(*options);
 }

@@ -111,6 +111,10 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
+void Window::Hide() {
+    SDL_HideWindow(_impl->window);
+}
+
 bool Window::PollEvents() {
     Input& input = Input::Current();
     SDL_Event event;

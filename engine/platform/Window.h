@@ -31,6 +31,8 @@ public:
     // Handles the queued platform events. Returns false once the player asked to quit.
     bool PollEvents();
     void SwapBuffers();
+    // Takes the window off the screen (the game is leaving); it stays open until destroyed.
+    void Hide();
     // Whether a swap waits for the display's refresh (off while the frame rate is unlimited).
     void SetVsync(bool on);
     // Drawable size in pixels (high-DPI aware).

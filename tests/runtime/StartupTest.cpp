@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "app/Options.h"
 #include "engine/core/Paths.h"
 #include "tests/support/CapturingLog.h"
+#include "tests/support/Snapshot.h"
 #include "tests/support/TempDir.h"
 
 using testing_support::TempDir;
@@ -108,4 +111,34 @@ TEST_F(Startup, AMissingOrUnwritableCacheStillStartsTheGame) {
         testing_support::CapturingLog log;
         EXPECT_EQ(Run("Hello", log), 0) << cache << "\n" << log.All();
     }
+}
+
+// A run that is heard opens its sound device beside the window's renderer, and before its first scene: the
+// menu's music, which starts as the scene wakes, has played from the first frame on (on the null device where
+// the machine has none).
+TEST_F(Startup, AHeardWindowedRunPlaysItsFirstScenesMusicFromTheStart) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display to open a window on";
+    const fs::path dump = _dir.Path() / "dump.json";
+    const std::vector<std::string> args = {"--size",        "320x180",
+                                           "--scene",       "MainMenu",
+                                           "--frames",      "30",
+                                           "--fixed-step",  "0.0166667",
+                                           "--dump",        dump.string(),
+                                           "--dump-at",     "30",
+                                           "--data-dir",    (_dir.Path() / "data").string(),
+                                           "--content-dir", (_dir.Path() / "content").string()};
+    std::string error;
+    const auto options = app::ParseOptions(args, error);
+    ASSERT_TRUE(options) << error;
+    testing_support::CapturingLog log;
+    ASSERT_EQ(app::RunGame(*options), 0) << log.All();
+
+    const nlohmann::json snapshots = nlohmann::json::parse(testing_support::ReadText(dump));
+    ASSERT_EQ(snapshots.size(), 1u);
+    const nlohmann::json music =
+        testing_support::FieldsOf(testing_support::NodeAt(snapshots[0], "/Music"), "AudioSource");
+    EXPECT_EQ(music["isPlaying"], true) << music;
+    EXPECT_EQ(music["playCount"], 1) << music;
+    EXPECT_NEAR(music["time"].get<float>(), 0.5f, 0.05f) << "playing since the scene woke, 30 frames ago";
 }
