@@ -2,6 +2,7 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
@@ -18,6 +19,8 @@ struct State {
     bool muted = false;                              // all sound silenced for now, master volume kept
     int generation = 0;                              // device openings
     bool failed = false;                             // not even the null device opened; not tried again
+    // Whether the open device is the silent one, for the threads that make sounds while another opens it.
+    std::atomic<bool> silent{false};
 };
 State& Global() {
     static State state;
@@ -27,6 +30,7 @@ State& Global() {
 
 bool Audio::Open(DeviceKind kind) {
     State& s = Global();
+    s.silent = false;
     s.device.reset();
     std::string error;
     if (kind == DeviceKind::Hardware) {
@@ -43,16 +47,17 @@ bool Audio::Open(DeviceKind kind) {
     }
     ++s.generation;
     s.device->SetMasterGain(s.muted ? 0.0f : s.masterVolume);
+    s.silent = s.device->GetKind() == audio_detail::AlDevice::Kind::Silent;
     return true;
 }
 
 void Audio::Close() {
+    Global().silent = false;
     Global().device.reset();
 }
 
 bool Audio::IsSilent() {
-    const auto& device = Global().device;
-    return device && device->GetKind() == audio_detail::AlDevice::Kind::Silent;
+    return Global().silent;
 }
 
 bool Audio::IsOpen() {
