@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Register.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Engine.h"
-#include "engine/scene/CodeSceneSource.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/BoxModel.h"
+#include "tests/support/DrawnScene.h"
 
 using engine::Vec3;
 
@@ -47,46 +44,22 @@ void Yard(engine::Scene& scene) {
 
 // The yard in a 640x360 window, a frame at a time.
 struct YardOnScreen {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-    engine::CodeSceneSource source;
-    std::unique_ptr<engine::Engine> runner;
-    std::string error;
+    testing_support::DrawnScene drawn;
+    std::string& error = drawn.error;
 
-    // False with `error` when there is no GL window to draw in (the test is then skipped).
-    bool Open() {
-        app::RegisterAllComponents();
-        engine::WindowConfig config;
-        config.width = 640;
-        config.height = 360;
-        config.vsync = false;
-        window = engine::Window::Open(config, error);
-        if (!window) return false;
-        renderer = engine::Renderer::Create(error);
-        if (!renderer) return false;
-        source.Add("Yard", Yard);
-        engine::EngineConfig engineConfig;
-        engineConfig.headless = false;
-        engineConfig.fixedStep = 1.0 / 60.0;
-        engineConfig.screenSize = window->DrawableSize();
-        runner = std::make_unique<engine::Engine>(source, engineConfig);
-        runner->AddStepHook(engine::FrameStep::Render,
-                            [this] { renderer->Render(runner->GetScene(), window->DrawableSize()); });
-        return runner->Scenes().LoadNow("Yard");
-    }
     // A box that is not static: the renderer draws its shadow over the static casters'.
     engine::Node* AddMovingBox(const std::string& name, Vec3 centre) {
         std::shared_ptr<engine::Model> model =
             testing_support::BoxModel({1.0f, 1.0f, 1.0f}, engine::Color{0.9f, 0.4f, 0.2f, 1.0f}, error);
         if (!model) return nullptr;
-        engine::Node& node = runner->GetScene().CreateNode(name);
+        engine::Node& node = drawn.runner->GetScene().CreateNode(name);
         node.GetTransform().SetPosition(centre);
         node.AddComponent<engine::MeshRenderer>().model = std::move(model);
         return &node;
     }
     float Luminance(Vec3 world) const {
-        const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
-        const engine::Vec2 size = renderer->ViewportSize();
+        const std::vector<std::uint8_t> pixels = drawn.renderer->ReadPixels();
+        const engine::Vec2 size = drawn.renderer->ViewportSize();
         const Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
         EXPECT_TRUE(screen.z > 0.0f && screen.x > 2 && screen.x < size.x - 2 && screen.y > 2 &&
                     screen.y < size.y - 2)
@@ -98,11 +71,9 @@ struct YardOnScreen {
     }
 };
 
-#define OPEN_YARD(yard)                                                                              \
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run"; \
-    YardOnScreen yard;                                                                               \
-    if (!yard.Open() && !yard.window) GTEST_SKIP() << "no GL window: " << yard.error;                \
-    ASSERT_TRUE(yard.runner) << yard.error
+#define OPEN_YARD(yard) \
+    YardOnScreen yard;  \
+    GP_OPEN_DRAWN_SCENE(yard.drawn, "Yard", Yard, 640, 360)
 
 }  // namespace
 
@@ -119,17 +90,17 @@ TEST(MovingShadows, ACasterOutOfViewShadowsWhatIsInViewAndOneThatCannotIsLeftOut
         const float nudge = 0.001f * static_cast<float>(i % 2);
         above->GetTransform().SetPosition({nudge, 6.5f, -7.9f});
         behind->GetTransform().SetPosition({nudge, 1.0f, 3.0f});
-        yard.runner->Frame();
+        yard.drawn.runner->Frame();
     }
     // Its lowest, nearest edge is the lowest point it shows.
     ASSERT_GT(engine::Camera::Main()->WorldToScreenPoint({0.0f, 6.0f, -7.4f}).y,
-              yard.renderer->ViewportSize().y)
+              yard.drawn.renderer->ViewportSize().y)
         << "the box must stand above the view";
     const float lit = yard.Luminance({3.0f, 0.0f, -4.0f});
     const float shadow = yard.Luminance({0.0f, 0.0f, -4.0f});
     EXPECT_LT(shadow, 0.8f * lit) << "the shadow of the box above the view: lit " << lit << ", found "
                                   << shadow;
-    const engine::Renderer::Stats& stats = yard.renderer->LastStats();
+    const engine::Renderer::Stats& stats = yard.drawn.renderer->LastStats();
     EXPECT_EQ(stats.staticShadowDrawCalls, 0) << "the static map stays as it was";
     EXPECT_EQ(stats.shadowDrawCalls, 1) << "only the box above the view is drawn into the map";
 }
@@ -163,7 +134,7 @@ TEST(MovingShadows, AResterShadowFollowsItWhenItMovesAgain) {
     };
     for (const Check& check : checks) {
         box->GetTransform().SetPosition(check.position);
-        for (int i = 0; i < check.frames; ++i) yard.runner->Frame();
+        for (int i = 0; i < check.frames; ++i) yard.drawn.runner->Frame();
         const float lit = yard.Luminance(between);
         EXPECT_LT(yard.Luminance(check.shadowed), 0.8f * lit) << check.when << ": the shadow is missing";
         EXPECT_GT(yard.Luminance(check.unshadowed), 0.9f * lit) << check.when << ": a stale shadow is left";

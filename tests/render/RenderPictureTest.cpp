@@ -5,13 +5,10 @@
 #include <memory>
 #include <set>
 
-#include "app/Register.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowcaseScene.h"
-#include "engine/runtime/Engine.h"
-#include "engine/scene/CodeSceneSource.h"
+#include "tests/support/DrawnScene.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -21,35 +18,11 @@ namespace {
 class RenderPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run";
-        app::RegisterAllComponents();
-        engine::WindowConfig config;
-        config.width = 640;
-        config.height = 360;
-        config.vsync = false;
-        std::string error;
-        window = engine::Window::Open(config, error);
-        if (!window) GTEST_SKIP() << "no GL window: " << error;
-        renderer = engine::Renderer::Create(error);
-        ASSERT_TRUE(renderer) << error;
-        source.Add(engine::ShowcaseScene::kName, engine::ShowcaseScene::Build);
-        engine::EngineConfig engineConfig;
-        engineConfig.headless = false;
-        engineConfig.fixedStep = 1.0 / 60.0;
-        engineConfig.screenSize = window->DrawableSize();
-        runner = std::make_unique<engine::Engine>(source, engineConfig);
-        runner->AddStepHook(engine::FrameStep::Render,
-                            [this] { renderer->Render(runner->GetScene(), window->DrawableSize()); });
-        ASSERT_TRUE(runner->Scenes().LoadNow(engine::ShowcaseScene::kName));
-        for (int i = 0; i < 5; ++i) runner->Frame();
-        pixels = renderer->ReadPixels();
-        size = renderer->ViewportSize();
+        GP_OPEN_DRAWN_SCENE(drawn, engine::ShowcaseScene::kName, engine::ShowcaseScene::Build, 640, 360);
+        for (int i = 0; i < 5; ++i) drawn.runner->Frame();
+        pixels = drawn.renderer->ReadPixels();
+        size = drawn.renderer->ViewportSize();
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size.x * size.y * 4));
-    }
-    void TearDown() override {
-        runner.reset();
-        renderer.reset();
-        window.reset();
     }
 
     // The average colour (0..255) of a small square around a pixel (origin bottom-left).
@@ -76,10 +49,7 @@ protected:
     }
     static float Luminance(Vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-    engine::CodeSceneSource source;
-    std::unique_ptr<engine::Engine> runner;
+    testing_support::DrawnScene drawn;
     std::vector<std::uint8_t> pixels;
     Vec2 size{0.0f};
 };
@@ -91,7 +61,7 @@ TEST_F(RenderPicture, IsNotBlank) {
         colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
     }
     EXPECT_GT(colours.size(), 200u);
-    EXPECT_GT(renderer->LastStats().drawCalls, 3);
+    EXPECT_GT(drawn.renderer->LastStats().drawCalls, 3);
 }
 
 TEST_F(RenderPicture, ShowsTheObjectsInTheirColoursWhereTheyStand) {
@@ -136,12 +106,12 @@ TEST_F(RenderPicture, AMovedCasterTakesItsShadowAlongAndTheStaticShadowsStay) {
     const float litThere = Luminance(AtWorld(shadowSpot(after)));
     ASSERT_LT(tableShadow, 0.8f * litThere) << "the spot under the table is in its shadow";
 
-    runner->GetScene().Find("/Room/ToyBlock")->GetTransform().SetPosition(after);
-    runner->Frame();
-    EXPECT_GT(renderer->LastStats().shadowDrawCalls, 0) << "the block's shadow is drawn again";
-    EXPECT_EQ(renderer->LastStats().staticShadowDrawCalls, 0) << "the house's shadows are only copied";
-    runner->Frame();
-    pixels = renderer->ReadPixels();
+    drawn.runner->GetScene().Find("/Room/ToyBlock")->GetTransform().SetPosition(after);
+    drawn.runner->Frame();
+    EXPECT_GT(drawn.renderer->LastStats().shadowDrawCalls, 0) << "the block's shadow is drawn again";
+    EXPECT_EQ(drawn.renderer->LastStats().staticShadowDrawCalls, 0) << "the house's shadows are only copied";
+    drawn.runner->Frame();
+    pixels = drawn.renderer->ReadPixels();
 
     EXPECT_LT(Luminance(AtWorld(shadowSpot(after))), 0.8f * litThere) << "the shadow went with the block";
     EXPECT_GT(Luminance(AtWorld(shadowSpot(before))), Luminance(AtWorld(shadowSpot(after))) * 1.2f)
@@ -150,13 +120,13 @@ TEST_F(RenderPicture, AMovedCasterTakesItsShadowAlongAndTheStaticShadowsStay) {
 }
 
 TEST_F(RenderPicture, NothingStaticIsDrawnIntoTheShadowMapWhileOnlyTheCameraMoves) {
-    engine::Node* eye = runner->GetScene().Find("/Room/ShowcaseCamera");
+    engine::Node* eye = drawn.runner->GetScene().Find("/Room/ShowcaseCamera");
     // Half a second for the room's loose things to come to rest (they then join the static map once).
-    for (int i = 0; i < 40; ++i) runner->Frame();
+    for (int i = 0; i < 40; ++i) drawn.runner->Frame();
     for (int i = 0; i < 30; ++i) {
         eye->GetTransform().SetPosition(eye->GetTransform().Position() + Vec3(-0.05f, 0.0f, 0.03f));
-        runner->Frame();
-        EXPECT_EQ(renderer->LastStats().staticShadowDrawCalls, 0) << "frame " << i;
+        drawn.runner->Frame();
+        EXPECT_EQ(drawn.renderer->LastStats().staticShadowDrawCalls, 0) << "frame " << i;
     }
 }
 
@@ -165,11 +135,11 @@ TEST_F(RenderPicture, NothingStaticIsDrawnIntoTheShadowMapWhileOnlyTheCameraMove
 TEST_F(RenderPicture, AtAReducedRenderScaleTheRoomIsDrawnSmallerAndStretchedOverTheWindow) {
     const std::vector<std::uint8_t> full = pixels;
     engine::Renderer::SetQuality({true, 1024, 0.5f});
-    runner->Frame();
-    pixels = renderer->ReadPixels();
+    drawn.runner->Frame();
+    pixels = drawn.renderer->ReadPixels();
     engine::Renderer::SetQuality({});
-    EXPECT_EQ(renderer->LastStats().sceneSize, size * 0.5f) << "drawn at half the window's size";
-    EXPECT_EQ(renderer->ViewportSize(), size) << "and shown over all of it";
+    EXPECT_EQ(drawn.renderer->LastStats().sceneSize, size * 0.5f) << "drawn at half the window's size";
+    EXPECT_EQ(drawn.renderer->ViewportSize(), size) << "and shown over all of it";
     const Vec3 block = AtWorld(engine::ShowcaseScene::kBlockPosition + Vec3(0.0f, 0.3f, -0.26f));
     EXPECT_GT(block.r, 140.0f) << "the toy block is red where it stands";
     EXPECT_GT(block.r, 2.0f * block.g);
@@ -184,8 +154,8 @@ TEST_F(RenderPicture, AtAReducedRenderScaleTheRoomIsDrawnSmallerAndStretchedOver
     EXPECT_GT(difference, 0.5) << "drawn at a lower resolution";
     EXPECT_LT(difference, 20.0) << "but the same view";
 
-    runner->Frame();
-    EXPECT_EQ(renderer->LastStats().sceneSize, size) << "full size again";
+    drawn.runner->Frame();
+    EXPECT_EQ(drawn.renderer->LastStats().sceneSize, size) << "full size again";
 }
 
 // With shadows off the sun draws no shadow map and the spot in the block's shadow is lit like the floor
@@ -199,16 +169,16 @@ TEST_F(RenderPicture, ShadowsOffDrawNoShadowMapAndASmallerMapStillShadows) {
     const float withShadow = Luminance(AtWorld(spot));
 
     engine::Renderer::SetQuality({false, 1024, 1.0f});
-    runner->Frame();
-    EXPECT_EQ(renderer->LastStats().shadowDrawCalls, 0);
-    pixels = renderer->ReadPixels();
+    drawn.runner->Frame();
+    EXPECT_EQ(drawn.renderer->LastStats().shadowDrawCalls, 0);
+    pixels = drawn.renderer->ReadPixels();
     const float withoutShadow = Luminance(AtWorld(spot));
     EXPECT_GT(withoutShadow, withShadow * 1.2f) << "the shadow is gone";
 
     engine::Renderer::SetQuality({true, 512, 1.0f});
-    runner->Frame();
-    EXPECT_GT(renderer->LastStats().shadowDrawCalls, 0) << "a new map is drawn from scratch";
-    pixels = renderer->ReadPixels();
+    drawn.runner->Frame();
+    EXPECT_GT(drawn.renderer->LastStats().shadowDrawCalls, 0) << "a new map is drawn from scratch";
+    pixels = drawn.renderer->ReadPixels();
     EXPECT_LT(Luminance(AtWorld(spot)), withoutShadow * 0.85f) << "the smaller map shadows the spot";
     engine::Renderer::SetQuality({});
 }

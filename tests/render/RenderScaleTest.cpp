@@ -8,12 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/Register.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowcaseScene.h"
-#include "engine/runtime/Engine.h"
-#include "engine/scene/CodeSceneSource.h"
+#include "tests/support/DrawnScene.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -26,45 +23,24 @@ constexpr int kHeight = 360;
 class RenderScale : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run";
-        app::RegisterAllComponents();
-        engine::WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        std::string error;
-        window = engine::Window::Open(config, error);
-        if (!window) GTEST_SKIP() << "no GL window: " << error;
-        if (window->DrawableSize() != Vec2(kWidth, kHeight)) GTEST_SKIP() << "the window is not 640x360";
-        renderer = engine::Renderer::Create(error);
-        ASSERT_TRUE(renderer) << error;
-        source.Add(engine::ShowcaseScene::kName, engine::ShowcaseScene::Build);
-        engine::EngineConfig engineConfig;
-        engineConfig.headless = false;
-        engineConfig.fixedStep = 1.0 / 60.0;
-        engineConfig.screenSize = window->DrawableSize();
-        runner = std::make_unique<engine::Engine>(source, engineConfig);
-        ASSERT_TRUE(runner->Scenes().LoadNow(engine::ShowcaseScene::kName));
-        for (int i = 0; i < 5; ++i) runner->Frame();
+        GP_OPEN_DRAWN_SCENE(drawn, engine::ShowcaseScene::kName, engine::ShowcaseScene::Build, kWidth,
+                            kHeight, false);
+        if (drawn.window->DrawableSize() != Vec2(kWidth, kHeight))
+            GTEST_SKIP() << "the window is not 640x360";
+        for (int i = 0; i < 5; ++i) drawn.runner->Frame();
     }
     void TearDown() override {
         for (int id : overlays) engine::Renderer::RemoveOverlay(id);
-        runner.reset();
-        renderer.reset();
-        window.reset();
     }
 
     // The scene drawn again, as it stands, at `scale`.
     std::vector<std::uint8_t> Draw(float scale) {
-        renderer->SetRenderScale(scale);
-        renderer->Render(runner->GetScene(), window->DrawableSize());
-        return renderer->ReadPixels();
+        drawn.renderer->SetRenderScale(scale);
+        drawn.renderer->Render(drawn.runner->GetScene(), drawn.window->DrawableSize());
+        return drawn.renderer->ReadPixels();
     }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-    engine::CodeSceneSource source;
-    std::unique_ptr<engine::Engine> runner;
+    testing_support::DrawnScene drawn;
     std::vector<int> overlays;
 };
 
@@ -90,11 +66,11 @@ std::vector<Vec3> Tiles(const std::vector<std::uint8_t>& pixels) {
 
 TEST_F(RenderScale, TheSmallerSceneFillsTheWholeWindowAndLooksTheSame) {
     const std::vector<Vec3> full = Tiles(Draw(1.0f));
-    EXPECT_EQ(renderer->LastStats().sceneSize, Vec2(kWidth, kHeight));
+    EXPECT_EQ(drawn.renderer->LastStats().sceneSize, Vec2(kWidth, kHeight));
     for (const float scale : {0.75f, 0.5f}) {
         const std::vector<std::uint8_t> pixels = Draw(scale);
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth * kHeight * 4)) << "scale " << scale;
-        EXPECT_EQ(renderer->LastStats().sceneSize,
+        EXPECT_EQ(drawn.renderer->LastStats().sceneSize,
                   Vec2(std::round(kWidth * scale), std::round(kHeight * scale)));
         // Tile by tile the stretched picture matches the full one: the room stands where it stood, in its
         // colours, to the edges of the window; only the edges within a tile are softer.
@@ -140,7 +116,7 @@ TEST_F(RenderScale, BackAtOneTheSceneIsDrawnStraightIntoTheWindowAsBefore) {
     const std::vector<std::uint8_t> before = Draw(1.0f);
     Draw(0.6f);
     EXPECT_EQ(Draw(1.0f), before) << "the same frame, pixel for pixel";
-    EXPECT_EQ(renderer->LastStats().sceneSize, Vec2(kWidth, kHeight));
+    EXPECT_EQ(drawn.renderer->LastStats().sceneSize, Vec2(kWidth, kHeight));
 }
 
 TEST_F(RenderScale, KeepsToItsRange) {
@@ -152,8 +128,8 @@ TEST_F(RenderScale, KeepsToItsRange) {
          {Case{0.6f, 0.6f}, Case{1.0f, 1.0f}, Case{1.5f, 1.0f}, Case{0.1f, 0.25f}, Case{0.0f, 0.25f},
           Case{-2.0f, 0.25f}, Case{std::numeric_limits<float>::quiet_NaN(), 1.0f},
           Case{std::numeric_limits<float>::infinity(), 1.0f}}) {
-        renderer->SetRenderScale(c.asked);
-        EXPECT_EQ(renderer->RenderScale(), c.kept) << "asked " << c.asked;
+        drawn.renderer->SetRenderScale(c.asked);
+        EXPECT_EQ(drawn.renderer->RenderScale(), c.kept) << "asked " << c.asked;
     }
     // A tiny viewport still draws at least a pixel a side.
     EXPECT_EQ(engine::Renderer::ScaledSize({2.0f, 1.0f}, 0.25f), Vec2(1.0f, 1.0f));

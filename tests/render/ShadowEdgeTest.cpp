@@ -4,16 +4,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Register.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Engine.h"
-#include "engine/scene/CodeSceneSource.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/BoxModel.h"
+#include "tests/support/DrawnScene.h"
 
 using engine::Vec3;
 
@@ -60,28 +57,10 @@ float Luminance(const std::vector<std::uint8_t>& pixels, engine::Vec2 size, Vec3
 }  // namespace
 
 TEST(ShadowEdge, GroundBeyondTheShadowMapIsLitAndTheShadowInsideStays) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run";
-    app::RegisterAllComponents();
-    engine::WindowConfig config;
-    config.width = 640;
-    config.height = 360;
-    config.vsync = false;
-    std::string error;
-    auto window = engine::Window::Open(config, error);
-    if (!window) GTEST_SKIP() << "no GL window: " << error;
-    auto renderer = engine::Renderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
-    engine::CodeSceneSource source;
-    source.Add("LongWall", LongWall);
-    engine::EngineConfig engineConfig;
-    engineConfig.headless = false;
-    engineConfig.fixedStep = 1.0 / 60.0;
-    engineConfig.screenSize = window->DrawableSize();
-    engine::Engine runner(source, engineConfig);
-    runner.AddStepHook(engine::FrameStep::Render,
-                       [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
-    ASSERT_TRUE(runner.Scenes().LoadNow("LongWall"));
-    for (int i = 0; i < 3; ++i) runner.Frame();
+    testing_support::DrawnScene drawn;
+    GP_OPEN_DRAWN_SCENE(drawn, "LongWall", LongWall, 640, 360);
+    engine::Renderer* renderer = drawn.renderer.get();
+    for (int i = 0; i < 3; ++i) drawn.runner->Frame();
     const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
     const engine::Vec2 size = renderer->ViewportSize();
 

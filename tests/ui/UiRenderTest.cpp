@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/Register.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowcaseScene.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiOverlay.h"
+#include "tests/support/DrawnScene.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/ui/PlayHud.h"
 
@@ -40,24 +39,6 @@ struct Frame {
     }
 };
 
-// A window of the given size with the real renderer on it; `error` says why not when either is missing.
-struct GlWindow {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-
-    static GlWindow Open(int width, int height, std::string& error) {
-        app::RegisterAllComponents();
-        engine::WindowConfig config;
-        config.width = width;
-        config.height = height;
-        config.vsync = false;
-        GlWindow opened;
-        opened.window = engine::Window::Open(config, error);
-        if (opened.window) opened.renderer = engine::Renderer::Create(error);
-        return opened;
-    }
-};
-
 // The showcase room with the play screen's controls over it.
 void BuildRoomWithControls(engine::Scene& s) {
     engine::ShowcaseScene::Build(s);
@@ -68,11 +49,9 @@ void BuildRoomWithControls(engine::Scene& s) {
 // rasteriser under Xvfb) with the canvases as its overlay, written to a PNG and checked in broad strokes: the
 // controls' colours where they stand, text in the instruction, and the room untouched between them.
 TEST(UiOverlay, DrawsThePlayScreenControlsOverTheRoom) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-    std::string error;
-    GlWindow gl = GlWindow::Open(1280, 720, error);
-    ASSERT_TRUE(gl.window) << error;
-    ASSERT_TRUE(gl.renderer) << error;
+    testing_support::DrawnScene gl;
+    GP_REQUIRE_DRAWN(gl, gl.OpenWindow(1280, 720));
+    std::string& error = gl.error;
     std::unique_ptr<engine::Window>& window = gl.window;
     std::unique_ptr<engine::Renderer>& renderer = gl.renderer;
     const engine::Vec2 size = window->DrawableSize();
@@ -126,11 +105,9 @@ TEST(UiOverlay, DrawsThePlayScreenControlsOverTheRoom) {
 // them: the drawing must leave every pixel as it was, and the frame after it must be the frame a start
 // without it shows.
 TEST(UiOverlay, WarmingUpChangesNoPixelAndNotTheFrameAfter) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-    std::string error;
-    GlWindow gl = GlWindow::Open(640, 360, error);
-    ASSERT_TRUE(gl.window) << error;
-    ASSERT_TRUE(gl.renderer) << error;
+    testing_support::DrawnScene gl;
+    GP_REQUIRE_DRAWN(gl, gl.OpenWindow(640, 360));
+    std::string& error = gl.error;
     std::unique_ptr<engine::Window>& window = gl.window;
     std::unique_ptr<engine::Renderer>& renderer = gl.renderer;
     const engine::Vec2 size = window->DrawableSize();
