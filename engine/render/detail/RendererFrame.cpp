@@ -137,6 +137,7 @@ void RendererState::Render(Scene& scene, GLuint framebuffer, Vec2 viewport, floa
     FrameLights lights;
     SetupLights(scene, view, settings, lights);
     if (!quality.shadows) lights.sunShadows = false;
+    batch.FaceSun(lights.hasSun ? lights.sunDirection : Vec3(0.0f), frame);
     Collect(scene, view, lights);
     if (lights.hasSun && lights.sunShadows) ShadowPass(lights, stats);
 

@@ -95,11 +95,12 @@ struct RendererState {
     void SkyPass(const FrameView& view, const RenderSettings& settings, Renderer::Stats& stats);
     void MeshPass(const FrameView& view, const FrameLights& lights, const RenderSettings& settings,
                   Renderer::Stats& stats);
-    void BindMaterial(const Material& material, bool receiveShadows);
+    void BindMaterial(GlProgram& program, const Material& material, bool receiveShadows);
     void ParticlePass(Scene& scene, const FrameView& view, Renderer::Stats& stats);
     void LinePass(const FrameView& view, Renderer::Stats& stats);
 
     GlProgram lit;        // meshes
+    GlProgram litPlain;   // meshes no shadow can fall on
     GlProgram depth;      // shadow casters
     GlProgram sky;        // the clear gradient
     GlProgram particles;  // billboards

@@ -51,25 +51,56 @@ bool StaticBatch::Update(const Scene& scene) {
         group.material = std::get<0>(key);
         group.castShadows = std::get<1>(key);
         group.receiveShadows = std::get<2>(key);
-        const std::vector<GpuVertex>& faces = merged[key];
+        group.faces = std::move(merged[key]);
+        const std::vector<GpuVertex>& faces = group.faces;
         group.boundsMin = Vec3(std::numeric_limits<float>::max());
         group.boundsMax = Vec3(std::numeric_limits<float>::lowest());
         for (const GpuVertex& v : faces) {
             group.boundsMin = glm::min(group.boundsMin, v.position);
             group.boundsMax = glm::max(group.boundsMax, v.position);
         }
-        group.mesh.Upload(faces, false);
         if (group.castShadows && !faces.empty()) {
             _castersMin = _hasCasters ? glm::min(_castersMin, group.boundsMin) : group.boundsMin;
             _castersMax = _hasCasters ? glm::max(_castersMax, group.boundsMax) : group.boundsMax;
             _hasCasters = true;
         }
     }
+    _sorted = false;
     if (!_members.empty()) {
         Log::Debug("render: static batch of " + std::to_string(_members.size()) + " renderers in " +
                    std::to_string(_groups.size()) + " draw calls");
     }
     return true;
+}
+
+void StaticBatch::FaceSun(Vec3 sunDirection, std::int64_t frame) {
+    if (_sorted && (_sun == sunDirection || frame - _sortFrame < kSortFrames)) return;
+    _sorted = true;
+    _sun = sunDirection;
+    _sortFrame = frame;
+    // The lit shader's sun wraps a quarter past the terminator: a corner whose normal is turned further
+    // from the sun than that gets none of it (a little more, for rounding).
+    const Vec3 toSun = -sunDirection;
+    const auto turned = [&](const GpuVertex* corner) {
+        for (int i = 0; i < 3; ++i) {
+            if (glm::dot(corner[i].normal, toSun) > -0.25f - 1e-3f) return false;
+        }
+        return true;
+    };
+    std::vector<GpuVertex> sorted;
+    for (Group& group : _groups) {
+        sorted.clear();
+        sorted.reserve(group.faces.size());
+        const std::size_t corners = group.faces.size() - group.faces.size() % 3;
+        for (std::size_t t = 0; t < corners; t += 3) {
+            if (turned(&group.faces[t])) sorted.insert(sorted.end(), &group.faces[t], &group.faces[t] + 3);
+        }
+        group.turnedCorners = static_cast<int>(sorted.size());
+        for (std::size_t t = 0; t < corners; t += 3) {
+            if (!turned(&group.faces[t])) sorted.insert(sorted.end(), &group.faces[t], &group.faces[t] + 3);
+        }
+        group.mesh.Upload(sorted, false);
+    }
 }
 
 }  // namespace engine::render_detail

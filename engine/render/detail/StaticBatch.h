@@ -29,11 +29,24 @@ public:
         GpuMesh mesh;                        // world-space faces
         Vec3 boundsMin{0.0f};                // world box around the faces
         Vec3 boundsMax{0.0f};
+        // The mesh's first corners are faces turned so far from the sun (that of the last FaceSun) that it
+        // lights none of their corners: they need no look into the shadow map.
+        int turnedCorners = 0;
+        std::vector<GpuVertex> faces;  // the triangle list, kept to sort again when the sun turns
     };
     static constexpr float kCellSize = 3.0f;  // metres: a renderer joins the cell its centre stands in
 
-    // Rebuilds when the static set may have changed. Returns true when it rebuilt.
+    // Rebuilds when the static set may have changed. Returns true when it rebuilt. The groups' meshes are
+    // made by the FaceSun that follows.
     bool Update(const Scene& scene);
+    // Sorts each group's faces turned from the sun travelling along `sunDirection` (zero: no sun) to the
+    // front of its mesh and uploads it: at once after a rebuild, and after the sun has turned at most once
+    // in kSortFrames frames (`frame` counts them), so a sun that turns every frame costs an upload only now
+    // and then. Between, SortedFor says the order is not this sun's.
+    void FaceSun(Vec3 sunDirection, std::int64_t frame);
+    // The groups' turned corners are those of this sun.
+    bool SortedFor(Vec3 sunDirection) const { return _sorted && _sun == sunDirection; }
+    static constexpr std::int64_t kSortFrames = 30;
     const std::vector<Group>& Groups() const { return _groups; }
     // The renderer's faces are in the batch (the main pass then skips it).
     bool Contains(const MeshRenderer* renderer) const { return _members.count(renderer) != 0; }
@@ -51,6 +64,9 @@ private:
     std::vector<Group> _groups;                        // merged geometry
     std::unordered_set<const MeshRenderer*> _members;  // renderers merged
     std::uint64_t _version = ~0ull;                    // MeshRenderer::StaticVersion at the last build
+    bool _sorted = false;                              // the meshes are uploaded, sorted for _sun
+    Vec3 _sun{0.0f};                                   // the sun they were sorted for
+    std::int64_t _sortFrame = 0;                       // the frame they were
     bool _hasCasters = false;                          // some group casts shadows
     Vec3 _castersMin{0.0f};                            // box around the casting groups
     Vec3 _castersMax{0.0f};
