@@ -44,6 +44,7 @@ struct FrameLights {
     float pointRange[2] = {1.0f, 1.0f};
     Mat4 lightViewProjection{1.0f};
     float shadowTexel = 0.0f;  // world size of one shadow-map texel
+    bool fixedBox = false;     // the sun's box holds every static caster and does not follow the camera
 };
 
 // One mesh to draw this frame.
@@ -89,6 +90,8 @@ struct RendererState {
 
     void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
     const GpuMesh* MeshFor(const MeshRenderer& renderer, int slot);
+    // What the static faces are sorted by this frame (see StaticBatch::FaceSun).
+    StaticBatch::SunKey SunKey(const FrameLights& lights) const;
     void SetupLights(Scene& scene, const FrameView& view, const RenderSettings& settings,
                      FrameLights& lights);
     void ShadowPass(const FrameLights& lights, Renderer::Stats& stats);

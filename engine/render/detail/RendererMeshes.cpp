@@ -332,7 +332,6 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
                 glEnable(GL_CULL_FACE);
             }
         }
-        if (!lookup) ++stats.plainDrawCalls;
         return b;
     };
     // The shadow can change a face only where the sun reaches it and it takes shadows.
@@ -357,6 +356,7 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
         item.mesh->Draw();
         ++stats.drawCalls;
         stats.triangles += item.mesh->VertexCount() / 3;
+        if (current == &litPlain) stats.plainTriangles += item.mesh->VertexCount() / 3;
     };
     for (const DrawItem* item : opaque) draw(*item);
     if (inFront) glDepthRangef(0.0f, 1.0f);
@@ -371,10 +371,11 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
         cells.emplace_back(glm::distance(nearest, view.position), &group);
     }
     std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Faces turned from the sun come first in a cell's mesh: unless the material is glossy (its highlight
-    // takes the shadow whichever way the face turns) or double-sided (the back of a face turned away is
-    // turned toward the sun), they are drawn without the lookup.
-    const bool sorted = batch.SortedFor(lights.hasSun ? lights.sunDirection : Vec3(0.0f));
+    // The faces no sunlight reaches come first in a cell's mesh: unless the material is glossy (its
+    // highlight takes the shadow whichever way the face turns) or double-sided (the back of a face turned
+    // away is turned toward the sun, and looks the map up from its other side), they are drawn without the
+    // lookup.
+    const bool sorted = batch.SortedFor(SunKey(lights));
     const auto drawCells = [&](const StaticBatch::Group& group, bool lookup, int first, int count) {
         if (count <= 0) return;
         Bound& b = use(lookup, *group.material, group.receiveShadows);
@@ -386,6 +387,7 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
         group.mesh.DrawCorners(first, count);
         ++stats.drawCalls;
         stats.triangles += count / 3;
+        if (!lookup) stats.plainTriangles += count / 3;
     };
     for (const auto& [distance, group] : cells) {
         const int corners = group->mesh.VertexCount();

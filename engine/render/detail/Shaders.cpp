@@ -109,15 +109,17 @@ void main() {
 }
 )";
 
-// For faces the shadow cannot change (turned from the sun, unlit, not receiving, no shadows this frame): the
-// lit and shadowed ends are the same colour, and the lookup, most of a pixel's cost, is left out.
+// For faces whose every pixel the lookup would find in shadow (wholly in the static casters' shadow), and
+// those where the shadow changes nothing (turned from the sun, unlit, not receiving, no shadows this frame:
+// the lit and shadowed ends are the same colour): the shadowed end, without the lookup, most of a pixel's
+// cost.
 const char* const kLitPlainFragment = R"(
-in vec3 vLit;
+in vec3 vShaded;
 in float vAlpha;
 layout(location = 0) out vec4 outColor;
 
 void main() {
-    outColor = vec4(vLit, vAlpha);
+    outColor = vec4(vShaded, vAlpha);
 }
 )";
 
