@@ -389,17 +389,20 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
         stats.triangles += count / 3;
         if (!lookup) stats.plainTriangles += count / 3;
     };
-    for (const auto& [distance, group] : cells) {
-        const int corners = group->mesh.VertexCount();
-        if (!needsLookup(*group->material, group->receiveShadows)) {
-            drawCells(*group, false, 0, corners);
-            continue;
-        }
+    // The corners of each cell drawn without the lookup: all, or its first `turnedCorners`.
+    const auto plainCorners = [&](const StaticBatch::Group& group) {
+        const int corners = group.mesh.VertexCount();
+        if (!needsLookup(*group.material, group.receiveShadows)) return corners;
         const bool split =
-            sorted && !group->material->doubleSided && group->material->GetFloat("_Glossiness", 0.0f) <= 0.0f;
-        const int turned = split ? std::min(group->turnedCorners, corners) : 0;
-        drawCells(*group, false, 0, turned);
-        drawCells(*group, true, turned, corners - turned);
+            sorted && !group.material->doubleSided && group.material->GetFloat("_Glossiness", 0.0f) <= 0.0f;
+        return split ? std::min(group.turnedCorners, corners) : 0;
+    };
+    // Every cell's plain part, then every cell's looked-up part, each nearest first: one change of program,
+    // not two for each cell (on a software rasteriser each costs about what a small draw does).
+    for (const auto& [distance, group] : cells) drawCells(*group, false, 0, plainCorners(*group));
+    for (const auto& [distance, group] : cells) {
+        const int plainPart = plainCorners(*group);
+        drawCells(*group, true, plainPart, group->mesh.VertexCount() - plainPart);
     }
     SkyPass(view, settings, stats);
     current = nullptr;
