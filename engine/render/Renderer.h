@@ -28,10 +28,11 @@ public:
         int drawCalls = 0;        // main pass, sky and particles included
         int shadowDrawCalls = 0;  // into the shadow maps, both kinds
         int staticShadowDrawCalls =
-            0;                 // of those, into the static casters' map (only when the sun's box moves)
-        int triangles = 0;     // main pass
-        int staticGroups = 0;  // merged static geometry: one per material and floor cell
-        Vec2 sceneSize{0.0f};  // pixels the 3D scene was drawn at (the viewport's at a render scale of 1)
+            0;                   // of those, into the static casters' map (only when the sun's box moves)
+        int plainTriangles = 0;  // of the main pass's, those drawn without the shadow lookup
+        int triangles = 0;       // main pass
+        int staticGroups = 0;    // merged static geometry: one per material and floor cell
+        Vec2 sceneSize{0.0f};    // pixels the 3D scene was drawn at (the viewport's at a render scale of 1)
     };
 
     // What a frame may cost, the same for every renderer; the game's quality settings set it and each frame

@@ -125,6 +125,16 @@ void GpuMesh::Draw() const {
     glDrawElements(GL_TRIANGLES, _count, _indexType, nullptr);
 }
 
+void GpuMesh::DrawCorners(int first, int count) const {
+    first = std::clamp(first, 0, _count);
+    count = std::clamp(count, 0, _count - first);
+    if (count == 0) return;
+    glBindVertexArray(_vao);
+    const std::size_t size = _indexType == GL_UNSIGNED_SHORT ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+    glDrawElements(GL_TRIANGLES, count, _indexType,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(first) * size));
+}
+
 void GpuMesh::DrawDepth() const {
     if (_depthCount == 0) return;
     glBindVertexArray(_depthVao);

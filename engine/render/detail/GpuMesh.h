@@ -33,6 +33,8 @@ public:
     void Upload(const Mesh& mesh, bool dynamic);
     void Upload(const std::vector<GpuVertex>& vertices, bool dynamic);
     void Draw() const;
+    // Draws `count` corners from corner `first` (whole triangles: both multiples of three).
+    void DrawCorners(int first, int count) const;
     // Draws positions only, for the shadow maps: corners at the same place share a vertex there, whatever
     // their normals and colours, so a round part's vertex stage runs a fraction of the times.
     void DrawDepth() const;

@@ -39,7 +39,8 @@ Mat4 SunBox(Vec3 sunDirection, Vec3 centre, float radius, float texels) {
 // holds them all, so the static casters' map is drawn once rather than each time the box steps with the
 // camera.
 Mat4 SunViewProjection(const FrameView& view, Vec3 sunDirection, float distance, int texels,
-                       const StaticBatch& batch, float& texel) {
+                       const StaticBatch& batch, float& texel, bool& fixedBox) {
+    fixedBox = false;
     const float reach = std::max(distance * 0.6f, 1.0f);
     const float radius = reach * 1.125f;
     Vec3 lo;
@@ -59,6 +60,7 @@ Mat4 SunViewProjection(const FrameView& view, Vec3 sunDirection, float distance,
         const float side = std::max(far.x - near.x, far.y - near.y);
         if (side <= 2.0f * radius * 1.6f) {
             texel = side / static_cast<float>(texels - 2);
+            fixedBox = true;
             near -= Vec3(texel);
             far += Vec3(texel);
             const Mat4 projection = glm::orthoLH_NO(near.x, far.x, near.y, far.y, near.z - 30.0f, far.z);
@@ -70,6 +72,19 @@ Mat4 SunViewProjection(const FrameView& view, Vec3 sunDirection, float distance,
                   static_cast<float>(texels));
 }
 }  // namespace
+
+StaticBatch::SunKey RendererState::SunKey(const FrameLights& lights) const {
+    StaticBatch::SunKey key;
+    if (!lights.hasSun) return key;
+    key.sunDirection = lights.sunDirection;
+    if (lights.sunShadows && lights.fixedBox) {
+        key.fixedBox = true;
+        key.shadowBox = lights.lightViewProjection;
+        key.shadowSize = shadowSize;
+        key.normalOffset = 1.5f * lights.shadowTexel;
+    }
+    return key;
+}
 
 void RendererState::SetupLights(Scene& scene, const FrameView& view, const RenderSettings& settings,
                                 FrameLights& lights) {
@@ -96,8 +111,9 @@ void RendererState::SetupLights(Scene& scene, const FrameView& view, const Rende
         lights.pointRange[i] = std::max(points[i]->range, 0.01f);
     }
     if (lights.hasSun && lights.sunShadows) {
-        lights.lightViewProjection = SunViewProjection(view, lights.sunDirection, settings.shadowDistance,
-                                                       shadowSize, batch, lights.shadowTexel);
+        lights.lightViewProjection =
+            SunViewProjection(view, lights.sunDirection, settings.shadowDistance, shadowSize, batch,
+                              lights.shadowTexel, lights.fixedBox);
     }
 }
 
@@ -137,6 +153,7 @@ void RendererState::Render(Scene& scene, GLuint framebuffer, Vec2 viewport, floa
     FrameLights lights;
     SetupLights(scene, view, settings, lights);
     if (!quality.shadows) lights.sunShadows = false;
+    batch.FaceSun(SunKey(lights), frame);
     Collect(scene, view, lights);
     if (lights.hasSun && lights.sunShadows) ShadowPass(lights, stats);
 

@@ -44,6 +44,7 @@ struct FrameLights {
     float pointRange[2] = {1.0f, 1.0f};
     Mat4 lightViewProjection{1.0f};
     float shadowTexel = 0.0f;  // world size of one shadow-map texel
+    bool fixedBox = false;     // the sun's box holds every static caster and does not follow the camera
 };
 
 // One mesh to draw this frame.
@@ -89,17 +90,20 @@ struct RendererState {
 
     void Collect(Scene& scene, const FrameView& view, const FrameLights& lights);
     const GpuMesh* MeshFor(const MeshRenderer& renderer, int slot);
+    // What the static faces are sorted by this frame (see StaticBatch::FaceSun).
+    StaticBatch::SunKey SunKey(const FrameLights& lights) const;
     void SetupLights(Scene& scene, const FrameView& view, const RenderSettings& settings,
                      FrameLights& lights);
     void ShadowPass(const FrameLights& lights, Renderer::Stats& stats);
     void SkyPass(const FrameView& view, const RenderSettings& settings, Renderer::Stats& stats);
     void MeshPass(const FrameView& view, const FrameLights& lights, const RenderSettings& settings,
                   Renderer::Stats& stats);
-    void BindMaterial(const Material& material, bool receiveShadows);
+    void BindMaterial(GlProgram& program, const Material& material, bool receiveShadows);
     void ParticlePass(Scene& scene, const FrameView& view, Renderer::Stats& stats);
     void LinePass(const FrameView& view, Renderer::Stats& stats);
 
     GlProgram lit;        // meshes
+    GlProgram litPlain;   // meshes no shadow can fall on
     GlProgram depth;      // shadow casters
     GlProgram sky;        // the clear gradient
     GlProgram particles;  // billboards

@@ -122,6 +122,7 @@ void RendererState::Present(Vec2 viewport) {
 
 bool RendererState::Init(std::string& error) {
     if (!lit.Build("render: the mesh", kLitVertex, kLitFragment, error)) return false;
+    if (!litPlain.Build("render: the unshadowed mesh", kLitVertex, kLitPlainFragment, error)) return false;
     if (!depth.Build("render: the shadow", kDepthVertex, kDepthFragment, error)) return false;
     if (!sky.Build("render: the sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!particles.Build("render: the particle", kParticleVertex, kParticleFragment, error)) return false;

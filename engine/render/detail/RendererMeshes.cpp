@@ -236,13 +236,13 @@ void RendererState::ShadowPass(const FrameLights& lights, Renderer::Stats& stats
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RendererState::BindMaterial(const Material& material, bool receiveShadows) {
-    lit.Set("uColor", Color(Linear(material.color), material.color.a));
-    lit.Set("uEmission", Linear(material.emissionColor) * material.GetFloat("_Multiplier", 1.0f));
-    lit.Set("uGloss", material.GetFloat("_Glossiness", 0.0f));
-    lit.Set("uUnlit", material.unlit ? 1.0f : 0.0f);
-    lit.Set("uReceiveShadows", receiveShadows ? 1.0f : 0.0f);
-    lit.Set("uDoubleSided", material.doubleSided ? 1.0f : 0.0f);
+void RendererState::BindMaterial(GlProgram& program, const Material& material, bool receiveShadows) {
+    program.Set("uColor", Color(Linear(material.color), material.color.a));
+    program.Set("uEmission", Linear(material.emissionColor) * material.GetFloat("_Multiplier", 1.0f));
+    program.Set("uGloss", material.GetFloat("_Glossiness", 0.0f));
+    program.Set("uUnlit", material.unlit ? 1.0f : 0.0f);
+    program.Set("uReceiveShadows", receiveShadows ? 1.0f : 0.0f);
+    program.Set("uDoubleSided", material.doubleSided ? 1.0f : 0.0f);
     if (material.doubleSided) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -261,28 +261,33 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
     // Faces wind so that cross(b - a, c - a) points out; seen through the left-handed view that is clockwise.
     glFrontFace(GL_CW);
 
-    lit.Use();
-    lit.Set("uViewProj", view.viewProjection);
-    lit.Set("uLightViewProj", lights.lightViewProjection);
-    lit.Set("uShadowNormalOffset", 1.5f * lights.shadowTexel);
-    lit.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize));
-    lit.Set("uShadowStrength",
-            lights.hasSun && lights.sunShadows ? std::clamp(settings.shadowStrength, 0.0f, 1.0f) : 0.0f);
-    lit.Set("uSunDirection", lights.sunDirection);
-    lit.Set("uSunColor", lights.hasSun ? lights.sunColor : Vec3(0.0f));
-    const float ambient = settings.ambientIntensity;
-    lit.Set("uAmbientSky", Linear(settings.ambientSkyColor) * ambient);
-    lit.Set("uAmbientGround", Linear(settings.ambientGroundColor) * ambient);
-    for (int i = 0; i < 2; ++i) {
-        const std::string index = "[" + std::to_string(i) + "]";
-        lit.Set(("uPointPosition" + index).c_str(), lights.pointPosition[i]);
-        lit.Set(("uPointColor" + index).c_str(), lights.pointColor[i]);
-        lit.Set(("uPointRange" + index).c_str(), lights.pointRange[i]);
+    const bool shadows = lights.hasSun && lights.sunShadows;
+    // Both mesh programs take the frame's light; the plain one leaves out the shadow lookup.
+    for (GlProgram* program : {&lit, &litPlain}) {
+        program->Use();
+        program->Set("uViewProj", view.viewProjection);
+        program->Set("uLightViewProj", lights.lightViewProjection);
+        program->Set("uShadowNormalOffset", 1.5f * lights.shadowTexel);
+        program->Set("uShadowStrength", shadows ? std::clamp(settings.shadowStrength, 0.0f, 1.0f) : 0.0f);
+        program->Set("uSunDirection", lights.sunDirection);
+        program->Set("uSunColor", lights.hasSun ? lights.sunColor : Vec3(0.0f));
+        const float ambient = settings.ambientIntensity;
+        program->Set("uAmbientSky", Linear(settings.ambientSkyColor) * ambient);
+        program->Set("uAmbientGround", Linear(settings.ambientGroundColor) * ambient);
+        for (int i = 0; i < 2; ++i) {
+            const std::string index = "[" + std::to_string(i) + "]";
+            program->Set(("uPointPosition" + index).c_str(), lights.pointPosition[i]);
+            program->Set(("uPointColor" + index).c_str(), lights.pointColor[i]);
+            program->Set(("uPointRange" + index).c_str(), lights.pointRange[i]);
+        }
+        program->Set("uCameraPosition", view.position);
+        program->Set("uFogColor", Linear(settings.fogColor));
+        program->Set("uFog",
+                     settings.fogEnd > 0.0f ? Vec2(settings.fogStart, settings.fogEnd) : Vec2(1e9f, 2e9f));
+        program->Set("uExposure", settings.exposure);
     }
-    lit.Set("uCameraPosition", view.position);
-    lit.Set("uFogColor", Linear(settings.fogColor));
-    lit.Set("uFog", settings.fogEnd > 0.0f ? Vec2(settings.fogStart, settings.fogEnd) : Vec2(1e9f, 2e9f));
-    lit.Set("uExposure", settings.exposure);
+    lit.Use();
+    lit.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     lit.Set("uShadowMap", 0);
@@ -299,34 +304,63 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
               [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
-    const Material* bound = nullptr;
-    bool boundReceive = false;
+
+    // What each program has bound: uniforms stay with their program.
+    struct Bound {
+        const Material* material = nullptr;
+        bool receive = false;
+        bool identity = false;  // uModel is the identity (the static cells)
+    };
+    Bound bound[2];
+    GlProgram* current = &lit;
+    const auto use = [&](bool lookup, const Material& material, bool receive) -> Bound& {
+        GlProgram& program = lookup ? lit : litPlain;
+        if (&program != current) {
+            program.Use();
+            current = &program;
+        }
+        Bound& b = bound[lookup ? 0 : 1];
+        if (b.material != &material || b.receive != receive) {
+            BindMaterial(program, material, receive);
+            b.material = &material;
+            b.receive = receive;
+        } else {
+            // Culling is shared state, and the other program's material may have changed it.
+            if (material.doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
+        }
+        return b;
+    };
+    // The shadow can change a face only where the sun reaches it and it takes shadows.
+    const auto needsLookup = [&](const Material& material, bool receive) {
+        return shadows && receive && !material.unlit;
+    };
     bool inFront = false;
     auto draw = [&](const DrawItem& item) {
-        if (item.material != bound || item.renderer->receiveShadows != boundReceive) {
-            BindMaterial(*item.material, item.renderer->receiveShadows);
-            bound = item.material;
-            boundReceive = item.renderer->receiveShadows;
-        }
+        const bool receive = item.renderer->receiveShadows;
+        Bound& b = use(needsLookup(*item.material, receive), *item.material, receive);
         if (item.renderer->drawInFront != inFront) {
             // The paws' depths are squeezed into the nearest slice of the buffer: they still hide one another
             // in their own order, and anything of the world, however close, lies behind them.
             inFront = item.renderer->drawInFront;
             glDepthRangef(0.0f, inFront ? kInFrontDepth : 1.0f);
         }
-        lit.Set("uModel", item.model);
-        lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+        current->Set("uModel", item.model);
+        current->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+        b.identity = false;
         // A mirrored node turns its faces' winding around.
         glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
         item.mesh->Draw();
         ++stats.drawCalls;
         stats.triangles += item.mesh->VertexCount() / 3;
+        if (current == &litPlain) stats.plainTriangles += item.mesh->VertexCount() / 3;
     };
     for (const DrawItem* item : opaque) draw(*item);
     if (inFront) glDepthRangef(0.0f, 1.0f);
     inFront = false;
-    lit.Set("uModel", Mat4(1.0f));
-    lit.Set("uNormalMatrix", glm::mat3(1.0f));
     glFrontFace(GL_CW);
     // The static cells in view, nearest first, so that the near walls hide what stands behind them before
     // it is shaded.
@@ -337,19 +371,42 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
         cells.emplace_back(glm::distance(nearest, view.position), &group);
     }
     std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, group] : cells) {
-        if (group->material != bound || group->receiveShadows != boundReceive) {
-            BindMaterial(*group->material, group->receiveShadows);
-            bound = group->material;
-            boundReceive = group->receiveShadows;
+    // The faces no sunlight reaches come first in a cell's mesh: unless the material is glossy (its
+    // highlight takes the shadow whichever way the face turns) or double-sided (the back of a face turned
+    // away is turned toward the sun, and looks the map up from its other side), they are drawn without the
+    // lookup.
+    const bool sorted = batch.SortedFor(SunKey(lights));
+    const auto drawCells = [&](const StaticBatch::Group& group, bool lookup, int first, int count) {
+        if (count <= 0) return;
+        Bound& b = use(lookup, *group.material, group.receiveShadows);
+        if (!b.identity) {
+            current->Set("uModel", Mat4(1.0f));
+            current->Set("uNormalMatrix", glm::mat3(1.0f));
+            b.identity = true;
         }
-        group->mesh.Draw();
+        group.mesh.DrawCorners(first, count);
         ++stats.drawCalls;
-        stats.triangles += group->mesh.VertexCount() / 3;
+        stats.triangles += count / 3;
+        if (!lookup) stats.plainTriangles += count / 3;
+    };
+    // The corners of each cell drawn without the lookup: all, or its first `turnedCorners`.
+    const auto plainCorners = [&](const StaticBatch::Group& group) {
+        const int corners = group.mesh.VertexCount();
+        if (!needsLookup(*group.material, group.receiveShadows)) return corners;
+        const bool split =
+            sorted && !group.material->doubleSided && group.material->GetFloat("_Glossiness", 0.0f) <= 0.0f;
+        return split ? std::min(group.turnedCorners, corners) : 0;
+    };
+    // Every cell's plain part, then every cell's looked-up part, each nearest first: one change of program,
+    // not two for each cell (on a software rasteriser each costs about what a small draw does).
+    for (const auto& [distance, group] : cells) drawCells(*group, false, 0, plainCorners(*group));
+    for (const auto& [distance, group] : cells) {
+        const int plainPart = plainCorners(*group);
+        drawCells(*group, true, plainPart, group->mesh.VertexCount() - plainPart);
     }
-    bound = nullptr;
     SkyPass(view, settings, stats);
-    lit.Use();
+    current = nullptr;
+    bound[0] = bound[1] = Bound{};
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -109,6 +109,20 @@ void main() {
 }
 )";
 
+// For faces whose every pixel the lookup would find in shadow (wholly in the static casters' shadow), and
+// those where the shadow changes nothing (turned from the sun, unlit, not receiving, no shadows this frame:
+// the lit and shadowed ends are the same colour): the shadowed end, without the lookup, most of a pixel's
+// cost.
+const char* const kLitPlainFragment = R"(
+in vec3 vShaded;
+in float vAlpha;
+layout(location = 0) out vec4 outColor;
+
+void main() {
+    outColor = vec4(vShaded, vAlpha);
+}
+)";
+
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProj;
@@ -126,28 +140,29 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vClip;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vClip = p;
+    // The far plane's point under each corner, from the eye: across the screen it moves in a straight line
+    // with the pixel, so the interpolated ray is each pixel's own, and the pixels only normalise it.
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPosition;
     // At the far plane: drawn after the meshes, only the pixels nothing covers are shaded.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vClip;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform float uExposure;
 layout(location = 0) out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vClip, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-    float up = dir.y;
+    float up = vRay.y * inversesqrt(dot(vRay, vRay));
     vec3 sky = mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.65, up));
     vec3 c = up >= 0.0 ? sky : mix(uSkyHorizon, uGround, smoothstep(0.0, 0.3, -up));
     c *= uExposure;

@@ -8,7 +8,8 @@ namespace engine::render_detail {
 // so the default framebuffer needs no sRGB support (not every phone's has it).
 extern const char* const kLitVertex;    // meshes: world position, face normal, colour, shadow coordinate
 extern const char* const kLitFragment;  // sun with soft shadow, two point lights, sky/ground ambient, fog
-extern const char* const kDepthVertex;  // shadow casters into the sun's depth map
+extern const char* const kLitPlainFragment;  // the shadowed end alone, where the lookup cannot change it
+extern const char* const kDepthVertex;       // shadow casters into the sun's depth map
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;         // one triangle over the screen
 extern const char* const kSkyFragment;       // the sky gradient by view direction
