@@ -7,8 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "app/Register.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -17,6 +15,7 @@
 #include "engine/scene/CodeSceneSource.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/BoxModel.h"
+#include "tests/support/DrawnScene.h"
 
 using engine::Vec3;
 
@@ -113,17 +112,9 @@ void FloorUnderARoof(engine::Scene& scene) {
 // every face it reaches, also one it grazes from behind (its light wraps a little past the edge of the lit
 // side), and only those draws may leave the lookup out.
 TEST(SunlitFaces, TheSunsShadowFallsOnEveryFaceItReachesAndTheFacesItCannotReachLookTheSame) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run";
-    app::RegisterAllComponents();
-    engine::WindowConfig config;
-    config.width = 480;
-    config.height = 320;
-    config.vsync = false;
-    std::string error;
-    auto window = engine::Window::Open(config, error);
-    if (!window) GTEST_SKIP() << "no GL window: " << error;
-    auto renderer = engine::Renderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
+    testing_support::DrawnScene drawn;
+    GP_REQUIRE_DRAWN(drawn, drawn.OpenWindow(480, 320));
+    engine::Renderer* renderer = drawn.renderer.get();
     const engine::Renderer::Quality kept = engine::Renderer::CurrentQuality();
 
     const SunOnWall cases[] = {
@@ -134,16 +125,9 @@ TEST(SunlitFaces, TheSunsShadowFallsOnEveryFaceItReachesAndTheFacesItCannotReach
     };
     for (const SunOnWall& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::CodeSceneSource source;
-        source.Add("Wall", [&](engine::Scene& scene) { WallInTheSun(scene, c.facing, c.post); });
-        engine::EngineConfig engineConfig;
-        engineConfig.headless = false;
-        engineConfig.fixedStep = 1.0 / 60.0;
-        engineConfig.screenSize = window->DrawableSize();
-        engine::Engine runner(source, engineConfig);
-        runner.AddStepHook(engine::FrameStep::Render,
-                           [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
-        ASSERT_TRUE(runner.Scenes().LoadNow("Wall"));
+        GP_REQUIRE_DRAWN(
+            drawn, drawn.Load("Wall", [&](engine::Scene& scene) { WallInTheSun(scene, c.facing, c.post); }));
+        engine::Engine& runner = *drawn.runner;
         float middle[2] = {0.0f, 0.0f};
         for (int shadows = 0; shadows < 2; ++shadows) {
             engine::Renderer::Quality quality = kept;
@@ -168,27 +152,10 @@ TEST(SunlitFaces, TheSunsShadowFallsOnEveryFaceItReachesAndTheFacesItCannotReach
 // drawn without the lookup once that is worked out: a face the sun reaches anywhere, even in part, keeps its
 // sunlit part.
 TEST(SunlitFaces, AFaceTheSunReachesEvenInPartKeepsItsLightAndTheOnesWhollyInShadowStayDark) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run";
-    app::RegisterAllComponents();
-    engine::WindowConfig config;
-    config.width = 480;
-    config.height = 320;
-    config.vsync = false;
-    std::string error;
-    auto window = engine::Window::Open(config, error);
-    if (!window) GTEST_SKIP() << "no GL window: " << error;
-    auto renderer = engine::Renderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
-    engine::CodeSceneSource source;
-    source.Add("Roof", FloorUnderARoof);
-    engine::EngineConfig engineConfig;
-    engineConfig.headless = false;
-    engineConfig.fixedStep = 1.0 / 60.0;
-    engineConfig.screenSize = window->DrawableSize();
-    engine::Engine runner(source, engineConfig);
-    runner.AddStepHook(engine::FrameStep::Render,
-                       [&] { renderer->Render(runner.GetScene(), window->DrawableSize()); });
-    ASSERT_TRUE(runner.Scenes().LoadNow("Roof"));
+    testing_support::DrawnScene drawn;
+    GP_OPEN_DRAWN_SCENE(drawn, "Roof", FloorUnderARoof, 480, 320);
+    engine::Renderer* renderer = drawn.renderer.get();
+    engine::Engine& runner = *drawn.runner;
     // The shadowed faces are worked out beside the frames (a few milliseconds for this room) and sorted in
     // by a frame after: until then every face the sun faces looks the map up.
     runner.Frame();

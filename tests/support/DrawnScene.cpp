@@ -25,6 +25,7 @@ DrawnScene::Opened DrawnScene::OpenWindow(int width, int height) {
 
 DrawnScene::Opened DrawnScene::Load(const std::string& name, engine::CodeSceneSource::Builder build,
                                     bool drawEachFrame) {
+    runner.reset();  // one scene's engine at a time
     source.Add(name, std::move(build));
     engine::EngineConfig config;
     config.headless = false;

@@ -28,7 +28,8 @@ struct DrawnScene {
 
     // Opens a `width` x `height` window and its renderer, the game's components registered.
     Opened OpenWindow(int width, int height);
-    // Then loads the scene `build` makes as `name`, drawn after every frame unless `drawEachFrame` is false.
+    // Then loads the scene `build` makes as `name`, drawn after every frame unless `drawEachFrame` is false
+    // (again for another scene in the same window: the engine of the one before is let go first).
     Opened Load(const std::string& name, engine::CodeSceneSource::Builder build, bool drawEachFrame = true);
     // Both in one.
     Opened Open(const std::string& name, engine::CodeSceneSource::Builder build, int width, int height,
