@@ -60,14 +60,7 @@ struct YardOnScreen {
     float Luminance(Vec3 world) const {
         const std::vector<std::uint8_t> pixels = drawn.renderer->ReadPixels();
         const engine::Vec2 size = drawn.renderer->ViewportSize();
-        const Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
-        EXPECT_TRUE(screen.z > 0.0f && screen.x > 2 && screen.x < size.x - 2 && screen.y > 2 &&
-                    screen.y < size.y - 2)
-            << "off screen";
-        const auto i = (static_cast<std::size_t>(screen.y) * static_cast<std::size_t>(size.x) +
-                        static_cast<std::size_t>(screen.x)) *
-                       4;
-        return 0.2126f * pixels[i] + 0.7152f * pixels[i + 1] + 0.0722f * pixels[i + 2];
+        return testing_support::LuminanceAt(pixels, size, world);
     }
 };
 

@@ -43,16 +43,7 @@ void LongWall(engine::Scene& scene) {
     eye.AddComponent<engine::Camera>();
 }
 
-float Luminance(const std::vector<std::uint8_t>& pixels, engine::Vec2 size, Vec3 world) {
-    const Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
-    EXPECT_TRUE(screen.z > 0.0f && screen.x > 2 && screen.x < size.x - 2 && screen.y > 2 &&
-                screen.y < size.y - 2)
-        << "off screen";
-    const auto i = (static_cast<std::size_t>(screen.y) * static_cast<std::size_t>(size.x) +
-                    static_cast<std::size_t>(screen.x)) *
-                   4;
-    return 0.2126f * pixels[i] + 0.7152f * pixels[i + 1] + 0.0722f * pixels[i + 2];
-}
+using testing_support::LuminanceAt;
 
 }  // namespace
 
@@ -64,10 +55,10 @@ TEST(ShadowEdge, GroundBeyondTheShadowMapIsLitAndTheShadowInsideStays) {
     const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
     const engine::Vec2 size = renderer->ViewportSize();
 
-    const float lit = Luminance(pixels, size, {2.0f, 0.0f, -1.5f});
-    const float shadowNear = Luminance(pixels, size, {2.0f, 0.0f, -0.35f});
+    const float lit = LuminanceAt(pixels, size, {2.0f, 0.0f, -1.5f});
+    const float shadowNear = LuminanceAt(pixels, size, {2.0f, 0.0f, -0.35f});
     // 30 m along, far outside the map: the wall's shadow is not drawn there, nor smeared from the map's edge.
-    const float beyond = Luminance(pixels, size, {30.0f, 0.0f, -0.35f});
+    const float beyond = LuminanceAt(pixels, size, {30.0f, 0.0f, -0.35f});
     EXPECT_LT(shadowNear, 0.8f * lit) << "the wall's shadow near the view";
     EXPECT_GT(beyond, 0.9f * lit) << "ground outside the shadow map, lit " << lit << ", found " << beyond;
 }

@@ -58,16 +58,7 @@ void WallInTheSun(engine::Scene& scene, float facing, bool post) {
     eye.AddComponent<engine::Camera>();
 }
 
-float Luminance(const std::vector<std::uint8_t>& pixels, engine::Vec2 size, Vec3 world) {
-    const Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
-    EXPECT_TRUE(screen.z > 0.0f && screen.x > 2 && screen.x < size.x - 2 && screen.y > 2 &&
-                screen.y < size.y - 2)
-        << "off screen";
-    const auto i = (static_cast<std::size_t>(screen.y) * static_cast<std::size_t>(size.x) +
-                    static_cast<std::size_t>(screen.x)) *
-                   4;
-    return 0.2126f * pixels[i] + 0.7152f * pixels[i + 1] + 0.0722f * pixels[i + 2];
-}
+using testing_support::LuminanceAt;
 
 // Floor tiles under a flat roof with a slot in it, the sun high and a little to the side: the sun comes
 // through the slot onto the floor between x = 0 and x = 1 (the roof is 3 m up, the sun 0.2 m to the side a
@@ -135,7 +126,7 @@ TEST(SunlitFaces, TheSunsShadowFallsOnEveryFaceItReachesAndTheFacesItCannotReach
             engine::Renderer::SetQuality(quality);
             for (int i = 0; i < 3; ++i) runner.Frame();
             middle[shadows] =
-                Luminance(renderer->ReadPixels(), renderer->ViewportSize(), {0.0f, 0.0f, -0.001f});
+                LuminanceAt(renderer->ReadPixels(), renderer->ViewportSize(), {0.0f, 0.0f, -0.001f});
         }
         if (c.shadowed) {
             EXPECT_LT(middle[1], middle[0] - 4.0f)
@@ -168,8 +159,8 @@ TEST(SunlitFaces, AFaceTheSunReachesEvenInPartKeepsItsLightAndTheOnesWhollyInSha
         << "the tile under the roof still looks the map up";
     const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
     const engine::Vec2 size = renderer->ViewportSize();
-    const float shadow = Luminance(pixels, size, {-1.5f, 0.0f, 0.0f});
-    const float sunlit = Luminance(pixels, size, {0.5f, 0.0f, -1.0f});
+    const float shadow = LuminanceAt(pixels, size, {-1.5f, 0.0f, 0.0f});
+    const float sunlit = LuminanceAt(pixels, size, {0.5f, 0.0f, -1.0f});
     ASSERT_GT(sunlit, shadow + 10.0f) << "the slot lets the sun onto the floor";
     // Tile C's top is two triangles split along the diagonal from (0.5, 0) to (1.5, 1): each reaches into
     // the sun and under the roof.
@@ -181,7 +172,7 @@ TEST(SunlitFaces, AFaceTheSunReachesEvenInPartKeepsItsLightAndTheOnesWhollyInSha
                {{1.3f, 0.0f, 0.5f}, false},
                {{1.1f, 0.0f, 0.9f}, false}};
     for (const auto& point : onC) {
-        EXPECT_NEAR(Luminance(pixels, size, point.at), point.inSun ? sunlit : shadow, 2.0f)
+        EXPECT_NEAR(LuminanceAt(pixels, size, point.at), point.inSun ? sunlit : shadow, 2.0f)
             << "tile C at x " << point.at.x << ", z " << point.at.z
             << (point.inSun ? " in the sun" : " in shadow");
     }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -37,6 +39,10 @@ struct DrawnScene {
 
     engine::Scene& GetScene() { return runner->GetScene(); }
 };
+
+// The luminance (0..255) of the pixel where the main camera sees `world`, in `pixels` (RGBA rows from the
+// bottom, `size` wide and high); a point off screen or behind the camera fails the test.
+float LuminanceAt(const std::vector<std::uint8_t>& pixels, engine::Vec2 size, engine::Vec3 world);
 
 }  // namespace testing_support
 
