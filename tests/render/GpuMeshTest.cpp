@@ -21,6 +21,12 @@ std::vector<GpuVertex> Corners(const engine::PrimitiveDesc& desc) {
     return corners;
 }
 
+engine::PrimitiveDesc Shape(engine::PrimitiveShape shape) {
+    engine::PrimitiveDesc desc;
+    desc.shape = shape;
+    return desc;
+}
+
 bool Same(const GpuVertex& a, const GpuVertex& b) {
     return std::memcmp(&a, &b, sizeof(GpuVertex)) == 0;
 }
@@ -30,11 +36,9 @@ bool Same(const GpuVertex& a, const GpuVertex& b) {
 // The indexed mesh draws exactly the corners of the triangle list, in order, and keeps a corner once only
 // when everything the GPU reads of it is the same.
 TEST(WeldedMesh, IndicesDrawEveryCornerAsGivenAndOnlyTrueTwinsShareAVertex) {
-    engine::PrimitiveDesc box;
-    engine::PrimitiveDesc sphere;
-    sphere.shape = engine::PrimitiveShape::Sphere;
-    engine::PrimitiveDesc capsule;
-    capsule.shape = engine::PrimitiveShape::Capsule;
+    const engine::PrimitiveDesc box = Shape(engine::PrimitiveShape::Box);
+    const engine::PrimitiveDesc sphere = Shape(engine::PrimitiveShape::Sphere);
+    const engine::PrimitiveDesc capsule = Shape(engine::PrimitiveShape::Capsule);
     struct Case {
         const char* name;
         engine::PrimitiveDesc desc;
@@ -85,11 +89,9 @@ TEST(WeldedMesh, CornersThatDifferInNormalOrColourStayApart) {
 // Only a closed solid may leave out its faces turned from the sun in the shadow map: an open mesh (a flap, a
 // box with a side missing) or one with a face turned the wrong way must draw every face.
 TEST(WeldedMesh, OnlyASolidWithEveryFaceTurnedOutIsClosed) {
-    engine::PrimitiveDesc box;
-    engine::PrimitiveDesc sphere;
-    sphere.shape = engine::PrimitiveShape::Sphere;
-    engine::PrimitiveDesc capsule;
-    capsule.shape = engine::PrimitiveShape::Capsule;
+    const engine::PrimitiveDesc box = Shape(engine::PrimitiveShape::Box);
+    const engine::PrimitiveDesc sphere = Shape(engine::PrimitiveShape::Sphere);
+    const engine::PrimitiveDesc capsule = Shape(engine::PrimitiveShape::Capsule);
     struct Case {
         const char* name;
         std::vector<GpuVertex> corners;

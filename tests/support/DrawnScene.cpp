@@ -12,7 +12,7 @@ namespace testing_support {
 
 DrawnScene::Opened DrawnScene::OpenWindow(int width, int height) {
     if (!std::getenv("DISPLAY")) {
-        error = "no display";
+        error = "no display: the picture tests run under xvfb-run";
         return Opened::NoWindow;
     }
     app::RegisterAllComponents();

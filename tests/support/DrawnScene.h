@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,15 +47,14 @@ float LuminanceAt(const std::vector<std::uint8_t>& pixels, engine::Vec2 size, en
 
 // Skips the test where `opening` (a DrawnScene's Open, Load or OpenWindow) finds no display or window, and
 // fails it where the renderer or the scene does not come up.
-#define GP_REQUIRE_DRAWN(drawn, opening)                                                             \
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the picture test runs under xvfb-run"; \
-    switch (opening) {                                                                               \
-        case testing_support::DrawnScene::Opened::Ready:                                             \
-            break;                                                                                   \
-        case testing_support::DrawnScene::Opened::NoWindow:                                          \
-            GTEST_SKIP() << "no GL window: " << (drawn).error;                                       \
-        case testing_support::DrawnScene::Opened::Failed:                                            \
-            FAIL() << (drawn).error;                                                                 \
+#define GP_REQUIRE_DRAWN(drawn, opening)                       \
+    switch (opening) {                                         \
+        case testing_support::DrawnScene::Opened::Ready:       \
+            break;                                             \
+        case testing_support::DrawnScene::Opened::NoWindow:    \
+            GTEST_SKIP() << "no GL window: " << (drawn).error; \
+        case testing_support::DrawnScene::Opened::Failed:      \
+            FAIL() << (drawn).error;                           \
     }
 
 // Opens `drawn` with its Open's arguments, as above.

@@ -35,7 +35,7 @@ const btCollisionObject* LooseOf(const btPersistentManifold& manifold) {
 
 }  // namespace
 
-bool PinnedContacts::Release(btDispatcher& dispatcher) {
+void PinnedContacts::Release(btDispatcher& dispatcher) {
     _kinematic.clear();
     _pushes.clear();
     _left.clear();
@@ -48,7 +48,7 @@ bool PinnedContacts::Release(btDispatcher& dispatcher) {
         if ((a.isKinematicObject() && Loose(b)) || (b.isKinematicObject() && Loose(a)))
             _kinematic.push_back(manifold);
     }
-    if (_kinematic.empty()) return false;
+    if (_kinematic.empty()) return;
 
     // What holds each loose body that a kinematic one touches.
     for (int i = 0; i < count; ++i) {
@@ -65,7 +65,7 @@ bool PinnedContacts::Release(btDispatcher& dispatcher) {
             if (point.getDistance() < kHolding) _pushes.push_back({body, PushOn(manifold, *body, point)});
         }
     }
-    if (_pushes.empty()) return false;
+    if (_pushes.empty()) return;
 
     for (btPersistentManifold* manifold : _kinematic) {
         const btCollisionObject& body = *LooseOf(*manifold);
@@ -81,7 +81,6 @@ bool PinnedContacts::Release(btDispatcher& dispatcher) {
             point.m_distance1 = FLT_MAX;
         }
     }
-    return !_left.empty();
 }
 
 void PinnedContacts::Restore() {

@@ -17,8 +17,8 @@ namespace engine::detail {
 // after the step.
 class PinnedContacts {
 public:
-    // Leaves out this step's pinning contacts; returns whether there were any.
-    bool Release(btDispatcher& dispatcher);
+    // Leaves out this step's pinning contacts.
+    void Release(btDispatcher& dispatcher);
     // Puts them back once the solver is done.
     void Restore();
 

@@ -95,9 +95,9 @@ void TouchIslandWorld::calculateSimulationIslands() {
 void TouchIslandWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     // Every island sleeps: Bullet would find them all asleep again and solve none of them.
     if (_still) return;
-    const bool released = _pinned.Release(*getDispatcher());
+    _pinned.Release(*getDispatcher());
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
-    if (released) _pinned.Restore();
+    _pinned.Restore();
 }
 
 void TouchIslandWorld::SleepRestingClusters() {
