@@ -243,11 +243,6 @@ void RendererState::BindMaterial(GlProgram& program, const Material& material, b
     program.Set("uUnlit", material.unlit ? 1.0f : 0.0f);
     program.Set("uReceiveShadows", receiveShadows ? 1.0f : 0.0f);
     program.Set("uDoubleSided", material.doubleSided ? 1.0f : 0.0f);
-    if (material.doubleSided) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-    }
 }
 
 void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, const RenderSettings& settings,
@@ -324,13 +319,12 @@ void RendererState::MeshPass(const FrameView& view, const FrameLights& lights, c
             BindMaterial(program, material, receive);
             b.material = &material;
             b.receive = receive;
+        }
+        // Culling is shared state, which the other program's material may have changed.
+        if (material.doubleSided) {
+            glDisable(GL_CULL_FACE);
         } else {
-            // Culling is shared state, and the other program's material may have changed it.
-            if (material.doubleSided) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-            }
+            glEnable(GL_CULL_FACE);
         }
         return b;
     };

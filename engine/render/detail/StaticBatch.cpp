@@ -140,14 +140,13 @@ void StaticBatch::Sort(const std::vector<std::vector<std::uint8_t>>& shaded) {
     std::vector<GpuVertex> sorted;
     for (std::size_t g = 0; g < _groups.size(); ++g) {
         Group& group = _groups[g];
-        const bool known =
-            g < shaded.size() && shaded[g].size() * 3 >= group.faces.size() - group.faces.size() % 3;
+        const std::size_t corners = group.faces.size() - group.faces.size() % 3;
+        const bool known = g < shaded.size() && shaded[g].size() * 3 >= corners;
         const auto dark = [&](std::size_t t) {
             return turned(&group.faces[t]) || (known && shaded[g][t / 3] != 0);
         };
         sorted.clear();
         sorted.reserve(group.faces.size());
-        const std::size_t corners = group.faces.size() - group.faces.size() % 3;
         for (std::size_t t = 0; t < corners; t += 3) {
             if (dark(t)) sorted.insert(sorted.end(), &group.faces[t], &group.faces[t] + 3);
         }
